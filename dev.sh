@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# dev.sh -- installs what is missing, builds, and runs the demo or the tests.
+#   ./dev.sh demo    convert the bundled sample SD card and print where the export is
+#   ./dev.sh test    build everything and run every test
+#   ./dev.sh build   install and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+BUILD_DIR=${BUILD_DIR:-build}
+
+PACKAGES=(
+  g++ cmake ninja-build pkg-config            # compiler and build
+  libzip-dev libsimpleini-dev                 # AES archives, settings file
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools  # wizard
+  libgtest-dev libgmock-dev                   # unit tests
+  libxml2-utils 7zip libarchive-tools         # independent checks of the export
+  xvfb xauth                                  # wizard tests under a real X server
+  libbenchmark-dev clang-14 libclang-rt-14-dev time  # benchmark, fuzzing
+)
+
+install_missing() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  install_missing
+  cmake -S . -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-}
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+}
+
+run_tests() {
+  build
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+}
+
+demo() {
+  build
+  if [ -x "$BUILD_DIR/bin/jornavo-cli" ] && [ -d samples/sdcard ]; then
+    local out="$BUILD_DIR/demo-export"
+    rm -rf "$out"
+    "$BUILD_DIR/bin/jornavo-cli" convert --data-dir "$BUILD_DIR/demo-data" --output "$out" samples/sdcard
+    echo "Export written to: $out"
+  else
+    echo "The converter is not built yet." >&2
+    exit 1
+  fi
+}
+
+case "${1:-}" in
+  demo) demo ;;
+  test) run_tests ;;
+  build) build ;;
+  *) sed -n '2,5p' "$0"; exit 2 ;;
+esac

@@ -1,0 +1,49 @@
+// UnitGlobals -- program-wide values and switch flags, set at start-up and read everywhere.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace jornavo {
+
+extern std::string AppTitle;     // "KORAX TR-GoBD"
+extern std::string DataFolder;   // per-user data folder, ends with the path separator
+extern std::string StartDate;    // "YYYYMMDD", local date at program start
+extern int UILanguage;           // 1 = German, 2 = English
+extern bool ZBFEdition;          // false in this program
+extern bool LogUnhandledItemcodes;
+extern bool DebugMode;
+extern bool ExtractMode;
+extern bool UseHexItemCodes;
+extern bool ClearDestDir;
+extern bool DoNotAskBefore;
+extern std::string ArchivePassword;  // setting CONVERT/ArchivePassword; never logged or shown
+
+// Default of the setting CONVERT/ArchivePassword.
+extern const char* const DefaultArchivePassword;
+
+// Sets AppTitle, StartDate (from the platform clock), ZBFEdition and resets every flag.
+void InitGlobals();
+
+// DataFolder + "jornavo.ini".
+std::string SettingsFileName();
+
+// Determines and creates DataFolder. `overrideFolder` (e.g. --data-dir) wins when not empty.
+void SetupDataFolder(const std::string& overrideFolder = std::string());
+
+// Sets the switch flags from the arguments (the program's own path not included).
+void ParseSwitches(const std::vector<std::string>& args);
+
+// Retrying integer settings access; raise std::runtime_error with the exact English texts.
+int ReadIniInteger(const std::string& fileName, const std::string& section, const std::string& key,
+                   int defaultValue);
+void WriteIniInteger(const std::string& fileName, const std::string& section,
+                     const std::string& key, int value);
+
+// Plain string settings (one pass, no retries).
+std::string ReadIniString(const std::string& fileName, const std::string& section,
+                          const std::string& key, const std::string& defaultValue);
+void WriteIniString(const std::string& fileName, const std::string& section,
+                    const std::string& key, const std::string& value);
+
+}  // namespace jornavo

@@ -1,0 +1,53 @@
+// UnitSessionLog -- the one session log of the program: entries, counters, summary, old folders.
+#pragma once
+
+#include <string>
+
+#include "util/UnitDateTime.h"
+
+namespace jornavo {
+
+class TSessionLog {
+ public:
+  // Sets up the log below DataFolder + "logs/" and writes the opening entries.
+  explicit TSessionLog(const std::string& appVersion);
+  // Writes "Dauer: %s" and "Programmende".
+  ~TSessionLog();
+  TSessionLog(const TSessionLog&) = delete;
+  TSessionLog& operator=(const TSessionLog&) = delete;
+
+  // Texts are Windows-1252, already translated and formatted by the caller.
+  void WriteMsg(const std::string& MsgStr);
+  void WriteWarning(const std::string& MsgStr);
+  void WriteError(const std::string& MsgStr);
+  void WriteStats();
+  void DeleteLogDirs(int DaysToKeep);
+
+  std::string LogFileName() const { return FLogDirName + FLogFileName; }
+  const std::string& RootDir() const { return FRoot; }
+  int WarningCount() const { return FWarningCount; }
+  int ErrorCount() const { return FErrorCount; }
+
+ private:
+  void WriteLine(const std::string& MsgStr);
+
+  std::string FRoot;
+  std::string FLogFileName;
+  std::string FLogDirName;
+  int FWarningCount = 0;
+  int FErrorCount = 0;
+  int FRowCount = 0;
+  std::string FTimeStr;
+  TDateTime FStart = 0;
+  std::string FAppVersion;
+};
+
+// The one global reference; null before the log exists and after it is gone.
+extern TSessionLog* SessionLog;
+
+// Write through SessionLog when it exists; no-ops otherwise.
+void LogMsg(const std::string& text);
+void LogWarning(const std::string& text);
+void LogError(const std::string& text);
+
+}  // namespace jornavo

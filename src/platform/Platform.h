@@ -1,0 +1,83 @@
+// Platform -- the one place that knows the operating system: clock, folders, locale, files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/UnitDateTime.h"
+
+namespace jornavo::platform {
+
+// The path separator ("\" on Windows, "/" here).
+extern const char PathDelim;
+
+// Clock. Tests pin it with SetFixedNow; nullopt returns to the real local clock.
+TDateTime Now();
+void SetFixedNow(std::optional<TDateTime> now);
+uint64_t TickCountMs();  // monotonic milliseconds
+
+// Folders. Empty when unknown.
+std::string UserDataRoot();          // $XDG_DATA_HOME or ~/.local/share (Windows: %APPDATA%)
+std::string CommonProgramsFolder();  // fallback when UserDataRoot is empty
+std::string ProgramFolder();         // folder of the executable, or <prefix>/share/jornavo
+void SetProgramFolder(const std::string& folder);  // tests and the front ends may pin it
+
+// The user's short date / long time patterns (UnitDateTime letters) and decimal separator.
+// With the C/POSIX locale: "dd.mm.yyyy", "hh:nn:ss", ','. Tests may pin them.
+std::string ShortDateFormat();
+std::string LongTimeFormat();
+char DecimalSeparator();
+void SetLocaleFormats(const std::string& shortDate, const std::string& longTime, char decimal);
+
+// Files and folders. Every call reports failure by its result, never by an exception.
+bool FileExists(const std::string& path);       // a regular file
+bool DirectoryExists(const std::string& path);  // a folder
+bool CreateDir(const std::string& path);        // one level
+bool DeleteFile(const std::string& path);       // clears a read-only mark first
+bool RemoveDir(const std::string& path);        // an empty folder
+bool RenameFile(const std::string& from, const std::string& to);  // replaces `to`
+bool CopyFile(const std::string& from, const std::string& to);    // byte-identical, replaces `to`
+std::optional<TDateTime> FileWriteTime(const std::string& path);   // local time
+std::optional<uint64_t> FileSize(const std::string& path);
+std::string ExpandFileName(const std::string& path);  // absolute and normal ("." and ".." gone)
+
+struct DirEntry {
+  std::string name;
+  bool isDir = false;
+  bool hidden = false;  // name begins with "." (Windows: hidden or system attribute)
+};
+// Entries of `folder` in listing order, without "." and "..". nullopt when it cannot be listed.
+std::optional<std::vector<DirEntry>> ListDir(const std::string& folder);
+
+// Whole-file access.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+bool AppendToFile(const std::string& path, std::string_view bytes);  // creates when missing
+bool WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// A read-only view of a whole file (memory map where possible).
+class MappedFile {
+ public:
+  static std::unique_ptr<MappedFile> Open(const std::string& path);  // nullptr on failure
+  virtual ~MappedFile() = default;
+  virtual std::string_view Bytes() const = 0;
+};
+
+// A file written front to back through a large buffer; Write/Close report failure.
+class OutputFile {
+ public:
+  static std::unique_ptr<OutputFile> Create(const std::string& path);  // nullptr on failure
+  virtual ~OutputFile() = default;
+  virtual bool Write(std::string_view bytes) = 0;
+  virtual bool Close() = 0;  // flushes; false when any write failed
+};
+
+// Opens a folder with the desktop's file browser (path as one argument, no shell).
+bool OpenFolder(const std::string& path);
+bool OpenDocument(const std::string& path);
+
+}  // namespace jornavo::platform
