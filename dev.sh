@@ -43,15 +43,22 @@ run_tests() {
 
 demo() {
   build
-  if [ -x "$BUILD_DIR/bin/jornavo-cli" ] && [ -d samples/sdcard ]; then
-    local out="$BUILD_DIR/demo-export"
-    rm -rf "$out"
-    "$BUILD_DIR/bin/jornavo-cli" convert --data-dir "$BUILD_DIR/demo-data" --output "$out" samples/sdcard
-    echo "Export written to: $out"
-  else
-    echo "The converter is not built yet." >&2
+  local cli="$BUILD_DIR/bin/jornavo-cli"
+  if [ ! -x "$cli" ] || [ ! -d samples/sdcard ]; then
+    echo "The converter or the sample SD card (samples/sdcard) is missing." >&2
     exit 1
   fi
+  # A fresh export folder and a private data folder, so the demo never touches the user's own.
+  local out="$BUILD_DIR/demo-export" status=0
+  rm -rf "$out" "$BUILD_DIR/demo-data"
+  "$cli" convert --data-dir "$BUILD_DIR/demo-data" --output "$out" samples/sdcard || status=$?
+  echo
+  if [ -f "$out/gobdlog.txt" ]; then
+    echo "Export written to: $(cd "$out" && pwd)"
+    ls -1 "$out"
+  fi
+  [ "$status" -eq 0 ] || echo "The conversion reported problems (exit status $status)." >&2
+  return "$status"
 }
 
 case "${1:-}" in

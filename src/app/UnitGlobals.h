@@ -6,11 +6,11 @@
 
 namespace jornavo {
 
-extern std::string AppTitle;     // "KORAX TR-GoBD"
-extern std::string DataFolder;   // per-user data folder, ends with the path separator
-extern std::string StartDate;    // "YYYYMMDD", local date at program start
-extern int UILanguage;           // 1 = German, 2 = English
-extern bool ZBFEdition;          // false in this program
+extern std::string AppTitle;    // "KORAX TR-GoBD"
+extern std::string DataFolder;  // per-user data folder, ends with the path separator
+extern std::string StartDate;   // "YYYYMMDD", local date at program start
+extern int UILanguage;          // 1 = German, 2 = English
+extern bool ZBFEdition;         // false in this program
 extern bool LogUnhandledItemcodes;
 extern bool DebugMode;
 extern bool ExtractMode;
@@ -31,6 +31,10 @@ std::string SettingsFileName();
 // Determines and creates DataFolder. `overrideFolder` (e.g. --data-dir) wins when not empty.
 void SetupDataFolder(const std::string& overrideFolder = std::string());
 
+// ArchivePassword from the settings file (CONVERT/ArchivePassword); an empty or missing value
+// gives DefaultArchivePassword, so an archive is never packed without a password.
+void LoadArchivePassword();
+
 // Sets the switch flags from the arguments (the program's own path not included).
 void ParseSwitches(const std::vector<std::string>& args);
 
@@ -43,7 +47,7 @@ void WriteIniInteger(const std::string& fileName, const std::string& section,
 // Plain string settings (one pass, no retries).
 std::string ReadIniString(const std::string& fileName, const std::string& section,
                           const std::string& key, const std::string& defaultValue);
-void WriteIniString(const std::string& fileName, const std::string& section,
-                    const std::string& key, const std::string& value);
+void WriteIniString(const std::string& fileName, const std::string& section, const std::string& key,
+                    const std::string& value);
 
 }  // namespace jornavo

@@ -20,11 +20,13 @@ extern const char PathDelim;
 TDateTime Now();
 void SetFixedNow(std::optional<TDateTime> now);
 uint64_t TickCountMs();  // monotonic milliseconds
+void SleepMs(uint32_t ms);
 
 // Folders. Empty when unknown.
 std::string UserDataRoot();          // $XDG_DATA_HOME or ~/.local/share (Windows: %APPDATA%)
 std::string CommonProgramsFolder();  // fallback when UserDataRoot is empty
-std::string ProgramFolder();         // folder of the executable, or <prefix>/share/jornavo
+std::string ProgramFolder();         // folder of the executable, or <prefix>/share/jornavo;
+                                     // ends with PathDelim
 void SetProgramFolder(const std::string& folder);  // tests and the front ends may pin it
 
 // The user's short date / long time patterns (UnitDateTime letters) and decimal separator.
@@ -32,17 +34,19 @@ void SetProgramFolder(const std::string& folder);  // tests and the front ends m
 std::string ShortDateFormat();
 std::string LongTimeFormat();
 char DecimalSeparator();
+// An empty shortDate returns to the user's locale (read again from the environment).
 void SetLocaleFormats(const std::string& shortDate, const std::string& longTime, char decimal);
 
 // Files and folders. Every call reports failure by its result, never by an exception.
-bool FileExists(const std::string& path);       // a regular file
-bool DirectoryExists(const std::string& path);  // a folder
-bool CreateDir(const std::string& path);        // one level
-bool DeleteFile(const std::string& path);       // clears a read-only mark first
-bool RemoveDir(const std::string& path);        // an empty folder
+bool FileExists(const std::string& path);                         // a regular file
+bool DirectoryExists(const std::string& path);                    // a folder
+bool CreateDir(const std::string& path);                          // one level
+bool DeleteFile(const std::string& path);                         // clears a read-only mark first
+bool RemoveDir(const std::string& path);                          // an empty folder
 bool RenameFile(const std::string& from, const std::string& to);  // replaces `to`
-bool CopyFile(const std::string& from, const std::string& to);    // byte-identical, replaces `to`
-std::optional<TDateTime> FileWriteTime(const std::string& path);   // local time
+// Byte-identical, replaces `to`; the copy takes its name only when complete.
+bool CopyFile(const std::string& from, const std::string& to);
+std::optional<TDateTime> FileWriteTime(const std::string& path);  // local time
 std::optional<uint64_t> FileSize(const std::string& path);
 std::string ExpandFileName(const std::string& path);  // absolute and normal ("." and ".." gone)
 
@@ -51,12 +55,14 @@ struct DirEntry {
   bool isDir = false;
   bool hidden = false;  // name begins with "." (Windows: hidden or system attribute)
 };
-// Entries of `folder` in listing order, without "." and "..". nullopt when it cannot be listed.
+// Entries of `folder` sorted by name (byte order), without "." and "..". nullopt when it cannot
+// be listed. A link counts as a file (isDir false), so walks never follow one.
 std::optional<std::vector<DirEntry>> ListDir(const std::string& folder);
 
 // Whole-file access.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 bool AppendToFile(const std::string& path, std::string_view bytes);  // creates when missing
+// Written beside the file, flushed to disk, then renamed over it: all or nothing.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // A read-only view of a whole file (memory map where possible).
@@ -67,7 +73,9 @@ class MappedFile {
   virtual std::string_view Bytes() const = 0;
 };
 
-// A file written front to back through a large buffer; Write/Close report failure.
+// A file written front to back through a large buffer; Write/Close report failure. It is
+// written as PATH.part and takes its name only when Close succeeds; a failed or unclosed file
+// is removed, so a half-written file never looks complete.
 class OutputFile {
  public:
   static std::unique_ptr<OutputFile> Create(const std::string& path);  // nullptr on failure

@@ -27,6 +27,8 @@ void WaitWithMessages(double seconds, bool handleEvents);
 void SetEventPump(std::function<void()> pump);
 // A random wait of at least 0.1 s and less than 0.6 s, in whole milliseconds, as seconds.
 double RandomRetryWait();
+// Tests replace the wait itself (to record retry waits without sleeping); empty = real wait.
+void SetWaitHook(std::function<void(double seconds, bool handleEvents)> hook);
 
 // Text.
 std::string Trim(const std::string& s);
@@ -47,6 +49,8 @@ bool IsDigitsOnly(const std::string& s);
 
 // Numbers and dates.
 int32_t StrToIntOrZero(const std::string& s);
+// The reading of StrToIntOrZero with its verdict: false (value untouched) when not a number.
+bool TryStrToInt(const std::string& s, int32_t& value);
 double StrToFloatOrZero(const std::string& s);
 std::string NormalizeDecimalSeparator(const std::string& s);
 TDateTime DateFromYYYYMMDD(const std::string& s);

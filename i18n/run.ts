@@ -1,0 +1,66 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="de_DE">
+<context>
+    <name>run</name>
+    <message>
+        <source>Lese Datei &quot;%s&quot;.</source>
+        <translation>Reading file &quot;%s&quot;.</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%s&quot; nicht gefunden.</source>
+        <translation>File &quot;%s&quot; not found.</translation>
+    </message>
+    <message>
+        <source>Keine Dateien selektiert. Vorhang wird ausgelassen.</source>
+        <translation>No files selected. Process skipped.</translation>
+    </message>
+    <message>
+        <source>Starte Verarbeitung der selektierten Dateien</source>
+        <translation>Starting to process the selected files</translation>
+    </message>
+    <message>
+        <source>Die Dateien werden im Zielverzeichnis &quot;%s&quot; gespeichert</source>
+        <translation>The files are saved in the destination folder &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>Die Verarbeitung wurde abgebrochen: %s</source>
+        <translation>Processing was aborted: %s</translation>
+    </message>
+    <message>
+        <source>Keine Journaldatei unterhalb von &quot;%s&quot; gefunden.</source>
+        <translation>No journal file found below &quot;%s&quot;.</translation>
+    </message>
+    <message>
+        <source>Extraktionsmodus</source>
+        <translation>Extraction mode</translation>
+    </message>
+    <message>
+        <source>Ausgabeordner: %s</source>
+        <translation>Output folder: %s</translation>
+    </message>
+    <message>
+        <source>Protokoll nicht gespeichert: &quot;%s&quot;</source>
+        <translation>Log not saved: &quot;%s&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>reports</name>
+    <message>
+        <source>Datentraegerueberlassung nach GDPdU</source>
+        <translation>Data carrier handover under GDPdU</translation>
+    </message>
+    <message>
+        <source>Datenträgerüberlassung</source>
+        <translation>Data carrier handover</translation>
+    </message>
+    <message>
+        <source>Bitte starten Sie die Anwendung XTROVO.EXE, um die komprimierten</source>
+        <translation>Please start the application XTROVO.EXE to extract the compressed</translation>
+    </message>
+    <message>
+        <source>und verschlüsselten Daten zu extrahieren.</source>
+        <translation>and encrypted data.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,275 @@
+// UnitFileAnalyzer -- loading a journal file, its output names, the opening steps of Execute.
+#include "analyzer/UnitFileAnalyzer.h"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "analyzer/UnitJournalOutput.h"
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "log/UnitSessionLog.h"
+#include "platform/Platform.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+
+namespace jornavo {
+
+namespace {
+
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+constexpr size_t kRecordData = 32;
+constexpr size_t kDumpBlock = 34;  // 32 data bytes + CR LF
+constexpr size_t kDumpBytes = 30;  // the printed text of a record
+
+struct TModelPattern {
+  std::string_view Pattern;
+  TModelType Model;
+};
+
+// Tested in this order for each record; the first match of the first matching record decides.
+constexpr TModelPattern kModelPatterns[] = {
+    {"TR-610", mtTR610},       {"TR-4200", mtTR4200}, {"TR-42XX", mtTR4200},
+    {"TR-4215", mtTR4215},     {"KM-C190", mtKMC190}, {"ZB-F311/F321", mtZBF311321},
+    {"ZB-F241", mtZBF241},     {"ZB-F411", mtZBF411}, {"KM-C520", mtKMC520_530},
+    {"KM-C530", mtKMC520_530}, {"ZB-F281", mtZBF281},
+};
+
+}  // namespace
+
+TFileAnalyzer::TFileAnalyzer(const std::string& aFileName, int aIdx,
+                             const TSelectedParams& aParams) {
+  Params.Assign(aParams);
+  FFileName = aFileName;
+  FFileIdx = aIdx;
+  FZipFileName = BaseName() + ".dtu";
+  FMindate = 0;
+  FMaxDate = 0;
+  LoadFile();
+}
+
+TFileAnalyzer::~TFileAnalyzer() = default;
+
+std::string TFileAnalyzer::BaseName() const {
+  return WithTrailingBackslash(Params.DestPath) + "EJ" + StartDate + "_" +
+         PadLeft(std::to_string(FFileIdx), 4, '0');
+}
+
+std::string TFileAnalyzer::DestFileName() const {
+  return BaseName() + ".csv";
+}
+std::string TFileAnalyzer::BackupFileName() const {
+  return BaseName() + ".bak";
+}
+std::string TFileAnalyzer::DebugListFileName() const {
+  return BaseName() + ".dbg";
+}
+std::string TFileAnalyzer::DebugTraceFileName() const {
+  return BaseName() + ".debug.txt";
+}
+
+std::string_view TFileAnalyzer::SrcLine(size_t index) const {
+  if (index >= FRecordCount) return {};
+  if (FRegular) return FBytes.substr(index * kDumpBlock, kRecordData);
+  const size_t start = index == 0 ? 0 : FLineEnd[index - 1] + 2;
+  return FBytes.substr(start, FLineEnd[index] - start);
+}
+
+std::string_view TFileAnalyzer::NextSrcLine() const {
+  const size_t next = static_cast<size_t>(FCurrRowIdx) + 1;
+  if (FCurrRowIdx < 0 || next >= FRecordCount) return {};
+  return SrcLine(next);
+}
+
+void TFileAnalyzer::LoadFile() {
+  FMap = platform::MappedFile::Open(FFileName);
+  if (!FMap) throw std::runtime_error(Format("Can't open file \"%s\"", FFileName));
+  FBytes = FMap->Bytes();
+  if (FBytes.size() > std::numeric_limits<uint32_t>::max()) {
+    throw std::runtime_error(Format("File \"%s\" is too large", FFileName));
+  }
+  if (DebugMode) WriteRecordDump(FBytes);
+
+  // Records end at each CR LF; a CR without LF belongs to the record, and bytes after the last
+  // CR LF are dropped. The records stay in the map.
+  FLineEnd.clear();
+  FRecordCount = 0;
+  FRegular = true;
+  const char* const begin = FBytes.data();
+  const size_t size = FBytes.size();
+  size_t pos = 0;
+  while (pos < size) {
+    const void* hit = std::memchr(begin + pos, kCR, size - pos);
+    if (hit == nullptr) break;
+    const size_t cr = static_cast<size_t>(static_cast<const char*>(hit) - begin);
+    if (cr + 1 >= size || begin[cr + 1] != kLF) {
+      pos = cr + 1;
+      continue;
+    }
+    if (FRegular && cr != FRecordCount * kDumpBlock + kRecordData) {
+      FRegular = false;
+      FLineEnd.reserve(FRecordCount + (size - cr) / kDumpBlock + 1);
+      for (size_t i = 0; i < FRecordCount; ++i) {
+        FLineEnd.push_back(static_cast<uint32_t>(i * kDumpBlock + kRecordData));
+      }
+    }
+    if (!FRegular) FLineEnd.push_back(static_cast<uint32_t>(cr));
+    ++FRecordCount;
+    pos = cr + 2;
+  }
+}
+
+void TFileAnalyzer::WriteRecordDump(std::string_view bytes) const {
+  static const std::string kShort = Utf8ToCp1252("Falsche Zeilengröße");
+  static const std::string kNoBreak = "Kein Zeilenumbruch";
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() / kDumpBlock * (kDumpBytes * 3 + 2) + 64);
+  for (size_t pos = 0; pos < bytes.size(); pos += kDumpBlock) {
+    const std::string_view block = bytes.substr(pos, kDumpBlock);
+    if (block.size() < kDumpBlock) {
+      out += kShort;
+    } else if (block[32] != kCR || block[33] != kLF) {
+      out += kNoBreak;
+    } else {
+      for (size_t i = 0; i < kDumpBytes; ++i) {
+        const auto b = static_cast<uint8_t>(block[i]);
+        out += kHex[b >> 4];
+        out += kHex[b & 0x0F];
+        out += ' ';
+      }
+    }
+    out += "\r\n";
+  }
+  // A debug aid only: a failure to write it must not stop the conversion.
+  platform::WriteWholeFile("srcfile.debug.txt", out);
+}
+
+bool TFileAnalyzer::IsFiscalMode() const {
+  if (FRecordCount == 0) return false;
+  const std::string_view first = SrcLine(0);
+  return !first.empty() && static_cast<uint8_t>(first[0]) == 0x09;
+}
+
+void TFileAnalyzer::DetectModel() {
+  std::string upper;  // reused: no allocation per record once it has grown
+  for (size_t i = 0; i < FRecordCount; ++i) {
+    const std::string_view record = SrcLine(i);
+    upper.assign(record);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    for (const auto& p : kModelPatterns) {
+      if (upper.find(p.Pattern) == std::string::npos) continue;
+      ModelType = p.Model;
+      ModelName = Trim(FilterPrintable(std::string(record), 1, false));
+      return;
+    }
+  }
+}
+
+bool TFileAnalyzer::IsModelAccepted(TModelType model) {
+  if (model == mtNotSet) return false;
+  if (ZBFEdition) return IsZBFFamily(model);
+  return IsTRFamily(model) || IsKMCFamily(model);
+}
+
+int TFileAnalyzer::Execute() {
+  FCurrRowIdx = 0;
+  ModelType = mtNotSet;
+  if (FFatalError) return -1;
+  FDebugList.clear();
+  TJournalOutput::BackupEarlierCsv(DestFileName(), BackupFileName());
+
+  if (!IsFiscalMode()) {
+    // clang-format off
+    LogWarning(Translate("Diese Daten sind mit einer Kasse erstellt worden, die sich nicht im deutschen Fiskalmodus befindet."));
+    LogMsg(Translate("Sie finden die Anleitung zur Einstellung der GoBD-Verordnung hinsichtlich Registrierkassen auf dem zweiseitigen Hinweisblatt,"));
+    // clang-format on
+    LogMsg(Translate("das der Kasse bei Auslieferung beiliegt."));
+    return -1;
+  }
+  DetectModel();
+  if (!IsModelAccepted(ModelType)) {
+    LogError(Translate("Ungültiges Kassenmodell. Vorgang wird ausgelassen."));
+    return -1;
+  }
+
+  if (!FConsumer) {
+    FOutput = std::make_unique<TJournalOutput>(*this);
+    FConsumer = [this](std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary) {
+      FOutput->Consume(std::move(receipt), summary);
+    };
+  }
+  if (DebugMode) {
+    ForceFolders(Params.DestPath);
+    platform::WriteWholeFile(DebugTraceFileName(), {});
+  }
+
+  try {
+    Walk();
+  } catch (const std::exception& e) {
+    FFatalError = true;
+    LogError(Format(Translate("Hinweis für Zeile %d: %s"), FCurrRowIdx, std::string(e.what())));
+    if (FCurrRowIdx >= 0 && static_cast<size_t>(FCurrRowIdx) < FRecordCount) {
+      LogMsg(StringToHex(std::string(SrcLine(static_cast<size_t>(FCurrRowIdx)))));
+    }
+  }
+  if (DebugMode) WriteDebugListFile();
+
+  if (FFatalError) {
+    // The rows streamed so far are dropped with their file: nothing of this journal is written.
+    FRcptsWritten = 0;
+    if (FOutput) FOutput->Abort();
+    return -1;
+  }
+  ComputeDateRange();
+  WriteSummary();
+  if (FOutput) FOutput->Finish();
+  return 0;
+}
+
+void TFileAnalyzer::WriteDebugListFile() {
+  ForceFolders(Params.DestPath);
+  std::string text;
+  for (const auto& line : FDebugList) {
+    text += line;
+    text += "\r\n";
+  }
+  platform::WriteWholeFile(DebugListFileName(), text);
+}
+
+void TFileAnalyzer::ComputeDateRange() {
+  FMindate = EncodeDate(2300, 12, 31);
+  FMaxDate = 0;
+  FRegRcpts = 0;
+  for (const auto& r : FData) {
+    if (r.Date > FMaxDate) FMaxDate = r.Date;
+    if (r.Date < FMindate && !r.IsReset) FMindate = r.Date;
+    if (r.IsRegmode) ++FRegRcpts;
+  }
+}
+
+void TFileAnalyzer::WriteSummary() const {
+  LogMsg(Format(Translate("Kassenmodell: %s"), RemoveTrailingChar(ModelName, '!')));
+  if (FMindate == FMaxDate) {
+    LogMsg(Format(Translate("Datum: %s"), ShortDateString(FMindate)));
+  } else {
+    LogMsg(Format(Translate("Datumsbereich: %s - %s"), ShortDateString(FMindate),
+                  ShortDateString(FMaxDate)));
+  }
+  if (FData.empty()) {
+    LogMsg(Translate("Es wurden keine Bons identifiziert"));
+  } else {
+    LogMsg(Format(Translate("Gesamtanzahl Bons: %d"), static_cast<int>(FData.size())));
+  }
+  if (FRegRcpts == 0) {
+    LogMsg(Translate("Es sind keine umsatzrelevanten Bons vorhanden."));
+  } else {
+    LogMsg(Format(Translate("Umsatzrelevante Bons: %d"), FRegRcpts));
+  }
+}
+
+}  // namespace jornavo

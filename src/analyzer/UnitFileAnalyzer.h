@@ -1,0 +1,136 @@
+// UnitFileAnalyzer -- the analyser of one journal file: loading, model, walk, summary, outputs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analyzer/UnitReceiptSummary.h"
+#include "receipt/UnitReceipt.h"
+#include "run/UnitSelectedParams.h"
+#include "util/UnitDateTime.h"
+#include "util/UnitModelType.h"
+
+namespace jornavo {
+
+namespace platform {
+class MappedFile;
+}
+class TJournalOutput;
+
+// One analyser per journal file: create (loads the file, raises std::runtime_error when it
+// cannot be read), Execute once, read DestFileName, ZipFileName, XMLList and RcptsWritten.
+//
+// The walk streams: each receipt, once closed (UpdateLineData + ReNumberLines), is handed with
+// its ownership to the receipt consumer, and only its TReceiptSummary stays in Receipts(). The
+// default consumer is the output step, which writes the receipt's CSV rows at once into
+// DestFileName + ".part"; that file becomes DestFileName at the end of a successful Execute and
+// is deleted when the walk fails.
+class TFileAnalyzer : public TReceiptOwner {
+ public:
+  // Takes the closed receipt; `summary` is its entry in Receipts(), already appended, which the
+  // consumer may complete (ClerkCode after writing, IsCopy, Written).
+  using TReceiptConsumer =
+      std::function<void(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary)>;
+
+  TFileAnalyzer(const std::string& aFileName, int aIdx, const TSelectedParams& aParams);
+  ~TFileAnalyzer() override;
+  TFileAnalyzer(const TFileAnalyzer&) = delete;
+  TFileAnalyzer& operator=(const TFileAnalyzer&) = delete;
+
+  // 0 when the file was processed to its end without a fatal error (also when nothing was
+  // written), -1 otherwise. An error while writing the outputs is raised (std::runtime_error,
+  // English text); the unfinished CSV is then gone and no final-named file is left.
+  int Execute();
+
+  // Output names: base = DestPath (+ separator) + "EJ" + StartDate + "_" + index (4+ digits).
+  std::string BaseName() const;
+  std::string DestFileName() const;                                // base + ".csv"
+  const std::string& ZipFileName() const { return FZipFileName; }  // DestFileName with ".dtu"
+  std::string BackupFileName() const;                              // DestFileName with ".bak"
+  std::string DebugListFileName() const;                           // base + ".dbg"
+  std::string DebugTraceFileName() const;  // base + ".debug.txt", appended per record
+
+  // The record after the cursor, or empty when the cursor stands on the last record or beyond.
+  std::string_view NextSrcLine() const;
+
+  bool FatalError() const { return FFatalError; }
+  TDateTime Mindate() const { return FMindate; }
+  TDateTime MaxDate() const { return FMaxDate; }
+  int32_t RegRcpts() const { return FRegRcpts; }
+  int32_t RcptsWritten() const { return FRcptsWritten; }
+  int32_t FileIdx() const { return FFileIdx; }
+  const std::string& FileName() const { return FFileName; }
+
+  // The records, in file order, as views into the mapped file (valid while the analyser lives).
+  size_t SrcLineCount() const { return FRecordCount; }
+  std::string_view SrcLine(size_t index) const;
+  int32_t CurrRowIdx() const { return FCurrRowIdx; }
+
+  // One summary per receipt of the walk, in file order (the original receipt list).
+  const std::vector<TReceiptSummary>& Receipts() const { return FData; }
+  const std::vector<std::string>& DebugList() const { return FDebugList; }
+
+  // Replaces the output step as the receiver of closed receipts (tests). With a consumer set,
+  // Execute still walks, summarises and logs, but writes no output of its own.
+  void SetReceiptConsumer(TReceiptConsumer consumer) { FConsumer = std::move(consumer); }
+
+  // Opening steps, usable on their own.
+  bool IsFiscalMode() const;  // the first record begins with the mode byte 0x09
+  void DetectModel();         // sets ModelType and ModelName from the first matching record
+  static bool IsModelAccepted(TModelType model);
+
+  // TReceiptOwner: the receipts read and write the model through their analyser.
+  TModelType OwnerModelType() const override { return ModelType; }
+  const std::string& OwnerModelName() const override { return ModelName; }
+  void SetOwnerModelType(TModelType model) override { ModelType = model; }
+  void SetOwnerModelName(const std::string& name) override { ModelName = name; }
+  std::string_view OwnerNextSrcLine() const override { return NextSrcLine(); }
+
+  TSelectedParams Params;
+  TModelType ModelType = mtNotSet;
+  std::string ModelName;
+  std::vector<std::string> XMLList;  // the table description, made by the output step
+
+ private:
+  friend class TJournalOutput;
+
+  void LoadFile();
+  void WriteRecordDump(std::string_view bytes) const;
+  void Walk();
+  void CloseReceipt(std::unique_ptr<TReceipt>& receipt);
+  bool ProbeHeader(size_t index, uint8_t& mode);
+  void EndCheck(TReceipt& receipt);
+  bool CopyMarkerTest() const;
+  bool LineDataTest(int remaining, int lineDataCount) const;
+  void TraceRecord(size_t index, std::string_view record, bool isHeader);
+  void WriteDebugListFile();
+  void ComputeDateRange();
+  void WriteSummary() const;
+
+  std::string FFileName;
+  std::string FZipFileName;
+  bool FFatalError = false;
+  int32_t FFileIdx = 0;
+  std::unique_ptr<platform::MappedFile> FMap;
+  std::string_view FBytes;         // the whole file
+  // A journal of whole 34-byte records needs no index; any other gets the offset of each
+  // record's CR (the next record starts after its LF).
+  size_t FRecordCount = 0;
+  bool FRegular = true;
+  std::vector<uint32_t> FLineEnd;
+  std::vector<TReceiptSummary> FData;
+  TDateTime FMindate = 0;
+  TDateTime FMaxDate = 0;
+  int32_t FRegRcpts = 0;
+  int32_t FRcptsWritten = 0;
+  int32_t FCurrRowIdx = 0;
+  std::vector<std::string> FDebugList;
+  TReceiptConsumer FConsumer;
+  std::unique_ptr<TJournalOutput> FOutput;
+};
+
+}  // namespace jornavo

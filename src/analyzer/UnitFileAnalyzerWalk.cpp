@@ -1,0 +1,189 @@
+// UnitFileAnalyzerWalk -- the walk that cuts a journal's records into receipts and hands them on.
+#include <stdexcept>
+
+#include "analyzer/UnitFileAnalyzer.h"
+#include "app/UnitGlobals.h"
+#include "platform/Platform.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+
+namespace jornavo {
+
+namespace {
+
+// The titles a register prints on a receipt copy, as the records hold them.
+constexpr std::string_view kCopyTitlesZBF241[] = {
+    "\x2A\x20\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x20\x2A",  // KOPIE
+    "\x2A\x20\xFF\x43\xFF\x4F\xFF\x50\xFF\x59\x20\x2A",          // COPY
+    "\x2A\x20\xFF\x43\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x20\x2A",  // COPIE
+    "\x2A\x20\xFF\x43\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x20\x2A",  // COPIA
+    "\x2A\x20\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x20\x2A",  // KOPIA
+};
+constexpr std::string_view kCopyTitlesKMC520[] = {
+    "\x2A\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x2A",  // KOPIE
+    "\x2A\xFF\x43\xFF\x4F\xFF\x50\xFF\x59\x2A",          // COPY
+    "\x2A\xFF\x43\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x2A",  // COPIE
+    "\x2A\xFF\x43\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x2A",  // COPIA
+    "\x2A\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x2A",  // KOPIA
+};
+
+// FEHLER LÖSCHEN (error clear) in the register's character set.
+constexpr std::string_view kErrorClear = "FEHLER L\x99SCHEN";
+
+std::string_view TrimControls(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<uint8_t>(s[b]) <= 32)
+    ++b;
+  while (e > b && static_cast<uint8_t>(s[e - 1]) <= 32)
+    --e;
+  return s.substr(b, e - b);
+}
+
+char TimeSeparator() {
+  for (char c : platform::LongTimeFormat()) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return c;
+  }
+  return ':';
+}
+
+// "dd.mm.yyyy hh:nn" in the user's short date and time separator.
+std::string ReceiptDateTime(const THeader& h) {
+  int hour = 0, minute = 0, second = 0, msec = 0;
+  DecodeTime(h.Time, hour, minute, second, msec);
+  return ShortDateString(h.Date) + " " + Format("%.2d%c%.2d", hour, TimeSeparator(), minute);
+}
+
+}  // namespace
+
+void TFileAnalyzer::Walk() {
+  const auto count = static_cast<int32_t>(FRecordCount);
+  int remaining = 0;
+  std::unique_ptr<TReceipt> current;
+
+  while (FCurrRowIdx < count) {
+    if (remaining == 0) {
+      if (current) CloseReceipt(current);
+      const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
+      TraceRecord(static_cast<size_t>(FCurrRowIdx), record, true);
+      current = std::make_unique<TReceipt>(this, Params.ECRNumber, record);
+      current->IsCopy = CopyMarkerTest();
+      if (!current->IsValidHeader) {
+        throw std::runtime_error(
+            Format(Utf8ToCp1252("Ungültiger Header in Zeile %d"), FCurrRowIdx));
+      }
+      EndCheck(*current);
+      remaining = current->Header.RecData - 1;
+      if (remaining > 0) ++FCurrRowIdx;
+    }
+    if (current && remaining > 0) {
+      if (FCurrRowIdx >= count) {
+        throw std::runtime_error("Datei ist fehlerhaft, unerwartetes Dateiende");
+      }
+      const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
+      TraceRecord(static_cast<size_t>(FCurrRowIdx), record, false);
+      const bool isLineData = LineDataTest(remaining, current->Header.LineDataCount);
+      current->AddPrintImageLine(record, isLineData);
+    }
+    if (remaining > 0) --remaining;
+    ++FCurrRowIdx;
+  }
+  if (current) CloseReceipt(current);
+}
+
+void TFileAnalyzer::CloseReceipt(std::unique_ptr<TReceipt>& receipt) {
+  receipt->UpdateLineData();
+  receipt->ReNumberLines();
+  FData.push_back(TReceiptSummary::Of(*receipt));
+  // The consumer owns the receipt from here on; the walk keeps only its summary.
+  FConsumer(std::move(receipt), FData.back());
+  receipt.reset();
+}
+
+bool TFileAnalyzer::ProbeHeader(size_t index, uint8_t& mode) {
+  const TReceipt probe(this, Params.ECRNumber, SrcLine(index));
+  mode = probe.Header.Mode;
+  return probe.IsValidHeader;
+}
+
+void TFileAnalyzer::EndCheck(TReceipt& receipt) {
+  THeader& header = receipt.Header;
+  const auto c = static_cast<size_t>(FCurrRowIdx);
+  const size_t n = FRecordCount;
+  // A header counts itself, so a count of 0 is read as 1.
+  if (header.RecData == 0) header.RecData = 1;
+  uint8_t mode = 0;
+  for (bool mayShift = true;; mayShift = false) {
+    const size_t r = header.RecData;
+    if (c + r == n) return;
+    if (c + r < n && ProbeHeader(c + r, mode)) return;
+    // A mode-11 receipt without a date can carry its count in the high byte.
+    if (mayShift && header.Mode == 11 && header.IsZeroDate && (r & 0xFF) == 0 && (r >> 8) != 0) {
+      header.RecData = static_cast<uint16_t>(r >> 8);
+      continue;
+    }
+    break;
+  }
+  for (size_t k = 1; c + k < n; ++k) {
+    if (!ProbeHeader(c + k, mode)) continue;
+    if (mode == 9) {
+      receipt.FwarningMsg =
+          Format("Bon #%d %s wurde abgebrochen", header.CCNo, ReceiptDateTime(header));
+    } else if (mode == 11) {
+      receipt.FwarningMsg =
+          Format(Utf8ToCp1252("Bon #%d %s unvollständig"), header.CCNo, ReceiptDateTime(header));
+    } else {
+      continue;
+    }
+    header.RecData = static_cast<uint16_t>(k);
+    return;
+  }
+}
+
+bool TFileAnalyzer::CopyMarkerTest() const {
+  size_t offset = 0;
+  const std::string_view* titles = nullptr;
+  if (ModelType == mtZBF241) {
+    offset = 2;
+    titles = kCopyTitlesZBF241;
+  } else if (ModelType == mtKMC520_530) {
+    offset = 3;
+    titles = kCopyTitlesKMC520;
+  } else {
+    return false;
+  }
+  const size_t index = static_cast<size_t>(FCurrRowIdx) + offset;
+  if (index >= FRecordCount) return false;
+  const std::string_view text = TrimControls(SrcLine(index));
+  for (size_t i = 0; i < 5; ++i) {
+    if (text.starts_with(titles[i])) return true;
+  }
+  return false;
+}
+
+bool TFileAnalyzer::LineDataTest(int remaining, int lineDataCount) const {
+  const size_t twoAfter = static_cast<size_t>(FCurrRowIdx) + 2;
+  if (twoAfter < FRecordCount && SrcLine(twoAfter).find(kErrorClear) != std::string::npos) {
+    return remaining - 1 <= lineDataCount;
+  }
+  return remaining <= lineDataCount;
+}
+
+void TFileAnalyzer::TraceRecord(size_t index, std::string_view record, bool isHeader) {
+  if (!DebugMode) return;
+  const size_t first = FDebugList.size();
+  if (isHeader) FDebugList.push_back("HEADER : " + std::string(64, '*'));
+  std::string source = Format("%.6d SOURCE : ", static_cast<int>(index));
+  for (char ch : record)
+    source += static_cast<uint8_t>(ch) < 32 ? '\xB7' : ch;  // "·"
+  FDebugList.push_back(std::move(source));
+  FDebugList.push_back(Format("%.6d CONVERT: ", static_cast<int>(index)) +
+                       StringToHex(std::string(record)));
+  // Appended as it happens, so a trace survives a crash in the record that follows.
+  std::string text;
+  for (size_t i = first; i < FDebugList.size(); ++i)
+    text += FDebugList[i] + "\r\n";
+  platform::AppendToFile(DebugTraceFileName(), text);
+}
+
+}  // namespace jornavo

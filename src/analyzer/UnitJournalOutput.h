@@ -1,0 +1,57 @@
+// UnitJournalOutput -- the output step of one journal: CSV rows as receipts arrive, then the files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "analyzer/UnitCsvJournal.h"
+#include "analyzer/UnitReceiptSummary.h"
+
+namespace jornavo {
+
+namespace platform {
+class OutputFile;
+}
+class TFileAnalyzer;
+class TReceipt;
+
+// Receives the closed receipts of the walk in file order. Each receipt is checked against the
+// summary of the one before it (copy detection: same number, date, time, clerk and record
+// counts), a repeated copy is skipped, and the rows of every other receipt go straight to
+// PartFileName() in the destination folder. Finish, after the walk and its summary, writes the
+// table description and the completeness report, gives the CSV its final name and packs it.
+class TJournalOutput {
+ public:
+  explicit TJournalOutput(TFileAnalyzer& owner);
+  ~TJournalOutput();  // an unfinished CSV is removed
+  TJournalOutput(const TJournalOutput&) = delete;
+  TJournalOutput& operator=(const TJournalOutput&) = delete;
+
+  // Moves an earlier CSV of the same name to the backup name; failures are ignored.
+  static void BackupEarlierCsv(const std::string& destFileName, const std::string& backupName);
+
+  // `summary` is the receipt's entry in the analyser's receipt list (the last one).
+  void Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary);
+
+  // Raises std::runtime_error when the CSV or the archive cannot be written. The CSV takes
+  // its final name only when it is complete; when the archive fails, the CSV stays.
+  void Finish();
+  // Removes the unfinished CSV (the walk failed).
+  void Abort();
+
+  std::string PartFileName() const;
+
+ private:
+  void OpenPartFile();
+  void Flush();
+  void SetError(const std::string& text);
+
+  TFileAnalyzer& FOwner;
+  TCsvJournalWriter FWriter;
+  std::unique_ptr<platform::OutputFile> FFile;
+  std::string FBuffer;  // rows not yet handed to the file, reused
+  std::string FError;   // the first failure to write; reported by Finish
+  bool FOpened = false;
+};
+
+}  // namespace jornavo

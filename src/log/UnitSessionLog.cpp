@@ -1,0 +1,141 @@
+// UnitSessionLog -- one log file per program start below DataFolder/logs/YYYYMMDD/.
+#include "log/UnitSessionLog.h"
+
+#include <cmath>
+
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "platform/Platform.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+
+namespace jornavo {
+
+TSessionLog* SessionLog = nullptr;
+
+namespace {
+constexpr int kAppendAttempts = 5;
+constexpr int kDefaultDaysToKeep = 21;
+}  // namespace
+
+TSessionLog::TSessionLog(const std::string& appVersion) {
+  FStart = platform::Now();
+  FTimeStr = FormatDateTime("hhnnsszzz", FStart);
+  FRoot = WithTrailingBackslash(DataFolder) + "logs" + platform::PathDelim;
+  FAppVersion = appVersion;
+  FLogDirName = FRoot + FormatDateTime("yyyymmdd", FStart) + platform::PathDelim;
+  ForceFolders(FLogDirName);
+  FLogFileName = FTimeStr + ".log";
+  FWarningCount = 0;
+  FErrorCount = 0;
+  FRowCount = 0;
+
+  WriteMsg(Translate("Programmstart"));
+  WriteMsg(AppTitle);
+  if (!Trim(appVersion).empty()) {
+    WriteMsg(Translate("Programmversion") + " " + appVersion);
+    WriteMsg("");
+  }
+  DeleteLogDirs(ReadIniInteger(SettingsFileName(), "LOGS", "DaysToKeep", kDefaultDaysToKeep));
+}
+
+TSessionLog::~TSessionLog() {
+  // A log that cannot be written any more must not take the program down on its way out.
+  try {
+    const double elapsed = platform::Now() - FStart;
+    const std::string span = FormatDateTime("hh:nn:ss", elapsed - std::floor(elapsed));
+    WriteMsg(Format(Translate("Dauer: %s"), span));
+    WriteMsg(Translate("Programmende"));
+  } catch (const std::exception&) {
+  }
+  if (SessionLog == this) SessionLog = nullptr;
+}
+
+void TSessionLog::WriteLine(const std::string& MsgStr) {
+  ++FRowCount;
+  std::string line;
+  if (!Trim(MsgStr).empty()) {
+    const TDateTime now = platform::Now();
+    line = "[" + ShortDateString(now) + " " + LongTimeString(now) + "]   " + MsgStr;
+  }
+  AppendStringToFile(LogFileName(), line, true, kAppendAttempts);
+}
+
+void TSessionLog::WriteMsg(const std::string& MsgStr) {
+  WriteLine(MsgStr);
+}
+
+void TSessionLog::WriteWarning(const std::string& MsgStr) {
+  ++FWarningCount;
+  WriteLine(MsgStr);
+}
+
+void TSessionLog::WriteError(const std::string& MsgStr) {
+  ++FErrorCount;
+  WriteLine(MsgStr);
+}
+
+void TSessionLog::WriteStats() {
+  WriteMsg("");
+  WriteMsg(Translate("ZUSAMMENFASSUNG"));
+  if (FWarningCount == 0 && FErrorCount == 0) {
+    WriteMsg(Translate("Es sind keine Hinweise vorhanden."));
+  } else {
+    if (FWarningCount == 1) {
+      WriteMsg(Translate("Es ist ein Hinweis vorhanden."));
+    } else if (FWarningCount > 1) {
+      WriteMsg(Format(Translate("Es sind %d Hinweise vorhanden."), FWarningCount));
+    }
+    if (FErrorCount == 1) {
+      WriteMsg(Translate("Es gibt Hinweise."));
+    } else if (FErrorCount > 1) {
+      WriteMsg(Format(Translate("Es gibt %d Hinweise."), FErrorCount));
+    }
+  }
+  WriteMsg("");
+  WriteMsg("");
+}
+
+void TSessionLog::DeleteLogDirs(int DaysToKeep) {
+  const auto entries = platform::ListDir(FRoot);
+  if (!entries) return;
+  std::vector<std::string> dayDirs;
+  for (const auto& entry : *entries) {
+    if (entry.hidden || !entry.isDir || entry.name.size() != 8 || !IsDigitsOnly(entry.name)) {
+      continue;
+    }
+    dayDirs.push_back(FRoot + entry.name);
+  }
+  if (dayDirs.empty()) return;
+  // Below 0 the cutoff would lie after today and take the folder of the file just begun.
+  const int keep = DaysToKeep < 0 ? 0 : DaysToKeep;
+  int year = 0, month = 0, day = 0;
+  DecodeDate(std::floor(platform::Now()) - keep, year, month, day);
+  const std::string cutoff = FRoot + Format("%d%.2d%.2d", year, month, day);
+  int deleted = 0;
+  for (const auto& dir : dayDirs) {
+    if (dir < cutoff) {
+      DeleteFolderTree(dir, true);
+      ++deleted;
+    }
+  }
+  if (deleted == 1) {
+    WriteMsg(Translate("1 Protokollverzeichnis gelöscht"));
+  } else if (deleted > 1) {
+    WriteMsg(Format(Translate("%d Protokollverzeichnisse gelöscht"), deleted));
+  }
+}
+
+void LogMsg(const std::string& text) {
+  if (SessionLog) SessionLog->WriteMsg(text);
+}
+
+void LogWarning(const std::string& text) {
+  if (SessionLog) SessionLog->WriteWarning(text);
+}
+
+void LogError(const std::string& text) {
+  if (SessionLog) SessionLog->WriteError(text);
+}
+
+}  // namespace jornavo

@@ -1,0 +1,237 @@
+// PlatformFiles -- POSIX file and folder operations, each reporting failure by its result.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+#include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
+
+namespace jornavo::platform {
+
+namespace {
+
+FileFaultHook& FaultHook() {
+  static FileFaultHook hook;
+  return hook;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// A sibling name for writing before the final rename.
+std::string PartName(const std::string& path) {
+  return path + ".part";
+}
+
+TDateTime FromTimeT(std::time_t secs, long nsec) {
+  std::tm local{};
+  if (!localtime_r(&secs, &local)) return 0;
+  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+         EncodeTime(local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec,
+                    static_cast<int>(nsec / 1000000));
+}
+
+}  // namespace
+
+void SetFileFaultHook(FileFaultHook hook) {
+  FaultHook() = std::move(hook);
+}
+
+bool InjectedFault(FileOp op, const std::string& path) {
+  return FaultHook() && FaultHook()(op, path);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDir(const std::string& path) {
+  if (InjectedFault(FileOp::CreateDir, path)) return false;
+  return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool DeleteFile(const std::string& path) {
+  if (InjectedFault(FileOp::Delete, path)) return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool RemoveDir(const std::string& path) {
+  if (InjectedFault(FileOp::Delete, path)) return false;
+  return ::rmdir(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (InjectedFault(FileOp::Rename, to)) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  if (InjectedFault(FileOp::Copy, to)) return false;
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const std::string part = PartName(to);
+  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  std::string buffer(1 << 20, '\0');
+  bool ok = true;
+  while (ok) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = WriteAll(out, buffer.data(), static_cast<size_t>(n));
+  }
+  ::close(in);
+  ok = ::close(out) == 0 && ok;
+  // The copy takes the name only when complete, so a failure never leaves a short file.
+  if (ok) ok = ::rename(part.c_str(), to.c_str()) == 0;
+  if (!ok) ::unlink(part.c_str());
+  return ok;
+}
+
+std::optional<TDateTime> FileWriteTime(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FromTimeT(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+std::optional<uint64_t> FileSize(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+std::string ExpandFileName(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != PathDelim) {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return path;
+    full = std::string(cwd) + PathDelim + path;
+  }
+  const bool trailing = full.back() == PathDelim;
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos <= full.size()) {
+    size_t next = full.find(PathDelim, pos);
+    if (next == std::string::npos) next = full.size();
+    const std::string part = full.substr(pos, next - pos);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    pos = next + 1;
+  }
+  std::string out;
+  for (const auto& part : parts)
+    out += PathDelim + part;
+  if (out.empty() || trailing) out += PathDelim;
+  return out;
+}
+
+std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
+  if (InjectedFault(FileOp::List, folder)) return std::nullopt;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  std::string base = folder;
+  if (!base.empty() && base.back() != PathDelim) base += PathDelim;
+  std::vector<DirEntry> entries;
+  errno = 0;
+  while (const dirent* ent = ::readdir(dir)) {
+    const std::string name = ent->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry entry;
+    entry.name = name;
+    // lstat: a link to a folder is an entry of its own, never a folder to walk into.
+    struct stat st {};
+    entry.isDir = ::lstat((base + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    entry.hidden = name[0] == '.';
+    entries.push_back(std::move(entry));
+    errno = 0;
+  }
+  const bool failed = errno != 0;
+  ::closedir(dir);
+  if (failed) return std::nullopt;
+  // The directory's own order differs between file systems; a sorted listing repeats.
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  if (InjectedFault(FileOp::Read, path)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+  if (InjectedFault(FileOp::Write, path)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  return ::close(fd) == 0 && ok;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+  if (InjectedFault(FileOp::Write, path)) return false;
+  const std::string part = PartName(path);
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(part.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(part.c_str());
+  return ok;
+}
+
+}  // namespace jornavo::platform

@@ -1,0 +1,214 @@
+// UnitLineAnalysisCodes -- what a registration line's item code asks the analysis to do.
+#include "receipt/UnitLineAnalysisCodes.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace jornavo {
+
+namespace {
+
+using A = TRegAction;
+
+struct TCodeRange {
+  uint16_t first;
+  uint16_t last;
+  TRegAction action;
+};
+
+// Sorted, not overlapping; every code outside the ranges is unhandled.
+// clang-format off
+constexpr TCodeRange kRanges[] = {
+    {0x0000, 0x0000, A::AfterTotalLine},
+    {0x00FF, 0x00FF, A::ValueWithPrice},
+    {0x0100, 0x0100, A::Dept},
+    {0x0200, 0x0264, A::Plu},
+    {0x0280, 0x0280, A::ItemLine},
+    {0x0301, 0x0363, A::MarkersAndPrice},
+    {0x0401, 0x0463, A::MarkersAndPrice},
+    {0x0501, 0x0563, A::MarkersAndPrice},
+    {0x0601, 0x0663, A::MarkersAndPrice},
+    {0x0700, 0x0700, A::Plain},
+    {0x0800, 0x0863, A::Plain},
+    {0x0900, 0x090A, A::Plain},
+    {0x0A00, 0x0A00, A::Plain},
+    {0x0C00, 0x0C00, A::Plain},
+    {0x0D01, 0x0D0A, A::Plain},
+    {0x0F00, 0x0F00, A::Plain},
+    {0x1000, 0x1000, A::Plain},
+    {0x1100, 0x1163, A::QuantityBeforeQ},
+    {0x1201, 0x1263, A::Finalization},
+    {0x1301, 0x1363, A::Finalization},
+    {0x1400, 0x14FF, A::Finalization},
+    {0x1501, 0x1563, A::Finalization},
+    {0x1601, 0x1663, A::Finalization},
+    {0x1701, 0x1763, A::Finalization},
+    {0x1801, 0x1863, A::Finalization},
+    {0x1900, 0x19FF, A::Finalization},
+    {0x1A00, 0x1AFF, A::Plain},
+    {0x1B00, 0x1B00, A::Known},
+    {0x1B01, 0x1B01, A::Known},
+    {0x1C00, 0x1C00, A::Plain},
+    {0x1D01, 0x1D0F, A::Known},
+    {0x1E00, 0x1E00, A::Known},
+    {0x1E20, 0x1E20, A::ToQuantity},
+    {0x1E30, 0x1E30, A::ToQuantity},
+    {0x1F00, 0x1F00, A::ToQuantity},
+    {0x2000, 0x2063, A::Plain},
+    {0x2100, 0x2100, A::Plain},
+    {0x2101, 0x2101, A::Plain},
+    {0x2200, 0x2200, A::Plain},
+    {0x2201, 0x2201, A::Plain},
+    {0x2300, 0x2302, A::Plain},
+    {0x2400, 0x2400, A::Plain},
+    {0x2500, 0x2500, A::Plain},
+    {0x2501, 0x2501, A::Plain},
+    {0x2600, 0x2600, A::Plain},
+    {0x2610, 0x2610, A::Plain},
+    {0x2701, 0x2763, A::Plain},
+    {0x2800, 0x2800, A::Plain},
+    {0x2901, 0x290A, A::Plain},
+    {0x2A00, 0x2A00, A::Ex1Print},
+    {0x2B00, 0x2B00, A::Known},
+    {0x2B01, 0x2B01, A::Known},
+    {0x2D00, 0x2D00, A::ToQuantity},
+    {0x2D10, 0x2D10, A::Known},
+    {0x2E00, 0x2E00, A::Known},
+    {0x3001, 0x3063, A::Plain},
+    {0x3101, 0x3163, A::Plain},
+    {0x3201, 0x3263, A::Plain},
+    {0x3301, 0x3363, A::Plain},
+    {0x3401, 0x3463, A::Plain},
+    {0x3501, 0x3563, A::Plain},
+    {0x3900, 0x3900, A::Plain},
+    {0x3A00, 0x3A00, A::Known},
+    {0x3B00, 0x3B00, A::Training},
+    {0x4000, 0x4003, A::Plain},
+    {0x4054, 0x4054, A::Plain},
+    {0x4080, 0x4080, A::Known},
+    {0x4081, 0x4081, A::Known},
+    {0x4180, 0x4180, A::Known},
+    {0x4181, 0x4181, A::Known},
+    {0x4200, 0x4200, A::ToQuantity},
+    {0x4210, 0x4210, A::ToQuantity},
+    {0x4220, 0x4220, A::ToQuantity},
+    {0x4300, 0x4300, A::Plain},
+    {0x4301, 0x4301, A::Plain},
+    {0x4400, 0x4400, A::Known},
+    {0x4401, 0x4401, A::Known},
+    {0x4500, 0x4500, A::ToQuantity},
+    {0x4503, 0x4503, A::Known},
+    {0x4700, 0x4700, A::Known},
+    {0x4800, 0x4800, A::Known},
+    {0x4900, 0x4900, A::Known},
+    {0x4A00, 0x4A00, A::Known},
+    {0x4B00, 0x4B00, A::Known},
+    {0x4C00, 0x4C00, A::Known},
+    {0x5001, 0x500A, A::Plain},
+    {0x5101, 0x510A, A::Plain},
+    {0x5200, 0x5200, A::Plain},
+    {0x5300, 0x5300, A::Plain},
+    {0x5500, 0x5500, A::Plain},
+    {0x5600, 0x5600, A::Plain},
+    {0x5700, 0x5700, A::Plain},
+    {0x5901, 0x5963, A::Plain},
+    {0x5F00, 0x5F00, A::Plain},
+    {0x6000, 0x6000, A::Plain},
+    {0x6001, 0x6001, A::Plain},
+    {0x6010, 0x6010, A::Plain},
+    {0x6011, 0x6011, A::Plain},
+    {0x6101, 0x6163, A::Plain},
+    {0x6201, 0x6263, A::Plain},
+    {0x6300, 0x6300, A::ToQuantity},
+    {0x6401, 0x6463, A::Plain},
+    {0x6500, 0x6500, A::Plain},
+    {0x6600, 0x6600, A::Plain},
+    {0x6701, 0x6763, A::Plain},
+    {0x6800, 0x6800, A::Plain},
+    {0x7000, 0x7000, A::Known},
+    {0x7011, 0x7011, A::Plain},
+    {0x7012, 0x7012, A::Plain},
+    {0x7021, 0x7021, A::Plain},
+    {0x7022, 0x7022, A::Plain},
+    {0x7070, 0x7070, A::Known},
+    {0x7080, 0x7080, A::Known},
+    {0x7100, 0x7100, A::Known},
+    {0x7111, 0x7114, A::Plain},
+    {0x7121, 0x7124, A::Plain},
+    {0x7211, 0x7214, A::Plain},
+    {0x7221, 0x7224, A::Plain},
+    {0x7411, 0x7411, A::Plain},
+    {0x7412, 0x7412, A::Plain},
+    {0x7421, 0x7421, A::Plain},
+    {0x7422, 0x7422, A::Plain},
+    {0x7511, 0x7514, A::Plain},
+    {0x7521, 0x7524, A::Plain},
+    {0x7611, 0x7614, A::Plain},
+    {0x7621, 0x7624, A::Plain},
+    {0x7911, 0x79A9, A::Plain},
+    {0x7A01, 0x7AA9, A::Plain},
+    {0x8001, 0x8001, A::Plain},
+    {0x8002, 0x8002, A::Plain},
+    {0x8911, 0x8999, A::Plain},
+    {0x8A01, 0x8A09, A::Plain},
+    {0x9001, 0x9063, A::Plain},
+    {0x9101, 0x9163, A::Plain},
+    {0x9201, 0x9263, A::Plain},
+    {0xA001, 0xA063, A::Plain},
+    {0xA101, 0xA163, A::Plain},
+    {0xA201, 0xA263, A::Plain},
+    {0xA301, 0xA363, A::Plain},
+    {0xA401, 0xA463, A::Plain},
+    {0xB000, 0xB000, A::Plain},
+    {0xB100, 0xB102, A::Known},
+    {0xB200, 0xB200, A::Plain},
+    {0xB201, 0xB206, A::Known},
+    {0xB301, 0xB301, A::ToQuantity},
+    {0xB400, 0xB400, A::ToQuantity},
+    {0xB403, 0xB403, A::ToQuantity},
+    {0xB404, 0xB404, A::Plain},
+    {0xBA00, 0xBA00, A::Plain},
+    {0xBA01, 0xBA01, A::Plain},
+    {0xBB00, 0xBB00, A::Known},
+    {0xBC00, 0xBC07, A::Known},
+    {0xBC10, 0xBC14, A::Known},
+    {0xBD00, 0xBD03, A::Plain},
+    {0xBE00, 0xBE00, A::Plain},
+    {0xBF00, 0xBF00, A::Plain},
+    {0xBF01, 0xBF01, A::Plain},
+    {0xC400, 0xC400, A::Plain},
+    {0xCE01, 0xCE03, A::Known},
+    {0xE400, 0xE400, A::Known},
+    {0xF100, 0xF100, A::Plain},
+    {0xF500, 0xF500, A::Plain},
+    {0xF600, 0xF600, A::Plain},
+    {0xF601, 0xF601, A::Plain},
+    {0xFA00, 0xFA00, A::Known},
+    {0xFB00, 0xFB00, A::Known},
+    {0xFB01, 0xFB01, A::Known},
+    {0xFB11, 0xFB15, A::Known},
+    {0xFC00, 0xFC00, A::Known},
+    {0xFD00, 0xFEFF, A::Known},
+    {0xFFFF, 0xFFFF, A::Continuation},
+};
+// clang-format on
+
+constexpr bool IsSortedAndDisjoint() {
+  for (size_t i = 1; i < std::size(kRanges); ++i) {
+    if (kRanges[i].first <= kRanges[i - 1].last || kRanges[i].first > kRanges[i].last) return false;
+  }
+  return true;
+}
+static_assert(IsSortedAndDisjoint(), "the code ranges must be sorted and must not overlap");
+
+}  // namespace
+
+TRegAction RegistrationAction(uint16_t code) {
+  const auto* it = std::upper_bound(std::begin(kRanges), std::end(kRanges), code,
+                                    [](uint16_t c, const TCodeRange& r) { return c < r.first; });
+  if (it == std::begin(kRanges)) return A::Unhandled;
+  --it;
+  return code <= it->last ? it->action : A::Unhandled;
+}
+
+}  // namespace jornavo

@@ -1,0 +1,160 @@
+// UnitAnalyzerMaster -- the run driver: converts every selected journal file of one run.
+#include "run/UnitAnalyzerMaster.h"
+
+#include <exception>
+#include <memory>
+
+#include "analyzer/UnitFileAnalyzer.h"
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "log/UnitSessionLog.h"
+#include "platform/Platform.h"
+#include "run/UnitDataSetIndex.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+
+namespace jornavo {
+
+namespace {
+
+// The folder part of a path, with its trailing separator; empty when the path has none.
+std::string FolderOf(const std::string& path) {
+  const size_t pos = path.rfind(platform::PathDelim);
+  return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+
+std::string BareFileName(const std::string& path) {
+  size_t pos = path.rfind(platform::PathDelim);
+  if (platform::PathDelim == '\\') {
+    const size_t drive = path.rfind(':');
+    if (drive != std::string::npos && (pos == std::string::npos || drive > pos)) pos = drive;
+  }
+  return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+// True when every part of the relative name is a plain name (no "", "." or "..").
+bool StaysInside(const std::string& name) {
+  if (name.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t end = name.find(platform::PathDelim, start);
+    const std::string part = name.substr(start, end == std::string::npos ? end : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+bool HasCsvExtension(const std::string& path) {
+  const std::string name = BareFileName(path);
+  const size_t dot = name.rfind('.');
+  return dot != std::string::npos && LowerCase(name.substr(dot)) == ".csv";
+}
+
+}  // namespace
+
+std::string RawDataName(const std::string& srcPath) {
+  const std::string path = platform::ExpandFileName(srcPath);
+  const size_t marker = UpperCase(path).find("ECRXXX");
+  std::string name = marker == std::string::npos ? BareFileName(path) : path.substr(marker);
+  if (!StaysInside(name)) name = BareFileName(name);
+  return name;
+}
+
+TAnalyzerMaster::~TAnalyzerMaster() {
+  try {
+    DeleteArchivedCsvFiles();
+  } catch (...) {
+    // A destructor must not throw; a CSV that could not be removed simply stays.
+  }
+}
+
+void TAnalyzerMaster::DeleteArchivedCsvFiles() {
+  // After a failure every CSV stays, so nothing that may be the only copy of a journal is lost.
+  if (ExtractMode || FFatalError) return;
+  for (const std::string& file : FFileList) {
+    if (HasCsvExtension(file) && platform::FileExists(file)) platform::DeleteFile(file);
+  }
+}
+
+void TAnalyzerMaster::ClearDestinationFolder() {
+  // Compared in absolute form, so that a relative destination cannot name the program folder
+  // in disguise.
+  const std::string dest =
+      LowerCase(WithTrailingBackslash(platform::ExpandFileName(Params.DestPath)));
+  const std::string program =
+      LowerCase(WithTrailingBackslash(platform::ExpandFileName(platform::ProgramFolder())));
+  if (Params.DestPath.empty() || dest == program) return;
+  DeleteFilesInFolder(Params.DestPath);
+}
+
+void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
+  const std::string caption = Format(Translate("Lese Datei \"%s\"."), fileName);
+  if (MessageProgress) MessageProgress(caption, index + 1);
+
+  if (!platform::FileExists(fileName)) {
+    LogError(Format(Translate("Datei \"%s\" nicht gefunden."), fileName));
+    return;
+  }
+  LogMsg("");
+  LogMsg(caption);
+
+  int result;
+  std::string destFileName;
+  {
+    auto analyzer = std::make_unique<TFileAnalyzer>(fileName, index, Params);
+    result = analyzer->Execute();
+    destFileName = analyzer->DestFileName();
+    OutPutDirectory = FolderOf(destFileName);
+
+    const std::string target =
+        OutPutDirectory + "RawData" + platform::PathDelim + RawDataName(fileName);
+    ForceFolders(FolderOf(target));
+    platform::CopyFile(fileName, target);  // a failed copy does not fail the run
+
+    if (result != 0) {
+      FFatalError = true;
+    } else if (analyzer->RcptsWritten() > 0) {
+      FAnythingAdded = true;
+      FFileList.push_back(destFileName);
+      FFileList.push_back(analyzer->ZipFileName());
+      AddTableDescription(XMLData, analyzer->XMLList);
+    }
+  }
+}
+
+int TAnalyzerMaster::Execute() {
+  if (Params.SrcFiles.empty()) {
+    LogWarning(Translate("Keine Dateien selektiert. Vorhang wird ausgelassen."));
+    return -1;
+  }
+  FFatalError = false;
+  FAnythingAdded = false;
+
+  if (ClearDestDir) ClearDestinationFolder();
+
+  try {
+    BeginDataSet(XMLData);
+    FFileList.clear();
+    LogMsg(Translate("Starte Verarbeitung der selektierten Dateien"));
+    LogMsg(Format(Translate("Die Dateien werden im Zielverzeichnis \"%s\" gespeichert"),
+                  Params.DestPath));
+    for (size_t i = 0; i < Params.SrcFiles.size(); ++i) {
+      ProcessFile(Params.SrcFiles[i], static_cast<int>(i));
+    }
+    FinishDataSet(XMLData, Params.DestPath, FAnythingAdded);
+  } catch (const std::exception& e) {
+    FFatalError = true;
+    // Without this entry the run would end looking complete while files and index.xml are
+    // missing; the log itself may be what failed, so its own failure is swallowed here.
+    try {
+      LogError(Format(Translate("Die Verarbeitung wurde abgebrochen: %s"), std::string(e.what())));
+    } catch (...) {
+    }
+  } catch (...) {
+    FFatalError = true;
+  }
+  return 0;
+}
+
+}  // namespace jornavo

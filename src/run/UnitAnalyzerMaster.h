@@ -1,0 +1,58 @@
+// UnitAnalyzerMaster -- the run driver: converts every selected journal file of one run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run/UnitSelectedParams.h"
+
+namespace jornavo {
+
+// One driver per run: fill Params, Execute once, read OutPutDirectory, destroy. Destroying it
+// removes the CSV files that went into archives, so the front end destroys it right after
+// Execute.
+class TAnalyzerMaster {
+ public:
+  // Called before each file with the text "Lese Datei ..." and the 1-based file number; the
+  // front end shows it (the gauge's maximum is the number of source files) and may pump events.
+  using TProgressHandler = std::function<void(const std::string& aCaption, int aValue)>;
+
+  TAnalyzerMaster() = default;
+  ~TAnalyzerMaster();
+  TAnalyzerMaster(const TAnalyzerMaster&) = delete;
+  TAnalyzerMaster& operator=(const TAnalyzerMaster&) = delete;
+
+  // -1 when Params.SrcFiles is empty, 0 otherwise (also when files failed: see FatalError and
+  // the session log).
+  int Execute();
+
+  // Deletes the CSV files listed in FileList unless ExtractMode is on or the run failed.
+  // The destructor calls it; calling it again does no harm.
+  void DeleteArchivedCsvFiles();
+
+  TSelectedParams Params;
+  TProgressHandler MessageProgress;  // may stay empty
+  std::vector<std::string> XMLData;  // lines of index.xml while they are assembled
+  std::string OutPutDirectory;       // folder of the last analysed file's outputs, with separator
+
+  bool AnythingAdded() const { return FAnythingAdded; }
+  bool FatalError() const { return FFatalError; }
+  // DestFileName, then ZipFileName, of every file that wrote receipts.
+  const std::vector<std::string>& FileList() const { return FFileList; }
+
+ private:
+  void ClearDestinationFolder();
+  void ProcessFile(const std::string& fileName, int index);
+
+  bool FAnythingAdded = false;
+  bool FFatalError = false;
+  std::vector<std::string> FFileList;
+};
+
+// The path below "RawData" for a source file: the tail from the first "ECRXXX" folder (found in
+// any letter case, kept in the path's own case), else the file name. The path is made absolute
+// and normal first, and a result that could still leave RawData becomes the bare file name.
+std::string RawDataName(const std::string& srcPath);
+
+}  // namespace jornavo

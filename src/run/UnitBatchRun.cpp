@@ -1,0 +1,200 @@
+// UnitBatchRun -- one conversion run from the command line, as the wizard does it, without a
+// window.
+#include "run/UnitBatchRun.h"
+
+#include <exception>
+#include <memory>
+#include <ostream>
+
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "log/UnitSessionLog.h"
+#include "platform/Platform.h"
+#include "run/UnitAnalyzerMaster.h"
+#include "run/UnitJournalSearch.h"
+#include "util/QuarnTools.h"
+#include "util/UnitDateTime.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+
+namespace jornavo {
+
+namespace {
+
+// Texts of the dictionary are Windows-1252; the terminal expects UTF-8. Only the fixed part is
+// converted, paths keep the bytes the system gave.
+std::string ForTerminal(std::string_view translated) {
+  return Cp1252ToUtf8(translated);
+}
+
+// Shown on stderr before each file: a redrawn bar on a terminal, a plain line otherwise.
+class TProgressPrinter {
+ public:
+  TProgressPrinter(TBatchConsole& console, int total) : FConsole(console), FTotal(total) {}
+
+  void Show(const std::string& fileName, int value) {
+    if (!FConsole.ProgressBar) {
+      FConsole.Err << "[" << value << "/" << FTotal << "] " << fileName << "\n";
+      return;
+    }
+    constexpr int kWidth = 30;
+    const int filled = FTotal > 0 ? value * kWidth / FTotal : kWidth;
+    std::string shown = fileName;
+    constexpr size_t kNameWidth = 40;
+    if (shown.size() > kNameWidth) shown = "..." + shown.substr(shown.size() - (kNameWidth - 3));
+    FConsole.Err << "\r[" << std::string(static_cast<size_t>(filled), '#')
+                 << std::string(static_cast<size_t>(kWidth - filled), '-') << "] " << value << "/"
+                 << FTotal << " " << shown << "\x1b[K" << std::flush;
+    FDrawn = true;
+  }
+
+  void Finish() {
+    if (FDrawn) FConsole.Err << "\n";
+    FDrawn = false;
+  }
+
+ private:
+  TBatchConsole& FConsole;
+  int FTotal;
+  bool FDrawn = false;
+};
+
+// Owns the one session log for the run and clears the global reference when it goes.
+struct TLogScope {
+  std::unique_ptr<TSessionLog> Log;
+  explicit TLogScope(const std::string& version) : Log(std::make_unique<TSessionLog>(version)) {
+    SessionLog = Log.get();
+  }
+  ~TLogScope() {
+    try {
+      Log.reset();  // writes the closing entries
+    } catch (...) {
+    }
+    SessionLog = nullptr;
+  }
+};
+
+// The settings the command line shares with the wizard (plain passes, as at its start).
+void ReadConvertSettings() {
+  const std::string ini = SettingsFileName();
+  LogUnhandledItemcodes =
+      StrToIntOrZero(Trim(ReadIniString(ini, "CONVERT", "LogUnhandledItemcodes", "0"))) == 1;
+  LoadArchivePassword();
+}
+
+std::vector<std::string> CollectSources(const std::vector<std::string>& sources) {
+  std::vector<std::string> files;
+  for (const std::string& source : sources) {
+    const std::string path = platform::ExpandFileName(source);
+    if (!platform::DirectoryExists(path)) {
+      files.push_back(path);  // a missing file is reported by the run itself
+      continue;
+    }
+    const std::vector<std::string> found = CollectJournalFiles(path);
+    if (found.empty()) {
+      LogWarning(Format(Translate("Keine Journaldatei unterhalb von \"%s\" gefunden."), path));
+    }
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+}  // namespace
+
+std::string TimestampedFolder(const std::string& base, double now) {
+  return WithTrailingBackslash(base) + FormatDateTime("yyyymmdd_hhnnss", now);
+}
+
+int RunBatchConversion(const TCliOptions& options, const std::string& appVersion,
+                       TBatchConsole& console) {
+  try {
+    InitGlobals();
+    ExtractMode = options.ExtractMode;
+    DebugMode = options.DebugMode;
+    UseHexItemCodes = options.UseHexItemCodes;
+    ClearDestDir = options.ClearDestDir;
+    SetupDataFolder(options.DataDir.empty() ? std::string()
+                                            : platform::ExpandFileName(options.DataDir));
+    UILanguage = options.Language != 0 ? options.Language
+                                       : ReadIniInteger(SettingsFileName(), "UI", "Language", 1);
+
+    TLogScope scope(appVersion);
+    if (ExtractMode) {
+      LogMsg(Translate("Extraktionsmodus"));
+      LogMsg("");
+    }
+    ReadConvertSettings();
+    if (DebugMode) LogUnhandledItemcodes = true;
+
+    const std::vector<std::string> files = CollectSources(options.Sources);
+    const std::string destPath =
+        options.OutputDir.empty()
+            ? TimestampedFolder(platform::ExpandFileName(options.DestBase), platform::Now())
+            : platform::ExpandFileName(options.OutputDir);
+
+    int result;
+    bool fatal;
+    std::string outputDirectory;
+    {
+      TProgressPrinter progress(console, static_cast<int>(files.size()));
+      TAnalyzerMaster master;
+      master.Params.DestPath = destPath;
+      master.Params.SrcFiles = files;
+      master.Params.ECRNumber = 0;
+      master.Params.OpenDestDir = false;
+      master.MessageProgress = [&](const std::string&, int value) {
+        progress.Show(files[static_cast<size_t>(value - 1)], value);
+      };
+      result = master.Execute();
+      progress.Finish();
+      fatal = master.FatalError();
+      outputDirectory = master.OutPutDirectory;
+    }  // the driver goes first: that removes the CSV files that went into archives
+
+    SessionLog->WriteStats();
+    const int errors = SessionLog->ErrorCount();
+
+    const auto log = platform::ReadWholeFile(SessionLog->LogFileName());
+    if (log) console.Out << Cp1252ToUtf8(*log);
+
+    bool logSaved = true;
+    if (!outputDirectory.empty()) {
+      const std::string gobdlog = outputDirectory + "gobdlog.txt";
+      logSaved = log && platform::WriteWholeFile(gobdlog, *log);
+      if (logSaved) {
+        console.Out << Format(ForTerminal(Translate("Ausgabeordner: %s")), outputDirectory) << "\n";
+      } else {
+        console.Err << Format(ForTerminal(Translate("Protokoll nicht gespeichert: \"%s\"")),
+                              gobdlog)
+                    << "\n";
+      }
+    }
+    return (result != 0 || fatal || errors > 0 || !logSaved) ? 1 : 0;
+  } catch (const std::exception& e) {
+    console.Err << "jornavo-cli: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int RunCommandLine(const std::vector<std::string>& args, const std::string& appVersion,
+                   TBatchConsole& console) {
+  TCliOptions options;
+  std::string error;
+  if (!ParseCommandLine(args, options, error)) {
+    console.Err << "jornavo-cli: " << error << "\n";
+    return 2;
+  }
+  switch (options.Command) {
+    case TCliOptions::cmdHelp:
+      console.Out << UsageText();
+      return 0;
+    case TCliOptions::cmdVersion:
+      console.Out << "jornavo-cli " << appVersion << "\n";
+      return 0;
+    case TCliOptions::cmdConvert:
+      break;
+  }
+  return RunBatchConversion(options, appVersion, console);
+}
+
+}  // namespace jornavo

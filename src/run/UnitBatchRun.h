@@ -1,0 +1,34 @@
+// UnitBatchRun -- one conversion run from the command line, as the wizard does it, without a
+// window.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "run/UnitCommandLine.h"
+
+namespace jornavo {
+
+struct TBatchConsole {
+  std::ostream& Out;         // help, version, the session log at the end, the output folder
+  std::ostream& Err;         // progress and errors
+  bool ProgressBar = false;  // Err is a terminal: one redrawn bar instead of a line per file
+};
+
+// The whole program behind jornavo-cli: parses `args` (without the program name) and runs the
+// command. Returns the exit status: 0 when every file was converted and no error was logged,
+// 1 when a file failed, was missing or none was found (or the run could not start), 2 for a
+// usage error.
+int RunCommandLine(const std::vector<std::string>& args, const std::string& appVersion,
+                   TBatchConsole& console);
+
+// The convert command with parsed options: settings and session log as at the wizard's start,
+// the search, the run, the summary and gobdlog.txt in the output folder.
+int RunBatchConversion(const TCliOptions& options, const std::string& appVersion,
+                       TBatchConsole& console);
+
+// The run's output folder for `--dest base`: base + separator + "YYYYMMDD_hhnnss" of `now`.
+std::string TimestampedFolder(const std::string& base, double now);
+
+}  // namespace jornavo

@@ -1,0 +1,187 @@
+// UnitCommandLine -- the arguments of jornavo-cli: commands, options and the original switches.
+#include "run/UnitCommandLine.h"
+
+#include "util/QuarnTools.h"
+
+namespace jornavo {
+
+namespace {
+
+// The original switches as the wizard reads them: blanks, control characters and one pair of
+// quotes around the word are ignored, and so is letter case.
+std::string SwitchWord(const std::string& arg) {
+  size_t first = 0;
+  size_t last = arg.size();
+  while (first < last && static_cast<unsigned char>(arg[first]) <= ' ')
+    ++first;
+  while (last > first && static_cast<unsigned char>(arg[last - 1]) <= ' ')
+    --last;
+  std::string word = arg.substr(first, last - first);
+  if (!word.empty() && word.front() == '"') word.erase(0, 1);
+  if (!word.empty() && word.back() == '"') word.pop_back();
+  return UpperCase(word);
+}
+
+// Sets the flag of an original switch; false when `arg` is not one.
+bool TakeSwitch(const std::string& arg, TCliOptions& options) {
+  const std::string word = SwitchWord(arg);
+  if (word.empty() || word.front() != '/') return false;
+  if (word == "/EXTRACT#MODE") {
+    options.ExtractMode = true;
+  } else if (word == "/DEBUG_MODE") {
+    options.DebugMode = true;
+  } else if (word == "/USEHEXITEMCODES") {
+    options.UseHexItemCodes = true;
+  } else if (word == "/CLEARDESTDIR") {
+    options.ClearDestDir = true;
+  } else if (word != "/DONOTASKBEFORE") {  // nothing asks on the command line: accepted, no effect
+    return false;
+  }
+  return true;
+}
+
+bool IsHelp(const std::string& arg) {
+  return arg == "--help" || arg == "-h";
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options,
+                      std::string& error) {
+  options = TCliOptions();
+  error.clear();
+  if (args.empty()) {
+    error = "missing command (try --help)";
+    return false;
+  }
+  if (IsHelp(args[0])) {
+    options.Command = TCliOptions::cmdHelp;
+    return true;
+  }
+  if (args[0] == "--version") {
+    options.Command = TCliOptions::cmdVersion;
+    return true;
+  }
+  if (args[0] != "convert") {
+    error = "unknown command '" + args[0] + "' (try --help)";
+    return false;
+  }
+
+  bool optionsEnded = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded) {
+      options.Sources.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (TakeSwitch(arg, options)) continue;
+    if (arg.size() < 2 || arg[0] != '-') {
+      options.Sources.push_back(arg);
+      continue;
+    }
+    if (IsHelp(arg)) {
+      options.Command = TCliOptions::cmdHelp;
+      return true;
+    }
+
+    std::string name = arg;
+    std::string value;
+    bool hasValue = false;
+    const size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      hasValue = true;
+    }
+
+    std::string* target = nullptr;
+    if (name == "--output") {
+      target = &options.OutputDir;
+    } else if (name == "--dest") {
+      target = &options.DestBase;
+    } else if (name == "--data-dir") {
+      target = &options.DataDir;
+    } else if (name == "--language") {
+      target = &value;
+    }
+    if (target == nullptr) {
+      bool* flag = nullptr;
+      if (name == "--extract-mode") flag = &options.ExtractMode;
+      if (name == "--debug-mode") flag = &options.DebugMode;
+      if (name == "--hex-item-codes") flag = &options.UseHexItemCodes;
+      if (name == "--clear-dest-dir") flag = &options.ClearDestDir;
+      if (flag == nullptr || hasValue) {
+        error = flag == nullptr ? "unknown option '" + arg + "' (try --help)"
+                                : "option '" + name + "' takes no value";
+        return false;
+      }
+      *flag = true;
+      continue;
+    }
+
+    if (!hasValue) {
+      // A following option is not taken as the value: `--output --extract-mode` is a mistake.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        error = "option '" + name + "' needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (value.empty()) {
+      error = "option '" + name + "' needs a value";
+      return false;
+    }
+    if (target != &value) {
+      *target = value;
+    } else if (SameText(value, "de")) {
+      options.Language = 1;
+    } else if (SameText(value, "en")) {
+      options.Language = 2;
+    } else {
+      error = "option '--language' takes de or en, not '" + value + "'";
+      return false;
+    }
+  }
+
+  if (!options.OutputDir.empty() && !options.DestBase.empty()) {
+    error = "give either --output or --dest, not both";
+    return false;
+  }
+  if (options.OutputDir.empty() && options.DestBase.empty()) {
+    error = "convert needs --output DIR or --dest DIR";
+    return false;
+  }
+  if (options.Sources.empty()) {
+    error = "convert needs at least one SOURCE (a journal file or a folder)";
+    return false;
+  }
+  return true;
+}
+
+std::string UsageText() {
+  return "Usage:\n"
+         "  jornavo-cli convert [options] SOURCE...\n"
+         "  jornavo-cli --help | --version\n"
+         "\n"
+         "Converts cash-register journals (EJFILE.SDA) into a GoBD data export.\n"
+         "\n"
+         "  SOURCE            a journal file, or a folder searched for EJFILE.SDA (any letter\n"
+         "                    case) below it, skipping folders named ONLINE and hidden entries\n"
+         "  --output DIR      the run's output folder itself (created when needed)\n"
+         "  --dest DIR        base folder: the run writes into DIR/YYYYMMDD_hhnnss\n"
+         "  --extract-mode    plain CSV files, no archives and no index.xml (/EXTRACT#MODE)\n"
+         "  --debug-mode      debug dumps beside each journal's output (/DEBUG_MODE)\n"
+         "  --hex-item-codes  item codes as four hexadecimal digits (/USEHEXITEMCODES)\n"
+         "  --clear-dest-dir  delete the files in the output folder first (/CLEARDESTDIR)\n"
+         "  --data-dir DIR    data folder (jornavo.ini, logs/) instead of the per-user one\n"
+         "  --language de|en  language of the log (default: the setting UI/Language)\n"
+         "\n"
+         "Exit status: 0 when every file was converted and no error was logged, 1 when a file\n"
+         "failed, was missing or none was found, 2 for a usage error.\n";
+}
+
+}  // namespace jornavo

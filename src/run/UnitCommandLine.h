@@ -1,0 +1,33 @@
+// UnitCommandLine -- the arguments of jornavo-cli: commands, options and the original switches.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace jornavo {
+
+struct TCliOptions {
+  enum TCommand { cmdConvert, cmdHelp, cmdVersion };
+  TCommand Command = cmdConvert;
+  std::string OutputDir;  // --output: the run's output folder itself
+  std::string DestBase;   // --dest: the run writes into DestBase/YYYYMMDD_hhnnss
+  std::string DataDir;    // --data-dir: instead of the per-user data folder
+  int Language = 0;       // --language: 1 German, 2 English, 0 = from the settings
+  bool ExtractMode = false;
+  bool DebugMode = false;
+  bool UseHexItemCodes = false;
+  bool ClearDestDir = false;
+  std::vector<std::string> Sources;  // journal files or folders, as given
+};
+
+// Parses the arguments after the program name. On a usage error returns false with a one-line
+// message in `error`. Besides the long options, the original switches (/EXTRACT#MODE,
+// /DEBUG_MODE, /USEHEXITEMCODES, /CLEARDESTDIR, /DONOTASKBEFORE) are taken in any letter case,
+// also quoted; any other argument beginning with "/" is a path.
+bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options,
+                      std::string& error);
+
+// The text of --help.
+std::string UsageText();
+
+}  // namespace jornavo

@@ -1,0 +1,119 @@
+// UnitDataSetIndex -- index.xml of a run and its companion files.
+#include "run/UnitDataSetIndex.h"
+
+#include <stdexcept>
+
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "platform/Platform.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+
+namespace jornavo {
+
+namespace {
+
+// The supplier's postal address of the DataSupplier element; a fixed text.
+constexpr const char* SupplierName = "Brakvel GmbH";
+constexpr const char* SupplierLocation = "Postfach 10 20 30, 12345 Musterstadt";
+
+// Removes an earlier file first, then writes under a temporary name and renames, so a failed or
+// interrupted write leaves no file under the final name rather than a partial one.
+void WriteFileReplacing(const std::string& path, const std::string& bytes) {
+  if (platform::FileExists(path) && !platform::DeleteFile(path)) {
+    throw std::runtime_error(Format("Can't delete file \"%s\"", path));
+  }
+  const std::string temp = path + ".tmp";
+  if (!platform::WriteWholeFile(temp, bytes) || !platform::RenameFile(temp, path)) {
+    platform::DeleteFile(temp);
+    throw std::runtime_error(Format("Can't write file \"%s\"", path));
+  }
+}
+
+bool CopyFromProgramFolder(const char* name, const std::string& destDir) {
+  const std::string source = WithTrailingBackslash(platform::ProgramFolder()) + name;
+  if (!platform::FileExists(source)) return false;
+  return platform::CopyFile(source, destDir + name);
+}
+
+}  // namespace
+
+void BeginDataSet(std::vector<std::string>& XMLData) {
+  XMLData.clear();
+  XMLData.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  XMLData.push_back("<!DOCTYPE DataSet SYSTEM \"gdpdu-01-09-2004.dtd\">");
+  XMLData.push_back("<DataSet>");
+  XMLData.push_back("   <Version>1.0</Version>");
+  XMLData.push_back("   <DataSupplier>");
+  XMLData.push_back(Format("       <Name>%s</Name>", SupplierName));
+  XMLData.push_back(Format("       <Location>%s</Location>", SupplierLocation));
+  XMLData.push_back(
+      Format("       <Comment>%s</Comment>", Translate("Datentraegerueberlassung nach GDPdU")));
+  XMLData.push_back("   </DataSupplier>");
+  XMLData.push_back("   <Media>");
+  XMLData.push_back("     <Name>Disk 1</Name>");
+}
+
+void AddTableDescription(std::vector<std::string>& XMLData,
+                         const std::vector<std::string>& XMLList) {
+  XMLData.insert(XMLData.end(), XMLList.begin(), XMLList.end());
+}
+
+void CloseDataSet(std::vector<std::string>& XMLData) {
+  XMLData.push_back("   </Media>");
+  XMLData.push_back(" </DataSet>");
+}
+
+std::string IndexXmlBytes(const std::vector<std::string>& XMLData) {
+  // The lines are Windows-1252 already (the engine's text form), so the reduction to that
+  // character set happened where each text entered the engine.
+  std::string text;
+  for (const std::string& line : XMLData) {
+    text += line;
+    text += "\r\n";
+  }
+  return Cp1252ToUtf8(text) + "\r\n";
+}
+
+std::string ReadmeText() {
+  const std::string rule(88, '-');
+  std::string text;
+  for (const std::string& line :
+       {Translate("Datenträgerüberlassung"), rule,
+        Translate("Bitte starten Sie die Anwendung XTROVO.EXE, um die komprimierten"),
+        Translate("und verschlüsselten Daten zu extrahieren."), rule}) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+void WriteIndexXml(const std::vector<std::string>& XMLData, const std::string& destDir) {
+  WriteFileReplacing(destDir + "index.xml", IndexXmlBytes(XMLData));
+}
+
+void WriteReadme(const std::string& destDir) {
+  WriteFileReplacing(destDir + "readme.txt", ReadmeText());
+}
+
+bool CopyDtdFile(const std::string& destDir) {
+  return CopyFromProgramFolder(DtdFileName, destDir);
+}
+
+bool CopyExtractor(const std::string& destDir) {
+  return CopyFromProgramFolder(ExtractorFileName, destDir);
+}
+
+void FinishDataSet(std::vector<std::string>& XMLData, const std::string& DestPath,
+                   bool AnythingAdded) {
+  if (ExtractMode || !AnythingAdded) return;
+  CloseDataSet(XMLData);
+  const std::string destDir = WithTrailingBackslash(DestPath);
+  WriteIndexXml(XMLData, destDir);
+  CopyDtdFile(destDir);
+  WriteReadme(destDir);
+  CopyExtractor(destDir);
+}
+
+}  // namespace jornavo

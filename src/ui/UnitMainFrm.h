@@ -1,0 +1,192 @@
+// UnitMainFrm -- the wizard's main window: six pages, navigation, the run and its log.
+#pragma once
+
+#include <QMainWindow>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/UnitExportParams.h"
+#include "util/UnitDateTime.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+
+namespace jornavo {
+
+class TDataContainerFrm;
+class TLogView;
+class TSessionLog;
+class TWelcomePage;
+
+// How the program was started: the command line without the program's path, and a data folder
+// that replaces the per-user one when not empty (--data-dir).
+struct TMainFrmOptions {
+  std::vector<std::string> Args;
+  std::string DataDir;
+};
+
+// What the window hands to the desktop; tests replace these.
+struct TShellHooks {
+  std::function<bool(const std::string&)> OpenFolder;
+  std::function<bool(const std::string&)> OpenDocument;
+  std::function<bool(const QUrl&)> OpenUrl;
+};
+
+class TMainFrm : public QMainWindow {
+  Q_OBJECT
+ public:
+  enum TPage { pgWelcome, pgSDCard, pgFiles, pgDestination, pgCheck, pgRun };
+
+  TMainFrm(TDataContainerFrm* container, TMainFrmOptions options, QWidget* parent = nullptr);
+  ~TMainFrm() override;
+
+  // The run driver's progress: the text above the gauge and its value; pending events run.
+  void MessageProgress(const std::string& aCaption, int aValue);
+
+  int CurrentPage() const;
+  bool Started() const { return FStarted; }
+  bool Running() const { return FRunning; }
+  const TExportParams& ExportParams() const { return FExportParams; }
+  bool FatalError() const { return FFatalError; }
+  const std::string& OutputDirectory() const { return FOutputDirectory; }
+
+  // The destination field; setting it changes the field only for an existing folder.
+  QString SelectedPath() const;
+  void SetSelectedPath(const QString& path);
+
+  // Selects `path` in the folder tree, which starts the search there.
+  void SelectSourceFolder(const QString& path);
+  void ScanSourceFolder(const std::string& path);
+  void CollectSelectedFiles();
+
+  void SwitchLanguage(int language);
+
+  TShellHooks Shell;
+
+ signals:
+  void DeferredStartDone();
+  // After MessageProgress has shown a new value (the page renderer captures the run with it).
+  void ProgressShown(int value);
+
+ public slots:
+  void NextPage();
+  void PreviousPage();
+  void ShowQuickGuide();
+  void SaveLogAs();
+  void ShowLogFolder();
+  void SelectSkin();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildWindow();
+  QWidget* BuildHeader();
+  QWidget* BuildFooter();
+  QWidget* BuildFilePage();
+  QWidget* BuildDestinationPage();
+  QWidget* BuildCheckPage();
+  QWidget* BuildRunPage();
+  void CreateActions();
+
+  void DeferredStart();
+  void LoadSettings();
+  void SaveSettings();
+  void ApplyLanguage();
+  void RetranslateUi();
+  void UpdateCaption();
+  void UpdateHeader();
+  void UpdateNextCaption();
+  void UpdateActions();
+
+  void SetPage(int page);
+  void OnPageChanged();
+  void FillSummary();
+  void BrowseDestination();
+  void RunConversion();
+  void ShowRunResult();
+  void SaveRunLog();
+  QString CurrentTreeFolder() const;
+  // Runs a command; an error it raises is shown instead of ending the program.
+  void Guarded(const std::function<void()>& command);
+
+  // Fields of the wizard.
+  QTimer* FTimer = nullptr;
+  TExportParams FExportParams;
+  bool FFinished = false;
+  TDateTime FExportStart = 0;
+  bool FFatalError = false;
+  int FPathCounter = 0;
+  std::string FOutputDirectory;
+
+  // Window state beyond those.
+  TDataContainerFrm* FContainer;
+  TMainFrmOptions FOptions;
+  std::unique_ptr<TSessionLog> FSessionLog;
+  bool FStarted = false;
+  bool FRunning = false;
+  bool FCloseRequested = false;
+  bool FShowingLog = false;
+  bool FExtractCaption = false;
+  QObject* FEnterPressedIn = nullptr;
+
+  // Controls.
+  QLabel* FHeaderIcon = nullptr;
+  QLabel* LabelTitle = nullptr;
+  QLabel* LabelSubTitle = nullptr;
+  QToolButton* FHelpButton = nullptr;
+  QToolButton* FMenuButton = nullptr;
+  QMenu* FWindowMenu = nullptr;
+  QMenu* FLanguageMenu = nullptr;
+  QStackedWidget* PageControl = nullptr;
+  TWelcomePage* FWelcomePage = nullptr;
+  QLabel* FSDCardText = nullptr;
+  QTreeView* FFolderTree = nullptr;
+  QFileSystemModel* FFolderModel = nullptr;
+  QLabel* FFileListTitle = nullptr;
+  QListWidget* FFileList = nullptr;
+  QLineEdit* FDestEdit = nullptr;
+  QPushButton* FDestButton = nullptr;
+  QCheckBox* FOpenDestCheck = nullptr;
+  QTreeWidget* FSummaryList = nullptr;
+  QStackedWidget* FRunPages = nullptr;
+  QLabel* LabelTotal = nullptr;
+  QProgressBar* GaugeTotal = nullptr;
+  TLogView* MemoLogView = nullptr;
+  QPushButton* FBtnBack = nullptr;
+  QPushButton* FBtnNext = nullptr;
+  QPushButton* FBtnClose = nullptr;
+
+  // Actions.
+  QAction* ActNext = nullptr;
+  QAction* ActBack = nullptr;
+  QAction* ActClose = nullptr;
+  QAction* ActAll = nullptr;
+  QAction* ActNone = nullptr;
+  QAction* ActSaveLog = nullptr;
+  QAction* ActShowLogFolder = nullptr;
+  QAction* ActSelectSkin = nullptr;
+  QAction* Deutsch1 = nullptr;
+  QAction* Englisch1 = nullptr;
+  QActionGroup* FLanguageGroup = nullptr;
+  QAction* FBrowseAction = nullptr;
+};
+
+}  // namespace jornavo

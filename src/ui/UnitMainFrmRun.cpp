@@ -1,0 +1,105 @@
+// UnitMainFrmRun -- the conversion run from the wizard: progress, result and the run's log copy.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "log/UnitSessionLog.h"
+#include "platform/Platform.h"
+#include "run/UnitAnalyzerMaster.h"
+#include "ui/UnitLogView.h"
+#include "ui/UnitMainFrm.h"
+#include "ui/UnitQtText.h"
+#include "ui/bsMisc.h"
+#include "util/QuarnTools.h"
+
+namespace jornavo {
+
+void TMainFrm::MessageProgress(const std::string& aCaption, int aValue) {
+  LabelTotal->setText(Q(aCaption));
+  GaugeTotal->setValue(aValue);
+  QCoreApplication::processEvents();
+  emit ProgressShown(aValue);
+}
+
+void TMainFrm::RunConversion() {
+  FExportParams.ECRNo = 0;
+  FExportParams.DestPath = WithTrailingBackslash(QToPath(SelectedPath())) +
+                           FormatDateTime("yyyymmdd_hhnnss", platform::Now());
+
+  FRunning = true;
+  FBtnClose->setText(Q(Translate("Abbrechen")));
+  FBtnNext->setVisible(false);
+  FBtnBack->setVisible(false);
+  MemoLogView->clear();
+  LabelTotal->setText(Q(Translate("Starte Verarbeitung...")));
+  GaugeTotal->setMaximum(static_cast<int>(FExportParams.SrcFiles.size()));
+  GaugeTotal->setValue(0);
+  FFatalError = false;
+  FRunPages->setCurrentIndex(0);
+  SetPage(pgRun);
+  FBtnBack->setVisible(false);
+  FExportStart = platform::Now();
+
+  {
+    TAnalyzerMaster master;
+    master.Params.DestPath = FExportParams.DestPath;
+    master.Params.SrcFiles = FExportParams.SrcFiles;
+    master.Params.ECRNumber = 0;
+    master.Params.OpenDestDir = FOpenDestCheck->isChecked();
+    master.MessageProgress = [this](const std::string& caption, int value) {
+      MessageProgress(caption, value);
+    };
+    try {
+      FFatalError = master.Execute() != 0;
+    } catch (const std::exception& e) {
+      // The driver catches what one file raises; whatever still escapes ends the run here.
+      LogError(e.what());
+      FFatalError = true;
+    }
+    FOutputDirectory = master.OutPutDirectory;
+  }  // destroying the driver removes the archived CSV files before the log is shown
+
+  if (SessionLog) SessionLog->WriteStats();
+  FRunning = false;
+  ShowRunResult();
+  FBtnNext->setVisible(true);
+  FBtnNext->setText(Q(Translate("Nächste Karte")));
+  UpdateActions();
+  SaveRunLog();
+  if (FCloseRequested) close();
+}
+
+void TMainFrm::ShowRunResult() {
+  FRunPages->setCurrentIndex(1);
+  FShowingLog = true;
+  FFinished = true;
+  LabelSubTitle->setText(Q(Translate("Datenbereitstellung beendet.")));
+  MemoLogView->SetSideMargins(8);
+  if (SessionLog && platform::FileExists(SessionLog->LogFileName())) {
+    MemoLogView->LoadFromFile(SessionLog->LogFileName());
+  }
+  LabelTitle->setText(Q(Translate("Protokollansicht")));
+  FBtnClose->setText(Q(Translate("Beenden")));
+  QCoreApplication::processEvents();
+  if (!FFatalError && FOpenDestCheck->isChecked() &&
+      platform::DirectoryExists(FExportParams.DestPath)) {
+    Shell.OpenFolder(FExportParams.DestPath);
+  }
+}
+
+void TMainFrm::SaveRunLog() {
+  // With no file analysed the run has no folder; nothing else of it exists, so no log copy.
+  if (FOutputDirectory.empty()) return;
+  const std::string fileName = WithTrailingBackslash(FOutputDirectory) + "gobdlog.txt";
+  if (!MemoLogView->SaveToFile(fileName)) {
+    QString text = Q(Translate("Die Datei \"%s\" konnte nicht gespeichert werden."));
+    ShowErrorMessage(text.replace(QLatin1String("%s"), PathToQ(fileName)));
+  }
+}
+
+}  // namespace jornavo

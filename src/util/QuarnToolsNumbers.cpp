@@ -1,0 +1,147 @@
+// QuarnToolsNumbers -- tolerant number and date reading, hexadecimal form, printable filter.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "app/UnitGlobals.h"
+#include "platform/Platform.h"
+#include "util/QuarnTools.h"
+
+namespace jornavo {
+
+namespace {
+
+// Leading blanks, an optional sign and decimal digits, nothing after them.
+bool TryParseInt32(const std::string& s, int32_t& value) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ')
+    ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  if (i >= s.size()) return false;
+  int64_t acc = 0;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c < '0' || c > '9') return false;
+    acc = acc * 10 + (c - '0');
+    if (acc > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return false;
+  }
+  if (negative) acc = -acc;
+  if (acc > std::numeric_limits<int32_t>::max() || acc < std::numeric_limits<int32_t>::min()) {
+    return false;
+  }
+  value = static_cast<int32_t>(acc);
+  return true;
+}
+
+// Decimal separators other than ',' are read as '.'.
+char ActiveSeparator() {
+  return platform::DecimalSeparator() == ',' ? ',' : '.';
+}
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
+bool TryStrToInt(const std::string& s, int32_t& value) {
+  return TryParseInt32(s, value);
+}
+
+int32_t StrToIntOrZero(const std::string& s) {
+  int32_t value = 0;
+  return TryParseInt32(s, value) ? value : 0;
+}
+
+std::string NormalizeDecimalSeparator(const std::string& s) {
+  if (Trim(s).empty()) return s;
+  const char active = ActiveSeparator();
+  if (s.find(active) != std::string::npos) return s;
+  const char other = active == ',' ? '.' : ',';
+  std::string out(s);
+  for (char& c : out) {
+    if (c == other) c = active;
+  }
+  return out;
+}
+
+double StrToFloatOrZero(const std::string& s) {
+  std::string text = Trim(NormalizeDecimalSeparator(Trim(s)));
+  if (text.empty()) return 0;
+  // Convert with the active separator, independent of the C library's locale.
+  const char active = ActiveSeparator();
+  if (active != '.') {
+    if (text.find('.') != std::string::npos) return 0;
+    for (char& c : text) {
+      if (c == active) c = '.';
+    }
+  }
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  // from_chars takes no '+'; a second sign after it is not a number.
+  if (*first == '+') {
+    ++first;
+    if (first == last || *first == '+' || *first == '-') return 0;
+  }
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last || !std::isfinite(value)) return 0;
+  return value;
+}
+
+TDateTime DateFromYYYYMMDD(const std::string& s) {
+  auto part = [&](size_t pos, size_t len, int32_t& out) {
+    return pos < s.size() && TryParseInt32(s.substr(pos, len), out);
+  };
+  int32_t year = 0, month = 0, day = 0;
+  if (!part(0, 4, year) || !part(4, 2, month) || !part(6, 2, day)) return 0;
+  return EncodeDate(year, month, day);
+}
+
+std::string StringToHex(const std::string& s) {
+  std::string out(s.size() * 2, '0');
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<uint8_t>(s[i]);
+    out[2 * i] = kHexDigits[b >> 4];
+    out[2 * i + 1] = kHexDigits[b & 0x0F];
+  }
+  return out;
+}
+
+std::string WordToHex(uint16_t value) {
+  std::string out(4, '0');
+  for (int i = 3; i >= 0; --i) {
+    out[static_cast<size_t>(i)] = kHexDigits[value & 0x0F];
+    value = static_cast<uint16_t>(value >> 4);
+  }
+  return out;
+}
+
+int BitField(int value, int shift, int mask) {
+  return (value >> shift) & mask;
+}
+
+std::string FilterPrintable(const std::string& s, int start, bool cut) {
+  std::string out;
+  const size_t first = start < 1 ? 0 : static_cast<size_t>(start - 1);
+  if (first >= s.size()) return out;
+  const bool german = UILanguage == 1;
+  out.reserve(s.size() - first);
+  for (size_t i = first; i < s.size(); ++i) {
+    const auto b = static_cast<uint8_t>(s[i]);
+    const bool keep =
+        (b >= 32 && b <= 127) ||
+        (german && (b == 0x81 || b == 0x84 || b == 0x8E || b == 0x94 || b == 0x99 || b == 0x9A));
+    if (keep) out += s[i];
+  }
+  if (cut) {
+    const size_t run = out.find("   ");
+    if (run != std::string::npos) out.resize(run);
+  }
+  return out;
+}
+
+}  // namespace jornavo

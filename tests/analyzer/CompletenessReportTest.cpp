@@ -1,0 +1,240 @@
+// CompletenessReportTest -- missing receipt numbers and missing days, as the log receives them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "analyzer/UnitCompletenessReport.h"
+#include "app/UnitGlobals.h"
+#include "platform/Platform.h"
+#include "support/LogCapture.h"
+#include "util/UnitDateTime.h"
+#include "util/UnitUTF8.h"
+
+namespace jornavo {
+namespace {
+
+constexpr auto W = TReportEntryKind::Warning;
+constexpr auto M = TReportEntryKind::Msg;
+
+struct Rcpt {
+  int32_t ccno;
+  TDateTime date;
+  bool recall = false;
+  uint8_t signOnOff = 0;
+  const char* warning = "";
+};
+
+struct Expected {
+  TReportEntryKind kind;
+  const char* text;  // UTF-8
+};
+
+// Day numbers as literals: the date helpers of other files are not ready during static start-up.
+constexpr TDateTime Fri = 44274;  // Friday, 19 March 2021
+constexpr TDateTime Sat = Fri + 1, Sun = Fri + 2, Mon = Fri + 3;
+constexpr TDateTime Jan1st2000 = 36526;
+
+const char* const DayNote =
+    "Es kann vorkommen, dass z.B. nach Master-Reset das Datum des ersten Bons nicht gesetzt ist, "
+    "so dass der Datumsbereich scheinbar unvollständig ist.";
+
+std::vector<TReceiptSummary> Summaries(const std::vector<Rcpt>& rcpts) {
+  std::vector<TReceiptSummary> out;
+  for (const Rcpt& r : rcpts) {
+    TReceiptSummary s;
+    s.CCNo = r.ccno;
+    s.Date = r.date + 0.5;  // a time of day must not matter
+    s.FlgRecallTransaction = r.recall;
+    s.IsSupervisorSignOnOff = r.signOnOff;
+    s.WarningMsg = r.warning;
+    out.push_back(s);
+  }
+  return out;
+}
+
+std::string Describe(const std::vector<TReportEntry>& entries) {
+  std::string s;
+  for (const TReportEntry& e : entries) {
+    s += (e.Kind == W ? "W " : "M ") + e.Text + "\n";
+  }
+  return s;
+}
+
+class CompletenessReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UILanguage = 1;
+    platform::SetLocaleFormats("dd.mm.yyyy", "hh:nn:ss", ',');
+    ASSERT_EQ(Fri, EncodeDate(2021, 3, 19));
+    ASSERT_EQ(Jan1st2000, EncodeDate(2000, 1, 1));
+  }
+
+  static void Check(const char* name, const std::vector<Rcpt>& rcpts,
+                    const std::vector<Expected>& expected) {
+    std::vector<TReportEntry> want;
+    for (const Expected& e : expected)
+      want.push_back({e.kind, Utf8ToCp1252(e.text)});
+    EXPECT_EQ(Describe(CompletenessReportEntries(Summaries(rcpts))), Describe(want)) << name;
+  }
+};
+
+TEST_F(CompletenessReportTest, NumberGaps) {
+  struct Case {
+    const char* name;
+    std::vector<Rcpt> rcpts;
+    std::vector<Expected> expected;
+  } cases[] = {
+      {"5 then 9",
+       {{5, Fri}, {9, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 3 Bon(s)"},
+        {W, "Fehlende Bonnummern:6,7,8"}}},
+      {"gaps add up, repeats and steps back report nothing",
+       {{1, Fri}, {3, Fri}, {3, Fri}, {6, Fri}, {2, Fri}, {3, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 3 Bon(s)"},
+        {W, "Fehlende Bonnummern:2,4,5"}}},
+      {"9999 then 1 wraps", {{9999, Fri}, {1, Fri}}, {}},
+      {"999999 then 1 wraps", {{999999, Fri}, {1, Fri}}, {}},
+      {"9998 then 1 steps back", {{9998, Fri}, {1, Fri}}, {}},
+      {"number 0 breaks the pair", {{3, Fri}, {0, Fri}, {9, Fri}}, {}},
+      {"recall 7 then 12", {{7, Fri, true}, {12, Fri}}, {}},
+      {"a recall number anywhere exempts its pairs",
+       {{3, Fri}, {12, Fri}, {20, Fri}, {12, Fri, true}},
+       {}},
+      {"sign-on number", {{4, Fri}, {9, Fri, false, 1}}, {}},
+      {"recall with number 0 exempts nothing",
+       {{0, Fri, true}, {4, Fri}, {6, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 1 Bon(s)"},
+        {W, "Fehlende Bonnummern:5"}}},
+      {"14 missing are listed",
+       {{1, Fri}, {16, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 14 Bon(s)"},
+        {W, "Fehlende Bonnummern:2,3,4,5,6,7,8,9,10,11,12,13,14,15"}}},
+      {"15 missing: count only",
+       {{1, Fri}, {17, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 15 Bon(s)"}}},
+      {"16 missing: count only",
+       {{1, Fri}, {18, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 16 Bon(s)"}}},
+      {"a huge gap is counted, not listed",
+       {{1, Fri}, {999999, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 999997 Bon(s)"}}},
+  };
+  for (const Case& c : cases)
+    Check(c.name, c.rcpts, c.expected);
+}
+
+TEST_F(CompletenessReportTest, MissingDays) {
+  struct Case {
+    const char* name;
+    std::vector<Rcpt> rcpts;
+    std::vector<Expected> expected;
+  } cases[] = {
+      {"Friday to Monday",
+       {{1, Fri}, {2, Fri}, {3, Mon}},
+       {{W, "Der Datumsbereich ist unvollständig: Es fehlen 2 Tage(e)"},
+        {M, DayNote},
+        {M, "Das älteste ermittelte Datum ist: Freitag, 19. März 2021"},
+        {W, "Fehlende Tage:20.03.2021,21.03.2021"}}},
+      {"only one receipt on the Friday",
+       {{1, Fri}, {2, Mon}},
+       {{W, "Der Datumsbereich ist unvollständig: Es fehlen 2 Tage(e)"},
+        {M, DayNote},
+        {M, "Das älteste ermittelte Datum ist: Freitag, 19. März 2021"},
+        {W, "Fehlende Tage:20.03.2021,21.03.2021"}}},
+      {"only a Sunday",
+       {{1, Sat}, {2, Mon}},
+       {{W, "Der Datumsbereich ist unvollständig: Es fehlen 1 Tage(e)"},
+        {M, DayNote},
+        {M, "Das älteste ermittelte Datum ist: Samstag, 20. März 2021"},
+        {W, "Es handelt sich ausschließlich um Sonntage."}}},
+      {"a first receipt of 1 January 2000 starts at the earliest other date",
+       {{1, Jan1st2000}, {2, Sat}, {3, Fri}, {4, Mon}},
+       {{W, "Der Datumsbereich ist unvollständig: Es fehlen 1 Tage(e)"},
+        {M, DayNote},
+        {M, "Das älteste ermittelte Datum ist: Freitag, 19. März 2021"},
+        {W, "Es handelt sich ausschließlich um Sonntage."}}},
+      {"a first date 0 opens every day since 31 December 1899, without a list",
+       {{1, 0}, {2, Mon}},
+       {{W, "Der Datumsbereich ist unvollständig: Es fehlen 44275 Tage(e)"},
+        {M, DayNote},
+        {M, "Das älteste ermittelte Datum ist: Samstag, 30. Dezember 1899"}}},
+      {"1 January 2000 is never open",
+       {{1, EncodeDate(1999, 12, 31)}, {2, EncodeDate(2000, 1, 2)}},
+       {}},
+      {"a day whose only receipt has number 0 is not open", {{1, Fri}, {0, Sat}, {5, Sun}}, {}},
+      {"last before first opens nothing", {{1, Mon}, {2, Fri}}, {}},
+  };
+  for (const Case& c : cases)
+    Check(c.name, c.rcpts, c.expected);
+}
+
+TEST_F(CompletenessReportTest, NinetyOpenDaysOrMoreAreNotListed) {
+  for (const int open : {89, 90}) {
+    // A Monday and the Monday after `open` missing days: never only Sundays.
+    const std::vector<TReportEntry> entries =
+        CompletenessReportEntries(Summaries({{1, Mon}, {2, Mon + open + 1}}));
+    ASSERT_FALSE(entries.empty()) << open;
+    EXPECT_EQ(entries.front().Text, Utf8ToCp1252("Der Datumsbereich ist unvollständig: Es fehlen " +
+                                                 std::to_string(open) + " Tage(e)"));
+    const bool listed = entries.back().Text.rfind("Fehlende Tage:", 0) == 0;
+    EXPECT_EQ(listed, open < 90) << open;
+    if (listed) {
+      EXPECT_EQ(entries.back().Text.size(), 14 + open * 10 + (open - 1)) << "no trailing comma";
+    }
+  }
+}
+
+TEST_F(CompletenessReportTest, ReceiptWarningsComeFirstAndOnlyFromTwoReceiptsOn) {
+  Check("one receipt writes nothing", {{1, Fri, false, 0, "Bon #1 wurde abgebrochen"}}, {});
+  Check("warnings, then numbers, then days",
+        {{1, Fri, false, 0, "Bon #1 19.03.2021 10:30 wurde abgebrochen"},
+         {3, Sun, false, 0, "Bon #3 21.03.2021 10:31 unvollst\xE4ndig"}},
+        {{W, "Bon #1 19.03.2021 10:30 wurde abgebrochen"},
+         {W, "Bon #3 21.03.2021 10:31 unvollständig"},
+         {W, "Die Bonnummern sind unvollständig: Es fehlen 1 Bon(s)"},
+         {W, "Fehlende Bonnummern:2"},
+         {W, "Der Datumsbereich ist unvollständig: Es fehlen 1 Tage(e)"},
+         {M, DayNote},
+         {M, "Das älteste ermittelte Datum ist: Freitag, 19. März 2021"},
+         {W, "Fehlende Tage:20.03.2021"}});
+}
+
+TEST_F(CompletenessReportTest, WritesWarningsAndMessagesToTheSessionLog) {
+  test::LogCapture log;
+  WriteCompletenessReport(Summaries({{1, Fri}, {3, Sun}}));
+  // Missing number 2 (count and list), missing Saturday (count and list); note and oldest date
+  // are messages.
+  EXPECT_EQ(log.WarningCount(), 4);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("Fehlende Bonnummern:2"), std::string::npos) << text;
+  EXPECT_NE(text.find(Utf8ToCp1252("Das älteste ermittelte Datum ist: Freitag, 19. März 2021")),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(CompletenessReportTest, StaysFastForHugeRangesAndManyReceipts) {
+  // A journal of 300000 receipts whose first one is dated 0: about 44000 open days and one
+  // membership test per pair against 100000 recall numbers.
+  std::vector<TReceiptSummary> rcpts = Summaries({{1, 0}});
+  for (int i = 2; i <= 300000; ++i) {
+    TReceiptSummary s;
+    s.CCNo = i % 999999;
+    s.Date = Fri + i / 1000;
+    s.FlgRecallTransaction = i % 3 == 0;
+    rcpts.push_back(s);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<TReportEntry> entries = CompletenessReportEntries(rcpts);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  EXPECT_LT(ms, 2000);
+  ASSERT_EQ(entries.size(), 3u) << Describe(entries);
+  EXPECT_EQ(entries[0].Text, Utf8ToCp1252("Der Datumsbereich ist unvollständig: Es fehlen " +
+                                          std::to_string(static_cast<int>(Fri) - 2) + " Tage(e)"));
+}
+
+}  // namespace
+}  // namespace jornavo

@@ -1,0 +1,252 @@
+// FileAnalyzerWalkTest -- cutting the records into receipts, the end check, errors and summary.
+#include <gtest/gtest.h>
+
+#include "analyzer/AnalyzerFixture.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+
+namespace jornavo::test {
+namespace {
+
+// What the walk handed over for one receipt.
+struct Handed {
+  std::string header;
+  uint16_t recData = 0;
+  int lines = 0;
+  std::vector<bool> analysed;  // per line: analysed (false for line-data records)
+  std::string warning;
+  bool isCopy = false;
+};
+
+class Walk : public AnalyzerTest {
+ protected:
+  // Runs the analyser on `records` with a consumer that records each receipt.
+  int Run(const std::vector<std::string>& records) {
+    Analyzer = std::make_unique<TFileAnalyzer>(Journal(records), 0, Params());
+    Analyzer->SetReceiptConsumer([this](std::unique_ptr<TReceipt> r, TReceiptSummary& s) {
+      Handed h{r->HeaderLine(), r->Header.RecData, r->LineCount(), {}, r->FwarningMsg, s.IsCopy};
+      for (const auto& line : r->Items())
+        h.analysed.push_back(line.Analyzed());
+      Got.push_back(h);
+    });
+    return Analyzer->Execute();
+  }
+
+  std::unique_ptr<TFileAnalyzer> Analyzer;
+  std::vector<Handed> Got;
+};
+
+TEST_F(Walk, CountsCutTheRecordsIntoReceipts) {
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 2, .recData = 1});  // the next header follows at once
+  j.Receipt({.mode = 0, .ccno = 3}).Line("L1").Line("L2");
+  const auto records = j.Records();
+  ASSERT_EQ(Run(records), 0);
+  ASSERT_EQ(Got.size(), 3u);
+  EXPECT_EQ(Got[1].header, records[2]);
+  EXPECT_EQ(Got[1].lines, 0);
+  EXPECT_EQ(Got[2].header, records[3]);
+  EXPECT_EQ(Got[2].lines, 2);
+  EXPECT_EQ(Analyzer->Receipts().size(), 3u);
+  EXPECT_FALSE(Analyzer->FatalError());
+}
+
+TEST_F(Walk, CancelledReceiptIsCutAtTheNextVersionHeader) {
+  JournalBuilder j = Tr4200Journal();
+  // The count (20) points past the end; a mode-9 header stands three records on.
+  j.Receipt({.mode = 0, .day = 24, .hour = 9, .minute = 5, .ccno = 57, .recData = 20})
+      .Line("L1")
+      .Line("L2");
+  j.Receipt({.mode = 9, .ccno = 58}).Line("TR-4200");
+  ASSERT_EQ(Run(j.Records()), 0);
+  ASSERT_EQ(Got.size(), 3u);
+  EXPECT_EQ(Got[1].recData, 3);
+  EXPECT_EQ(Got[1].lines, 2);
+  EXPECT_EQ(Got[1].warning, "Bon #57 24.03.2021 09:05 wurde abgebrochen");
+  EXPECT_EQ(Got[2].lines, 1);
+}
+
+TEST_F(Walk, IncompleteReceiptRunsToTheNextMode11HeaderPastOtherHeaders) {
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 7, .recData = 45});  // index 2; c + 45 is a print record
+  for (int k = 1; k < 40; ++k) {
+    if (k % 10 == 0) {
+      j.Raw(HeaderRecord(mtTR4200, {.mode = 0, .ccno = 100u + k, .recData = 1}));
+    } else {
+      j.Line("L");
+    }
+  }
+  j.Receipt({.mode = 11, .ccno = 8}).Line("L").Line("L").Line("L").Line("L").Line("L").Line("L");
+  ASSERT_EQ(Run(j.Records()), 0);
+  ASSERT_EQ(Got.size(), 3u);
+  EXPECT_EQ(Got[1].recData, 40);
+  EXPECT_EQ(Got[1].lines, 39);  // the mode-0 headers in between are print records
+  EXPECT_EQ(Got[1].warning, Utf8ToCp1252("Bon #7 23.03.2021 10:30 unvollständig"));
+}
+
+TEST_F(Walk, Mode11WithoutDateTakesItsCountFromTheHighByte) {
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 11, .year = 0, .month = 0, .day = 0, .ccno = 3, .recData = 0x0500});
+  j.Line("L1").Line("L2").Line("L3").Line("L4");
+  j.Receipt({.mode = 0, .ccno = 4}).Line("L");
+  ASSERT_EQ(Run(j.Records()), 0);
+  ASSERT_EQ(Got.size(), 3u);
+  EXPECT_EQ(Got[1].recData, 5);
+  EXPECT_EQ(Got[1].lines, 4);
+  EXPECT_EQ(Got[1].warning, "");
+}
+
+TEST_F(Walk, CountPastTheEndTakesTheRecordsThatAreThere) {
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 2, .recData = 30}).Line("L1").Line("L2");
+  ASSERT_EQ(Run(j.Records()), 0);
+  ASSERT_EQ(Got.size(), 2u);
+  EXPECT_EQ(Got[1].lines, 2);
+  EXPECT_EQ(Got[1].warning, "");
+  EXPECT_EQ(Log->WarningCount() + Log->ErrorCount(), 0);
+}
+
+TEST_F(Walk, LastHeaderAnnouncingMoreRecordsFailsAtLineN) {
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 2, .recData = 3});
+  const auto records = j.Records();
+  ASSERT_EQ(Run(records), -1);
+  EXPECT_TRUE(Analyzer->FatalError());
+  const auto tail = EntriesFrom(
+      Utf8ToCp1252(Format("Hinweis für Zeile %d: Datei ist fehlerhaft, unerwartetes Dateiende",
+                          static_cast<int>(records.size()))));
+  ASSERT_EQ(tail.size(), 1u);  // no hex form: the cursor is past the last record
+  EXPECT_EQ(Got.size(), 1u);   // the receipt before was closed, the last one never was
+}
+
+TEST_F(Walk, InvalidHeaderNamesItsLineAndLogsItsHexForm) {
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0x51, .ccno = 2});  // a mode without a name
+  const auto records = j.Records();
+  ASSERT_EQ(Run(records), -1);
+  const auto tail = EntriesFrom(Utf8ToCp1252("Hinweis für Zeile 2: Ungültiger Header in Zeile 2"));
+  ASSERT_EQ(tail.size(), 2u);
+  EXPECT_EQ(tail[1], StringToHex(records[2]));
+  EXPECT_EQ(Log->ErrorCount(), 1);
+}
+
+TEST_F(Walk, LineDataAreTheLastRecordsShiftedByAnErrorClearTwoOn) {
+  for (bool marker : {false, true}) {
+    JournalBuilder j = Tr4200Journal();
+    j.Receipt({.mode = 0, .ccno = 2, .lineDataCount = 2})
+        .Line("L1")
+        .Line("L2")
+        .Line("L3")
+        .Line(marker ? "FEHLER L\x99SCHEN" : "L4");
+    j.Receipt({.mode = 0, .ccno = 3}).Line("L");
+    Got.clear();
+    ASSERT_EQ(Run(j.Records()), 0) << marker;
+    ASSERT_EQ(Got.size(), 3u);
+    // r = 4, 3, 2, 1 for the four records; LineDataCount 2.
+    const std::vector<bool> plain = {true, true, false, false};
+    const std::vector<bool> shifted = {true, false, false, false};
+    EXPECT_EQ(Got[1].analysed, marker ? shifted : plain) << marker;
+  }
+}
+
+TEST_F(Walk, CopyMarkerTitlesAtTheModelsOffset) {
+  const std::string kmc[] = {"\x2A\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x2A",
+                             "\x2A\xFF\x43\xFF\x4F\xFF\x50\xFF\x59\x2A",
+                             "\x2A\xFF\x43\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x2A",
+                             "\x2A\xFF\x43\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x2A",
+                             "\x2A\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x2A"};
+  const std::string zbf[] = {"\x2A\x20\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x20\x2A",
+                             "\x2A\x20\xFF\x43\xFF\x4F\xFF\x50\xFF\x59\x20\x2A",
+                             "\x2A\x20\xFF\x43\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x20\x2A",
+                             "\x2A\x20\xFF\x43\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x20\x2A",
+                             "\x2A\x20\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x20\x2A"};
+  struct Case {
+    std::string name;
+    TModelType model;
+    const char* modelText;
+    std::string title;
+    int offset;  // the title's record, counted from the header
+    bool copy;
+  };
+  std::vector<Case> cases;
+  for (int i = 0; i < 5; ++i) {
+    cases.push_back(
+        {"KM-C520 title " + std::to_string(i), mtKMC520_530, "KM-C520", " \x01" + kmc[i], 3, true});
+    cases.push_back({"ZB-F241 title " + std::to_string(i), mtZBF241, "ZB-F241", zbf[i], 2, true});
+  }
+  cases.push_back({"KM-C520 title at +2", mtKMC520_530, "KM-C520", kmc[0], 2, false});
+  cases.push_back({"ZB-F241 title at +3", mtZBF241, "ZB-F241", zbf[0], 3, false});
+  cases.push_back({"TR-4200 never", mtTR4200, "TR-4200", zbf[0], 2, false});
+  cases.push_back({"text before the title", mtKMC520_530, "KM-C520", "x" + kmc[0], 3, false});
+
+  for (const auto& c : cases) {
+    ZBFEdition = IsZBFFamily(c.model);
+    JournalBuilder j(c.model);
+    j.Receipt({.mode = 9, .ccno = 1}).Line(c.modelText);
+    j.Receipt({.mode = 0, .ccno = 2});
+    for (int k = 1; k <= 4; ++k)
+      j.Line(k == c.offset ? c.title : "L");
+    Got.clear();
+    ASSERT_EQ(Run(j.Records()), 0) << c.name;
+    ASSERT_EQ(Got.size(), 2u) << c.name;
+    EXPECT_EQ(Got[1].isCopy, c.copy) << c.name;
+    EXPECT_FALSE(Got[0].isCopy) << c.name;
+  }
+}
+
+TEST_F(Walk, SummaryWithDateRangeCountsAndModelName) {
+  JournalBuilder j = Tr4200Journal();  // 23.03.2021, model name "TR-4200 V1.0!"
+  j.Receipt({.mode = 0, .year = 0, .month = 0, .day = 0, .ccno = 2});  // a reset
+  j.Receipt({.mode = 0, .day = 25, .ccno = 3}).Line("L");
+  j.Receipt({.mode = 3, .day = 24, .ccno = 4}).Line("L");  // a report
+  ASSERT_EQ(Run(j.Records()), 0);
+  EXPECT_EQ(Analyzer->Mindate(), EncodeDate(2021, 3, 23));
+  EXPECT_EQ(Analyzer->MaxDate(), EncodeDate(2021, 3, 25));
+  EXPECT_EQ(Analyzer->RegRcpts(), 2);  // the reset is a mode-0 receipt too
+  const auto tail = EntriesFrom("Kassenmodell: TR-4200 V1.0");
+  ASSERT_GE(tail.size(), 4u);
+  EXPECT_EQ(tail[1], "Datumsbereich: 23.03.2021 - 25.03.2021");
+  EXPECT_EQ(tail[2], "Gesamtanzahl Bons: 4");
+  EXPECT_EQ(tail[3], "Umsatzrelevante Bons: 2");
+}
+
+TEST_F(Walk, SummaryOfASingleDayWithoutSales) {
+  ASSERT_EQ(Run(Tr4200Journal().Records()), 0);
+  const auto tail = EntriesFrom("Datum: 23.03.2021");
+  ASSERT_GE(tail.size(), 3u);
+  EXPECT_EQ(tail[1], "Gesamtanzahl Bons: 1");
+  EXPECT_EQ(tail[2], "Es sind keine umsatzrelevanten Bons vorhanden.");
+}
+
+TEST_F(Walk, DebugModeWritesDumpTraceAndList) {
+  DebugMode = true;
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(Root());
+  JournalBuilder j = Tr4200Journal();
+  const std::string path = JournalOfBytes(j.Bytes() + "short");
+  Analyzer = std::make_unique<TFileAnalyzer>(path, 0, Params());
+  const int result = Analyzer->Execute();
+  std::filesystem::current_path(cwd);
+  ASSERT_EQ(result, 0);
+
+  const std::string dump = ReadFile(Root() + "srcfile.debug.txt");
+  std::string first;
+  for (unsigned char ch : j.Records()[0].substr(0, 30))
+    first += Format("%.2X ", ch);
+  EXPECT_EQ(dump.substr(0, first.size() + 2), first + "\r\n");
+  EXPECT_NE(dump.find("\r\n" + Utf8ToCp1252("Falsche Zeilengröße") + "\r\n"), std::string::npos);
+
+  const std::string list = ReadFile(Analyzer->DebugListFileName());
+  EXPECT_EQ(list.rfind("HEADER : " + std::string(64, '*') + "\r\n000000 SOURCE : ", 0), 0u);
+  EXPECT_NE(list.find("000000 CONVERT: " + StringToHex(j.Records()[0]) + "\r\n"),
+            std::string::npos);
+  EXPECT_NE(list.find("000001 SOURCE : TR-4200 V1.0!"), std::string::npos);
+  // Control bytes are shown as the middle dot; the record trace holds the same lines.
+  EXPECT_EQ(list.find('\x01'), std::string::npos);
+  EXPECT_NE(list.find('\xB7'), std::string::npos);
+  EXPECT_EQ(ReadFile(Analyzer->DebugTraceFileName()), list);
+}
+
+}  // namespace
+}  // namespace jornavo::test

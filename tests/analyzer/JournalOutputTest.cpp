@@ -1,0 +1,234 @@
+// JournalOutputTest -- copies left out, the CSV streamed to its file, backup, folder and archive.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "analyzer/AnalyzerFixture.h"
+#include "analyzer/UnitCsvJournal.h"
+#include "util/UnitFormat.h"
+
+namespace jornavo::test {
+namespace {
+
+class Output : public AnalyzerTest {
+ protected:
+  // Converts `records` as the first file of a run into `dest`.
+  int Convert(const std::vector<std::string>& records, const std::string& dest) {
+    TSelectedParams p = Params();
+    p.DestPath = dest;
+    Analyzer = std::make_unique<TFileAnalyzer>(Journal(records), 0, p);
+    return Analyzer->Execute();
+  }
+  int Convert(const std::vector<std::string>& records) { return Convert(records, Dest()); }
+
+  // The rows the CSV writer makes for the receipts of `records`, all of them written.
+  std::string ExpectedRows(const std::vector<std::string>& records) {
+    TSelectedParams p;
+    p.DestPath = Root() + "expected";  // its backup step must not touch the real output
+    TFileAnalyzer fa(Journal(records, "expected.sda"), 0, p);
+    TCsvJournalWriter writer(0);
+    std::string rows;
+    fa.SetReceiptConsumer(
+        [&](std::unique_ptr<TReceipt> r, TReceiptSummary&) { writer.AppendReceiptRows(*r, rows); });
+    EXPECT_EQ(fa.Execute(), 0);
+    return rows;
+  }
+
+  static int Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str());
+  }
+
+  std::unique_ptr<TFileAnalyzer> Analyzer;
+};
+
+std::vector<std::string> ThreeReceipts() {
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 2}).Line("Lapples").Line("Lpears");
+  j.Receipt({.mode = 0, .day = 24, .ccno = 3}).Line("Lplums");
+  return j.Records();
+}
+
+TEST_F(Output, ExtractModeLeavesTheCsvWithItsHeaderRow) {
+  ExtractMode = true;
+  const auto records = ThreeReceipts();
+  ASSERT_EQ(Convert(records, Root() + "a/b/c"), 0);  // missing folders are made
+  const std::string dest = Analyzer->DestFileName();
+  EXPECT_EQ(dest, Root() + "a/b/c/EJ20210323_0000.csv");
+  EXPECT_EQ(ReadFile(dest), CsvHeaderRow() + "\r\n" + ExpectedRows(records));
+  EXPECT_EQ(Analyzer->RcptsWritten(), 3);
+  EXPECT_FALSE(Exists(dest + ".part"));
+  EXPECT_FALSE(Exists(Analyzer->ZipFileName()));
+  EXPECT_TRUE(HasEntry("Schreibe Zieldatei \"" + dest + "\""));
+  ASSERT_FALSE(Analyzer->XMLList.empty());
+  EXPECT_NE(Analyzer->XMLList[1].find("<URL>EJ20210323_0000.csv</URL>"), std::string::npos);
+}
+
+TEST_F(Output, RepeatedCopiesAreLeftOut) {
+  ExtractMode = true;
+  const HeaderFields sale{.mode = 0, .ccno = 2, .clerk = 4};
+  const HeaderFields signOn{.mode = 0, .ccno = 2, .clerk = 77};
+  struct Case {
+    const char* name;
+    std::vector<HeaderFields> receipts;  // after the version receipt, each with one line
+    std::vector<bool> written;
+  } cases[] = {
+      {"two alike", {sale, sale}, {true, false}},
+      {"three alike", {sale, sale, sale}, {true, false, false}},
+      {"other clerk", {sale, {.mode = 0, .ccno = 2, .clerk = 5}}, {true, true}},
+      {"other time", {sale, {.mode = 0, .minute = 31, .ccno = 2, .clerk = 4}}, {true, true}},
+      {"other number", {sale, {.mode = 0, .ccno = 3, .clerk = 4}}, {true, true}},
+  };
+  for (const auto& c : cases) {
+    JournalBuilder j = Tr4200Journal();
+    for (const auto& f : c.receipts)
+      j.Receipt(f).Line("Lbread");
+    ASSERT_EQ(Convert(j.Records()), 0) << c.name;
+    const auto& summaries = Analyzer->Receipts();
+    ASSERT_EQ(summaries.size(), c.receipts.size() + 1) << c.name;
+    int count = 1;
+    for (size_t i = 0; i < c.written.size(); ++i) {
+      EXPECT_EQ(summaries[i + 1].Written, c.written[i]) << c.name << " receipt " << i + 1;
+      count += c.written[i] ? 1 : 0;
+    }
+    EXPECT_EQ(Analyzer->RcptsWritten(), count) << c.name;
+  }
+
+  // A supervisor sign-on row replaces the clerk by the supervisor number, and the next
+  // receipt is compared with the receipt as it was written.
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt(signOn).Line("+++").Receipt(signOn).Line("+++");
+  ASSERT_EQ(Convert(j.Records()), 0);
+  const auto& s = Analyzer->Receipts();
+  ASSERT_EQ(s.size(), 3u);
+  // The line names no supervisor number, so the first receipt was written with clerk 0 and the
+  // second, still holding 77, is no copy of it.
+  EXPECT_EQ(s[1].ClerkCode, 0);
+  EXPECT_TRUE(s[2].Written);
+  EXPECT_EQ(Analyzer->RcptsWritten(), 3);
+}
+
+TEST_F(Output, CopyMarkedReceiptIsLeftOutOnlyAfterItsOwnNumber) {
+  ExtractMode = true;
+  const std::string title = "\x2A\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x2A";  // KOPIE
+  for (int copyNumber : {3, 2}) {
+    JournalBuilder j(mtKMC520_530);
+    j.Receipt({.mode = 9, .ccno = 1}).Line("KM-C520");
+    j.Receipt({.mode = 0, .ccno = 2}).Line("L").Line("L").Line("L");
+    j.Receipt({.mode = 0, .minute = 45, .ccno = static_cast<uint32_t>(copyNumber)})
+        .Line("L")
+        .Line("L")
+        .Line(title);
+    ASSERT_EQ(Convert(j.Records()), 0);
+    ASSERT_EQ(Analyzer->Receipts().size(), 3u);
+    EXPECT_TRUE(Analyzer->Receipts()[2].IsCopy) << copyNumber;
+    EXPECT_EQ(Analyzer->Receipts()[2].Written, copyNumber == 3) << copyNumber;
+  }
+}
+
+TEST_F(Output, ArchiveHoldsTheCsvEncryptedAndReplacesThePlainFile) {
+  const auto records = ThreeReceipts();
+  ASSERT_EQ(Convert(records), 0);
+  const std::string zip = Analyzer->ZipFileName();
+  EXPECT_EQ(zip, Dest() + "/EJ20210323_0000.dtu");
+  ASSERT_TRUE(Exists(zip));
+  EXPECT_FALSE(Exists(Analyzer->DestFileName()));
+  EXPECT_FALSE(Exists(zip + ".part"));
+
+  const std::string pw = DefaultArchivePassword;
+  EXPECT_EQ(Shell("7zz t '-p" + pw + "' '" + zip + "'"), 0);
+  EXPECT_NE(Shell("7zz t -pwrong '" + zip + "'"), 0);
+  const std::string listing = Root() + "listing.txt";
+  ASSERT_EQ(std::system(("7zz l -slt '-p" + pw + "' '" + zip + "' > '" + listing + "'").c_str()),
+            0);
+  const std::string info = ReadFile(listing);
+  EXPECT_NE(info.find("Path = EJ20210323_0000.csv\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("AES-256"), std::string::npos) << info;
+  EXPECT_NE(info.find("Deflate"), std::string::npos) << info;
+
+  const std::string out = Root() + "unpacked";
+  std::filesystem::create_directories(out);
+  ASSERT_EQ(Shell("bsdtar -x -C '" + out + "' --passphrase '" + pw + "' -f '" + zip + "'"), 0);
+  EXPECT_EQ(ReadFile(out + "/EJ20210323_0000.csv"), ExpectedRows(records));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(Output, FailedArchiveKeepsTheCsv) {
+  platform::SetFileFaultHook([](platform::FileOp op, const std::string& path) {
+    return op == platform::FileOp::Rename && path.ends_with(".dtu");
+  });
+  EXPECT_THROW(Convert(ThreeReceipts()), std::runtime_error);
+  EXPECT_TRUE(Exists(Analyzer->DestFileName()));
+  EXPECT_FALSE(Exists(Analyzer->ZipFileName()));
+  EXPECT_FALSE(Exists(Analyzer->ZipFileName() + ".part"));
+}
+
+TEST_F(Output, UnwritableCsvIsAnErrorAndLeavesNothing) {
+  platform::SetFileFaultHook([](platform::FileOp op, const std::string& path) {
+    return op == platform::FileOp::Write && path.ends_with(".csv");
+  });
+  try {
+    Convert(ThreeReceipts());
+    ADD_FAILURE() << "no error raised";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("EJ20210323_0000.csv"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(Exists(Analyzer->DestFileName()));
+  EXPECT_FALSE(Exists(Analyzer->DestFileName() + ".part"));
+  EXPECT_FALSE(Exists(Analyzer->ZipFileName()));
+}
+
+TEST_F(Output, FailedWalkLeavesNoCsv) {
+  for (bool extract : {false, true}) {
+    ExtractMode = extract;
+    JournalBuilder j = Tr4200Journal();
+    for (uint32_t n = 2; n < 400; ++n)
+      j.Receipt({.mode = 0, .ccno = n}).Line("Lmilk");
+    j.Receipt({.mode = 0x51, .ccno = 400});  // an invalid header at the end
+    ASSERT_EQ(Convert(j.Records()), -1) << extract;
+    EXPECT_EQ(Analyzer->RcptsWritten(), 0) << extract;  // rows were streamed, then dropped
+    EXPECT_FALSE(Exists(Analyzer->DestFileName())) << extract;
+    EXPECT_FALSE(Exists(Analyzer->DestFileName() + ".part")) << extract;
+    EXPECT_FALSE(Exists(Analyzer->ZipFileName())) << extract;
+    EXPECT_TRUE(Analyzer->XMLList.empty()) << extract;
+  }
+}
+
+TEST_F(Output, EarlierCsvBecomesTheBackup) {
+  ExtractMode = true;
+  ASSERT_EQ(Convert(ThreeReceipts()), 0);
+  const std::string first = ReadFile(Analyzer->DestFileName());
+  std::ofstream(Analyzer->BackupFileName()) << "stale";
+
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 9}).Line("Lother");
+  ASSERT_EQ(Convert(j.Records()), 0);
+  EXPECT_EQ(ReadFile(Analyzer->BackupFileName()), first);
+  EXPECT_EQ(ReadFile(Analyzer->DestFileName()),
+            CsvHeaderRow() + "\r\n" + ExpectedRows(j.Records()));
+
+  // A journal rejected later still moves the earlier CSV aside.
+  const std::string second = ReadFile(Analyzer->DestFileName());
+  JournalBuilder notFiscal(mtTR4200);
+  notFiscal.Receipt({.mode = 0}).Line("TR-4200");
+  ASSERT_EQ(Convert(notFiscal.Records()), -1);
+  EXPECT_EQ(ReadFile(Analyzer->BackupFileName()), second);
+  EXPECT_FALSE(Exists(Analyzer->DestFileName()));
+}
+
+TEST_F(Output, SecondArchiveReplacesTheFirst) {
+  ASSERT_EQ(Convert(ThreeReceipts()), 0);
+  const std::string firstZip = ReadFile(Analyzer->ZipFileName());
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 9}).Line("Lother");
+  ASSERT_EQ(Convert(j.Records()), 0);
+  EXPECT_NE(ReadFile(Analyzer->ZipFileName()), firstZip);
+  EXPECT_FALSE(Exists(Analyzer->BackupFileName()));
+  EXPECT_EQ(Shell("7zz t '-p" + std::string(DefaultArchivePassword) + "' '" +
+                  Analyzer->ZipFileName() + "'"),
+            0);
+}
+
+}  // namespace
+}  // namespace jornavo::test

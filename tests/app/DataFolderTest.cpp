@@ -1,0 +1,98 @@
+// DataFolderTest -- where the data folder lies, from the environment or the --data-dir override.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "app/UnitGlobals.h"
+#include "platform/Platform.h"
+#include "util/TestTempFolder.h"
+
+namespace jornavo {
+namespace {
+
+// Sets or clears one environment variable for the life of the object.
+class EnvVar {
+ public:
+  EnvVar(const char* name, std::optional<std::string> value) : FName(name) {
+    if (const char* old = std::getenv(name)) FSaved = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (FSaved) {
+      setenv(FName, FSaved->c_str(), 1);
+    } else {
+      unsetenv(FName);
+    }
+  }
+
+ private:
+  const char* FName;
+  std::optional<std::string> FSaved;
+};
+
+class DataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitGlobals(); }
+  void TearDown() override { DataFolder.clear(); }
+  test::TempFolder tmp;
+};
+
+TEST_F(DataFolderTest, XdgDataHomeWins) {
+  EnvVar xdg("XDG_DATA_HOME", tmp.Path("xdg"));
+  EnvVar home("HOME", tmp.Path("home"));
+  SetupDataFolder();
+  EXPECT_EQ(DataFolder, tmp.Path("xdg") + "/KORAX TR-GoBD/");
+  EXPECT_TRUE(std::filesystem::is_directory(DataFolder)) << "created with its parents";
+  EXPECT_EQ(SettingsFileName(), DataFolder + "jornavo.ini");
+}
+
+TEST_F(DataFolderTest, HomeWhenXdgIsUnsetOrRelative) {
+  EnvVar home("HOME", tmp.Path("home"));
+  for (std::optional<std::string> xdg :
+       {std::optional<std::string>(), std::optional<std::string>(""),
+        std::optional<std::string>("relative/dir")}) {
+    EnvVar var("XDG_DATA_HOME", xdg);
+    SetupDataFolder();
+    EXPECT_EQ(DataFolder, tmp.Path("home") + "/.local/share/KORAX TR-GoBD/")
+        << "XDG_DATA_HOME=" << xdg.value_or("(unset)");
+  }
+}
+
+TEST_F(DataFolderTest, CommonFolderWhenTheUserHasNone) {
+  EnvVar xdg("XDG_DATA_HOME", std::nullopt);
+  EnvVar home("HOME", std::nullopt);
+  SetupDataFolder();
+  EXPECT_EQ(DataFolder, platform::CommonProgramsFolder() + "/KORAX TR-GoBD/");
+}
+
+TEST_F(DataFolderTest, OverrideIsMadeAbsolute) {
+  EnvVar xdg("XDG_DATA_HOME", tmp.Path("xdg"));
+  SetupDataFolder(tmp.Path("mine/../own"));
+  EXPECT_EQ(DataFolder, tmp.Path("own") + "/");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.Path("own")));
+  EXPECT_FALSE(std::filesystem::exists(tmp.Path("xdg")));
+}
+
+TEST_F(DataFolderTest, InitGlobalsSetsTheStartValues) {
+  platform::SetFixedNow(EncodeDate(2021, 3, 23) + EncodeTime(23, 59, 59, 0));
+  ExtractMode = true;
+  UILanguage = 2;
+  ArchivePassword = "other";
+  InitGlobals();
+  platform::SetFixedNow(std::nullopt);
+  EXPECT_EQ(StartDate, "20210323");
+  EXPECT_EQ(AppTitle, "KORAX TR-GoBD");
+  EXPECT_FALSE(ExtractMode);
+  EXPECT_FALSE(ZBFEdition);
+  EXPECT_EQ(UILanguage, 1);
+  EXPECT_EQ(ArchivePassword, DefaultArchivePassword);
+}
+
+}  // namespace
+}  // namespace jornavo

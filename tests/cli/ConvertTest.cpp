@@ -1,0 +1,240 @@
+// ConvertTest -- whole conversions through jornavo-cli: CSV rows, archives, index.xml, RawData,
+// the session log and gobdlog.txt, the exit status, and the program's own wiring.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/UnitGlobals.h"
+#include "run/RunFixture.h"
+#include "run/RunJournals.h"
+#include "run/UnitBatchRun.h"
+
+namespace jornavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Exit status of a shell command; -1 when it did not end normally.
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+class ConvertTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    fs::copy_file(std::string(JORNAVO_SHARED_DIR) + "/gdpdu-01-09-2004.dtd",
+                  Dir.Path("program/gdpdu-01-09-2004.dtd"));
+    // A card with a journal of each of two models, and a live copy the search must skip.
+    Tr = Dir.Path("card/KORAX/EJ/ECRXXX/A/EJFILE.SDA");
+    Kmc = Dir.Path("card/KORAX/EJ/ECRXXX/B/ejfile.sda");
+    WriteJournal(Tr, CashJournal(mtTR4200, "TR-4200", {2, 3}));
+    WriteJournal(Kmc, CashJournal(mtKMC190, "KM-C190", {2, 5}));
+    WriteJournal(Dir.Path("card/KORAX/EJ/ONLINE/EJFILE.SDA"),
+                 CashJournal(mtTR4200, "TR-4200", {9}));
+  }
+
+  // Runs the command line in this process; the clock stays pinned.
+  int Cli(std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--data-dir", Dir.Path("data")});
+    std::ostringstream out;
+    std::ostringstream err;
+    TBatchConsole console{out, err, false};
+    const int status = RunCommandLine(args, "9.9.9", console);
+    Out = out.str();
+    Err = err.str();
+    return status;
+  }
+
+  // The session log of the run (the one file below logs/).
+  std::string SessionLogText() {
+    for (const auto& entry : fs::recursive_directory_iterator(Dir.Path("data/logs"))) {
+      if (entry.path().extension() == ".log") return ReadFile(entry.path().string());
+    }
+    return std::string();
+  }
+
+  std::string Tr;
+  std::string Kmc;
+  std::string Out;
+  std::string Err;
+  const std::string Export = Dir.Path("export");
+};
+
+TEST_F(ConvertTest, ExtractionModeWritesEveryRowByteForByte) {
+  ASSERT_EQ(Cli({"convert", "--output", Export, "--extract-mode", Dir.Path("card")}), 0)
+      << Err << Out;
+  const std::string header = GermanHeaderRow() + "\r\n";
+  EXPECT_EQ(ReadFile(Export + "/EJ20210323_0000.csv"),
+            header + CashRow(2) + "\r\n" + CashRow(3) + "\r\n");
+  EXPECT_EQ(ReadFile(Export + "/EJ20210323_0001.csv"),
+            header + CashRow(2) + "\r\n" + CashRow(5) + "\r\n");
+  EXPECT_FALSE(Exists(Export + "/EJ20210323_0002.csv"));  // the ONLINE copy is not converted
+  EXPECT_FALSE(Exists(Export + "/EJ20210323_0000.dtu"));
+  EXPECT_FALSE(Exists(Export + "/index.xml"));
+
+  const std::string log = SessionLogText();
+  EXPECT_TRUE(InOrder(
+      log,
+      {"Programmstart", "Extraktionsmodus", "Starte Verarbeitung", "Lese Datei \"" + Tr + "\".",
+       "Kassenmodell: TR-4200 V1.2\r\n", "Gesamtanzahl Bons: 3", "Umsatzrelevante Bons: 2",
+       "Schreibe Zieldatei \"" + Export + "/EJ20210323_0000.csv\"", "Lese Datei \"" + Kmc + "\".",
+       "Kassenmodell: KM-C190 V1.2\r\n", "Die Bonnummern sind unvollst\xE4ndig: Es fehlen 2 Bon(s)",
+       "Fehlende Bonnummern:3,4\r\n", "Schreibe Zieldatei \"" + Export + "/EJ20210323_0001.csv\"",
+       "ZUSAMMENFASSUNG", "Es sind 2 Hinweise vorhanden.", "Programmende"}));
+  // gobdlog.txt is the log as it stood at the end of the run, before the closing entries.
+  const std::string gobdlog = ReadFile(Export + "/gobdlog.txt");
+  EXPECT_EQ(log.substr(0, gobdlog.size()), gobdlog);
+  EXPECT_TRUE(InOrder(gobdlog, {"ZUSAMMENFASSUNG", "Es sind 2 Hinweise vorhanden."}));
+  EXPECT_EQ(gobdlog.find("Programmende"), std::string::npos);
+  EXPECT_TRUE(InOrder(Out, {"ZUSAMMENFASSUNG", "Ausgabeordner: " + Export + "/"}));
+}
+
+TEST_F(ConvertTest, ArchivesIndexAndRawDataPassIndependentTools) {
+  ASSERT_EQ(Cli({"convert", "--output", Export, Tr, Kmc}), 0) << Err << Out;
+  const std::string password = Quoted(DefaultArchivePassword);
+  const struct {
+    const char* name;
+    std::vector<uint32_t> numbers;
+  } files[] = {{"EJ20210323_0000", {2, 3}}, {"EJ20210323_0001", {2, 5}}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::string dtu = Export + "/" + f.name + ".dtu";
+    const std::string csv = std::string(f.name) + ".csv";
+    EXPECT_FALSE(Exists(Export + "/" + csv));
+    std::string expected;
+    for (uint32_t n : f.numbers)
+      expected += CashRow(n) + "\r\n";
+
+    const std::string sevenZip = Dir.Path(std::string(f.name) + ".7z.out");
+    EXPECT_EQ(Shell("7zz t -p" + password + " " + Quoted(dtu) + " >/dev/null"), 0);
+    EXPECT_EQ(Shell("7zz e -so -p" + password + " " + Quoted(dtu) + " > " + Quoted(sevenZip) +
+                    " 2>/dev/null"),
+              0);
+    EXPECT_EQ(ReadFile(sevenZip), expected);
+    // A wrong password must not open it: the entry is really encrypted.
+    EXPECT_NE(Shell("7zz t -pwrong " + Quoted(dtu) + " >/dev/null 2>&1"), 0);
+
+    const std::string list = Dir.Path(std::string(f.name) + ".list");
+    const std::string bsd = Dir.Path(std::string(f.name) + ".bsd.out");
+    EXPECT_EQ(Shell("bsdtar -tf " + Quoted(dtu) + " > " + Quoted(list)), 0);
+    EXPECT_EQ(ReadFile(list), csv + "\n");  // one entry, under its bare file name
+    EXPECT_EQ(
+        Shell("bsdtar -xOf " + Quoted(dtu) + " --passphrase " + password + " > " + Quoted(bsd)), 0);
+    EXPECT_EQ(ReadFile(bsd), expected);
+  }
+
+  EXPECT_TRUE(Exists(Export + "/gdpdu-01-09-2004.dtd"));
+  EXPECT_TRUE(Exists(Export + "/readme.txt"));
+  EXPECT_EQ(Shell("cd " + Quoted(Export) + " && xmllint --noout --valid index.xml 2>/dev/null"), 0);
+  EXPECT_TRUE(
+      InOrder(ReadFile(Export + "/index.xml"), {"EJ20210323_0000.csv", "EJ20210323_0001.csv"}));
+
+  EXPECT_EQ(ReadFile(Export + "/RawData/ECRXXX/A/EJFILE.SDA"), ReadFile(Tr));
+  EXPECT_EQ(ReadFile(Export + "/RawData/ECRXXX/B/ejfile.sda"), ReadFile(Kmc));
+  EXPECT_TRUE(InOrder(ReadFile(Export + "/gobdlog.txt"), {"ZUSAMMENFASSUNG"}));
+  // The password is a secret: never in the log.
+  EXPECT_EQ(SessionLogText().find(DefaultArchivePassword), std::string::npos);
+}
+
+TEST_F(ConvertTest, DestGivesATimestampedFolderAndSettingsAreRead) {
+  platform::WriteWholeFile(Dir.Path("data/jornavo.ini"),
+                           "[UI]\r\nLanguage=2\r\n[CONVERT]\r\nArchivePassword=geheim 1\r\n");
+  ASSERT_EQ(Cli({"convert", "--dest", Dir.Path("base"), Kmc}), 0) << Err << Out;
+  const std::string folder = Dir.Path("base/20210323_142501");
+  EXPECT_EQ(TimestampedFolder(Dir.Path("base"), PinnedNow()), folder);
+  ASSERT_TRUE(Exists(folder + "/EJ20210323_0000.dtu"));
+  EXPECT_EQ(Shell("7zz t '-pgeheim 1' " + Quoted(folder + "/EJ20210323_0000.dtu") + " >/dev/null"),
+            0);
+  // UI/Language=2: the log is English; --language overrides the setting.
+  EXPECT_TRUE(InOrder(ReadFile(folder + "/gobdlog.txt"), {"SUMMARY"}))
+      << ReadFile(folder + "/gobdlog.txt");
+  ASSERT_EQ(Cli({"convert", "--output", Export, "--language", "de", Kmc}), 0) << Err;
+  EXPECT_TRUE(InOrder(ReadFile(Export + "/gobdlog.txt"), {"ZUSAMMENFASSUNG"}));
+}
+
+TEST_F(ConvertTest, FailuresGiveExitStatusOne) {
+  // A missing file and a file with an invalid header; the good journal is still converted.
+  JournalBuilder bad(mtTR4200);
+  bad.Receipt({.mode = 9, .ccno = 1}).Line("TR-4200").Receipt({.mode = 0xEE, .ccno = 2}).Line("X");
+  const std::string badPath = Dir.Path("bad/EJFILE.SDA");
+  WriteJournal(badPath, bad.Records());
+  EXPECT_EQ(Cli({"convert", "--output", Export, Dir.Path("missing.sda"), badPath, Kmc}), 1);
+  const std::string index = ReadFile(Export + "/index.xml");
+  EXPECT_EQ(index.find("EJ20210323_0001"), std::string::npos);
+  EXPECT_NE(index.find("EJ20210323_0002.csv"), std::string::npos);
+  EXPECT_TRUE(InOrder(
+      ReadFile(Export + "/gobdlog.txt"),
+      {"nicht gefunden.", "Ung\xFCltiger Header", "ZUSAMMENFASSUNG", "Es gibt 2 Hinweise."}));
+}
+
+TEST_F(ConvertTest, NothingFoundWritesNoOutputAtAll) {
+  fs::create_directories(Dir.Path("empty/KORAX"));
+  EXPECT_EQ(Cli({"convert", "--output", Export, Dir.Path("empty")}), 1);
+  EXPECT_FALSE(Exists(Export));  // not even gobdlog.txt: nothing of the run exists
+  EXPECT_TRUE(InOrder(SessionLogText(),
+                      {"Keine Journaldatei unterhalb von",
+                       "Keine Dateien selektiert. Vorhang wird ausgelassen.", "ZUSAMMENFASSUNG"}));
+}
+
+TEST_F(ConvertTest, UnwritableDestinationIsAnErrorNotASuccess) {
+  platform::WriteWholeFile(Dir.Path("plainfile"), "x");
+  const std::string blocked = Dir.Path("plainfile/export");  // below a file: cannot be made
+  EXPECT_EQ(Cli({"convert", "--output", blocked, Kmc}), 1);
+  EXPECT_TRUE(
+      InOrder(SessionLogText(), {"Die Verarbeitung wurde abgebrochen: ", "Es gibt Hinweise."}));
+  EXPECT_EQ(Out.find("Ausgabeordner"), std::string::npos);
+}
+
+// The executable itself: usage errors, help, version, and one real conversion.
+TEST_F(ConvertTest, ExecutableExitStatuses) {
+  const std::string cli = Quoted(std::string(JORNAVO_BIN_DIR) + "/jornavo-cli");
+  const std::string err = Dir.Path("stderr.txt");
+  const struct {
+    const char* args;
+    int status;
+  } cases[] = {
+      {"", 2},
+      {"convert", 2},
+      {"convert --output o", 2},
+      {"convert --bogus x", 2},
+      {"convert --output o --language xx x", 2},
+      {"frobnicate", 2},
+      {"--help", 0},
+      {"--version", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shell(cli + " " + c.args + " >/dev/null 2>" + Quoted(err)), c.status) << c.args;
+    const std::string text = ReadFile(err);
+    if (c.status == 2) {
+      EXPECT_EQ(text.rfind("jornavo-cli: ", 0), 0u) << c.args << ": " << text;
+      EXPECT_EQ(text.find('\n'), text.size() - 1) << c.args << ": one line, got " << text;
+    }
+  }
+  const std::string out = Dir.Path("stdout.txt");
+  EXPECT_EQ(Shell(cli + " --version >" + Quoted(out)), 0);
+  EXPECT_EQ(ReadFile(out).rfind("jornavo-cli ", 0), 0u);
+
+  const std::string data = Quoted(Dir.Path("bindata"));
+  EXPECT_EQ(Shell(cli + " convert --data-dir " + data + " --output " + Quoted(Export) + " " +
+                  Quoted(Dir.Path("card")) + " >/dev/null 2>" + Quoted(err)),
+            0)
+      << ReadFile(err);
+  EXPECT_TRUE(InOrder(ReadFile(err), {"[1/2] " + Tr, "[2/2] " + Kmc}));
+  EXPECT_TRUE(Exists(Export + "/index.xml"));
+  EXPECT_TRUE(Exists(Export + "/gobdlog.txt"));
+  EXPECT_EQ(Shell(cli + " convert --data-dir " + data + " --output " + Quoted(Export) + " " +
+                  Quoted(Dir.Path("nothing-here.sda")) + " >/dev/null 2>&1"),
+            1);
+}
+
+}  // namespace
+}  // namespace jornavo::test

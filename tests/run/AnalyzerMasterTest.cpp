@@ -1,0 +1,271 @@
+// AnalyzerMasterTest -- the run driver: file loop, RawData copies, failure effects, clean-up.
+#include "run/UnitAnalyzerMaster.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "app/UnitGlobals.h"
+#include "run/RunFixture.h"
+#include "run/RunJournals.h"
+
+namespace jornavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RawDataCase {
+  const char* path;  // relative paths are taken from the current folder
+  const char* name;
+};
+
+TEST(RawDataName, KeepsTheTailFromTheMarkerOrTheFileName) {
+  const std::string cwd = fs::current_path().string();
+  const RawDataCase cases[] = {
+      {"/media/KORAX/EJ/EcrXxx/2021/EJFILE.SDA", "EcrXxx/2021/EJFILE.SDA"},
+      {"/media/KORAX/EJ/EJFILE.SDA", "EJFILE.SDA"},
+      {"/media/korax/ej/ecrxxx/EJFILE.SDA", "ecrxxx/EJFILE.SDA"},
+      {"/media/a/ECRXXX/b/ECRXXX/EJFILE.SDA", "ECRXXX/b/ECRXXX/EJFILE.SDA"},
+      {"/data/MyEcrXxxCard/EJFILE.SDA", "EcrXxxCard/EJFILE.SDA"},
+      {"card/ECRXXX/EJFILE.SDA", "ECRXXX/EJFILE.SDA"},
+      // Normalised first: ".." can neither leave RawData nor smuggle a marker in.
+      {"/media/ECRXXX/../../etc/EJFILE.SDA", "EJFILE.SDA"},
+      {"/media/ECRXXX/./a/../EJFILE.SDA", "ECRXXX/EJFILE.SDA"},
+      {"/media/KORAX/EcrXxx/../EJ/EJFILE.SDA", "EJFILE.SDA"},
+      {"/media/x//ECRXXX//EJFILE.SDA", "ECRXXX/EJFILE.SDA"},
+  };
+  for (const RawDataCase& c : cases) {
+    EXPECT_EQ(RawDataName(c.path), c.name) << c.path;
+  }
+}
+
+class AnalyzerMasterTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    OpenLog();
+  }
+
+  std::string Journal(const std::string& sub, const std::vector<std::string>& records) {
+    const std::string path = Dir.Path(sub);
+    WriteJournal(path, records);
+    return path;
+  }
+  std::string TrJournal(const std::string& sub) {
+    return Journal(sub, CashJournal(mtTR4200, "TR-4200", {2, 3}));
+  }
+  std::string KmcJournal(const std::string& sub) {
+    return Journal(sub, CashJournal(mtKMC190, "KM-C190", {7}));
+  }
+  // A journal whose second receipt has a header no model can decode (mode 0xEE has no name).
+  std::string BadHeaderJournal(const std::string& sub) {
+    JournalBuilder j(mtTR4200);
+    j.Receipt({.mode = 9, .ccno = 1}).Line("TR-4200").Receipt({.mode = 0xEE, .ccno = 2}).Line("X");
+    return Journal(sub, j.Records());
+  }
+
+  // Runs a driver over `files` into out/, keeping it alive for inspection.
+  std::unique_ptr<TAnalyzerMaster> Run(const std::vector<std::string>& files, int* result) {
+    auto master = std::make_unique<TAnalyzerMaster>();
+    master->Params.DestPath = Out;
+    master->Params.SrcFiles = files;
+    master->MessageProgress = [this](const std::string& caption, int value) {
+      Progress.emplace_back(caption, value);
+    };
+    *result = master->Execute();
+    return master;
+  }
+
+  const std::string Out = Dir.Path("out");
+  std::vector<std::pair<std::string, int>> Progress;
+};
+
+TEST_F(AnalyzerMasterTest, EmptyListWarnsOnceAndDoesNothingElse) {
+  int result = 0;
+  auto master = Run({}, &result);
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(Progress.empty());
+  EXPECT_FALSE(Exists(Out));
+  EXPECT_EQ(SessionLog->WarningCount(), 1);
+  EXPECT_EQ(SessionLog->ErrorCount(), 0);
+  EXPECT_TRUE(InOrder(LogText(), {"Keine Dateien selektiert. Vorhang wird ausgelassen."}));
+  EXPECT_EQ(master->OutPutDirectory, "");
+}
+
+TEST_F(AnalyzerMasterTest, MissingFilesAreReportedAndSkipped) {
+  const std::vector<std::string> files = {Dir.Path("no/EJFILE.SDA"), Dir.Path("nor/EJFILE.SDA")};
+  int result = -1;
+  auto master = Run(files, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(SessionLog->ErrorCount(), 2);
+  EXPECT_TRUE(InOrder(LogText(), {"Starte Verarbeitung der selektierten Dateien",
+                                  "im Zielverzeichnis \"" + Out + "\" gespeichert",
+                                  "Datei \"" + files[0] + "\" nicht gefunden.",
+                                  "Datei \"" + files[1] + "\" nicht gefunden."}));
+  EXPECT_FALSE(master->AnythingAdded());
+  EXPECT_FALSE(master->FatalError());
+  EXPECT_EQ(master->OutPutDirectory, "");
+  EXPECT_FALSE(Exists(Out));
+  const std::vector<std::pair<std::string, int>> progress = {
+      {"Lese Datei \"" + files[0] + "\".", 1}, {"Lese Datei \"" + files[1] + "\".", 2}};
+  EXPECT_EQ(Progress, progress);
+}
+
+TEST_F(AnalyzerMasterTest, ConvertsEveryFileCopiesRawDataAndWritesTheIndex) {
+  const std::string tr = TrJournal("card/KORAX/EJ/EcrXxx/EJFILE.SDA");
+  const std::string kmc = KmcJournal("card2/KORAX/EJ/EJFILE.SDA");
+  int result = -1;
+  auto master = Run({tr, kmc}, &result);
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(master->FatalError()) << LogText();
+  EXPECT_TRUE(master->AnythingAdded());
+  EXPECT_EQ(master->OutPutDirectory, Out + "/");
+  const std::vector<std::string> files = {
+      Out + "/EJ20210323_0000.csv", Out + "/EJ20210323_0000.dtu", Out + "/EJ20210323_0001.csv",
+      Out + "/EJ20210323_0001.dtu"};
+  EXPECT_EQ(master->FileList(), files);
+  ASSERT_EQ(Progress.size(), 2u);
+  EXPECT_EQ(Progress.back().second, 2);  // the gauge is full while the last file is read
+
+  EXPECT_EQ(ReadFile(Out + "/RawData/EcrXxx/EJFILE.SDA"), ReadFile(tr));
+  EXPECT_EQ(ReadFile(Out + "/RawData/EJFILE.SDA"), ReadFile(kmc));
+  EXPECT_TRUE(Exists(Out + "/EJ20210323_0000.dtu"));
+  EXPECT_TRUE(Exists(Out + "/EJ20210323_0001.dtu"));
+
+  // Both table descriptions, in the order of the files, between the opening and closing lines.
+  const std::string index = ReadFile(Out + "/index.xml");
+  EXPECT_TRUE(InOrder(index, {"<Name>Disk 1</Name>", "EJ20210323_0000.csv", "EJ20210323_0001.csv",
+                              "   </Media>", " </DataSet>"}));
+  EXPECT_TRUE(Exists(Out + "/readme.txt"));
+  EXPECT_TRUE(InOrder(LogText(), {"Lese Datei \"" + tr + "\".", "TR-4200",
+                                  "Lese Datei \"" + kmc + "\".", "KM-C190"}));
+}
+
+TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
+  const std::string bad = BadHeaderJournal("a/EJFILE.SDA");
+  const std::string good = KmcJournal("b/EJFILE.SDA");
+  int result = -1;
+  auto master = Run({bad, good}, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(master->FatalError());
+  EXPECT_TRUE(master->AnythingAdded());
+  // Only the good file is listed and described; both reach RawData (same name: the second wins).
+  EXPECT_EQ(master->FileList(),
+            (std::vector<std::string>{Out + "/EJ20210323_0001.csv", Out + "/EJ20210323_0001.dtu"}));
+  EXPECT_EQ(ReadFile(Out + "/RawData/EJFILE.SDA"), ReadFile(good));
+  const std::string index = ReadFile(Out + "/index.xml");
+  EXPECT_EQ(index.find("EJ20210323_0000"), std::string::npos);
+  EXPECT_NE(index.find("EJ20210323_0001.csv"), std::string::npos);
+  EXPECT_TRUE(InOrder(LogText(), {"Ung\xFCltiger Header in Zeile"}));
+
+  // After a failure no CSV is removed, not even that of the good file.
+  const std::string csv = Out + "/EJ20210323_0001.csv";
+  platform::WriteWholeFile(csv, "kept");
+  master.reset();
+  EXPECT_EQ(ReadFile(csv), "kept");
+}
+
+TEST_F(AnalyzerMasterTest, ArchivedCsvFilesGoAtDestructionUnlessExtracting) {
+  for (const bool extract : {false, true}) {
+    SCOPED_TRACE(extract ? "extraction mode" : "normal mode");
+    ExtractMode = extract;
+    int result = -1;
+    auto master = Run({KmcJournal("k/EJFILE.SDA")}, &result);
+    ASSERT_FALSE(master->FatalError()) << LogText();
+    const std::string csv = Out + "/EJ20210323_0000.csv";
+    EXPECT_EQ(Exists(csv), extract);
+    EXPECT_EQ(Exists(Out + "/index.xml"), !extract);
+    platform::WriteWholeFile(csv, "left over");
+    master.reset();
+    EXPECT_EQ(Exists(csv), extract);
+    fs::remove_all(Out);
+  }
+}
+
+TEST_F(AnalyzerMasterTest, NonFiscalFileFailsWithItsNotesAndIsStillCopied) {
+  JournalBuilder j(mtTR4200);
+  j.Receipt({.mode = 0x19, .ccno = 1}).Line("TR-4200");
+  const std::string path = Journal("nf/EJFILE.SDA", j.Records());
+  int result = -1;
+  auto master = Run({path}, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(master->FatalError());
+  EXPECT_FALSE(master->AnythingAdded());
+  EXPECT_EQ(ReadFile(Out + "/RawData/EJFILE.SDA"), ReadFile(path));
+  EXPECT_FALSE(Exists(Out + "/index.xml"));
+  EXPECT_TRUE(InOrder(LogText(), {"nicht im deutschen Fiskalmodus befindet.",
+                                  "das der Kasse bei Auslieferung beiliegt."}));
+}
+
+TEST_F(AnalyzerMasterTest, UnwritableDestinationEndsTheRunWithAnError) {
+  const std::string first = KmcJournal("a/EJFILE.SDA");
+  const std::string second = TrJournal("b/EJFILE.SDA");
+  const std::string out = Out;
+  platform::SetFileFaultHook([out](platform::FileOp op, const std::string& path) {
+    return op != platform::FileOp::Read && op != platform::FileOp::List && path.rfind(out, 0) == 0;
+  });
+  int result = -1;
+  auto master = Run({first, second}, &result);
+  platform::SetFileFaultHook(nullptr);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(master->FatalError());
+  EXPECT_GE(SessionLog->ErrorCount(), 1);
+  EXPECT_TRUE(InOrder(LogText(), {"Die Verarbeitung wurde abgebrochen: "}));
+  EXPECT_EQ(Progress.size(), 1u);  // the second file is not started
+  EXPECT_FALSE(Exists(Out + "/index.xml"));
+}
+
+TEST_F(AnalyzerMasterTest, UnreadableFileBreaksOffTheRun) {
+  const std::string unreadable = KmcJournal("a/EJFILE.SDA");
+  const std::string next = TrJournal("b/EJFILE.SDA");
+  platform::SetFileFaultHook([unreadable](platform::FileOp op, const std::string& path) {
+    return op == platform::FileOp::Read && path == unreadable;
+  });
+  int result = -1;
+  auto master = Run({unreadable, next}, &result);
+  platform::SetFileFaultHook(nullptr);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(master->FatalError());
+  EXPECT_EQ(Progress.size(), 1u);
+  EXPECT_EQ(SessionLog->ErrorCount(), 1);
+  EXPECT_TRUE(InOrder(LogText(), {"Die Verarbeitung wurde abgebrochen: "}));
+  EXPECT_FALSE(Exists(Out));  // the next file is not converted, and no index is written
+}
+
+TEST_F(AnalyzerMasterTest, EarlierCsvBecomesTheBackup) {
+  ExtractMode = true;
+  const std::string path = KmcJournal("a/EJFILE.SDA");
+  const std::string csv = Out + "/EJ20210323_0000.csv";
+  fs::create_directories(Out);
+  platform::WriteWholeFile(csv, "earlier run");
+  int result = -1;
+  auto master = Run({path}, &result);
+  ASSERT_FALSE(master->FatalError()) << LogText();
+  EXPECT_EQ(ReadFile(Out + "/EJ20210323_0000.bak"), "earlier run");
+  EXPECT_EQ(CrLfLines(ReadFile(csv)).at(1), CashRow(7));
+}
+
+TEST_F(AnalyzerMasterTest, ClearDestDirEmptiesTheDestinationButNeverTheProgramFolder) {
+  ClearDestDir = true;
+  fs::create_directories(Out);
+  platform::WriteWholeFile(Out + "/old.txt", "old");
+  int result = -1;
+  auto master = Run({KmcJournal("a/EJFILE.SDA")}, &result);
+  EXPECT_FALSE(Exists(Out + "/old.txt"));
+  EXPECT_TRUE(Exists(Out + "/EJ20210323_0000.dtu"));
+
+  const std::string program = Dir.Path("program");
+  platform::WriteWholeFile(program + "/keep.txt", "keep");
+  for (const std::string& dest : {program, program + "/", program + "/../program"}) {
+    TAnalyzerMaster again;
+    again.Params.DestPath = dest;
+    again.Params.SrcFiles = {Dir.Path("missing")};
+    again.Execute();
+    EXPECT_TRUE(Exists(program + "/keep.txt")) << dest;
+  }
+}
+
+}  // namespace
+}  // namespace jornavo::test

@@ -1,0 +1,167 @@
+// PlatformTest -- the file layer's promises: all-or-nothing output, mapping, listing, paths.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
+#include "util/TestTempFolder.h"
+
+namespace jornavo::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Platform, OutputFileAppearsOnlyWhenClosedSuccessfully) {
+  test::TempFolder tmp;
+  const std::string path = tmp.Path("out.csv");
+  {
+    auto out = OutputFile::Create(path);
+    ASSERT_TRUE(out);
+    std::string big(5u << 20, 'x');  // larger than the buffer
+    EXPECT_TRUE(out->Write("head;"));
+    EXPECT_TRUE(out->Write(big));
+    EXPECT_TRUE(out->Write("tail"));
+    EXPECT_FALSE(fs::exists(path)) << "not under its name while being written";
+    EXPECT_TRUE(out->Close());
+  }
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(fs::file_size(path), 5u + (5u << 20) + 4u);
+  EXPECT_EQ(tmp.ReadFile("out.csv").substr(0, 6), "head;x");
+
+  {  // never closed: gone, and the earlier file stays as it was
+    auto out = OutputFile::Create(path);
+    ASSERT_TRUE(out);
+    out->Write("half");
+  }
+  EXPECT_EQ(fs::file_size(path), 5u + (5u << 20) + 4u);
+  EXPECT_FALSE(fs::exists(path + ".part"));
+
+  {  // a failing write: Close reports it, nothing replaces the old file
+    int writes = 0;
+    SetFileFaultHook(
+        [&](FileOp op, const std::string&) { return op == FileOp::Write && ++writes > 1; });
+    auto out = OutputFile::Create(path);
+    ASSERT_TRUE(out);
+    out->Write(std::string(5u << 20, 'y'));
+    EXPECT_FALSE(out->Close());
+    SetFileFaultHook(nullptr);
+  }
+  EXPECT_EQ(fs::file_size(path), 5u + (5u << 20) + 4u);
+  EXPECT_FALSE(fs::exists(path + ".part"));
+  EXPECT_FALSE(OutputFile::Create(tmp.Path("missing/out.csv")));
+}
+
+TEST(Platform, MappedFileShowsTheBytes) {
+  test::TempFolder tmp;
+  tmp.WriteFile("j.sda", std::string("\x00\x01\xFFrec\r\n", 8));
+  auto map = MappedFile::Open(tmp.Path("j.sda"));
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->Bytes(), std::string_view("\x00\x01\xFFrec\r\n", 8));
+  tmp.WriteFile("empty.sda", "");
+  auto empty = MappedFile::Open(tmp.Path("empty.sda"));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->Bytes().empty());
+  EXPECT_FALSE(MappedFile::Open(tmp.Path("none.sda")));
+  EXPECT_FALSE(MappedFile::Open(tmp.Dir())) << "a folder is no file";
+}
+
+TEST(Platform, WholeFilesAndCopies) {
+  test::TempFolder tmp;
+  EXPECT_TRUE(WriteWholeFile(tmp.Path("a"), std::string("1\0"
+                                                        "2",
+                                                        3)));
+  EXPECT_EQ(ReadWholeFile(tmp.Path("a")), std::string("1\0"
+                                                      "2",
+                                                      3));
+  EXPECT_TRUE(WriteWholeFile(tmp.Path("a"), "new"));
+  EXPECT_EQ(ReadWholeFile(tmp.Path("a")), "new");
+  EXPECT_TRUE(CopyFile(tmp.Path("a"), tmp.Path("b")));
+  EXPECT_EQ(tmp.ReadFile("b"), "new");
+  EXPECT_FALSE(CopyFile(tmp.Path("none"), tmp.Path("b")));
+  EXPECT_EQ(tmp.ReadFile("b"), "new") << "a failed copy leaves the target alone";
+  EXPECT_TRUE(AppendToFile(tmp.Path("b"), "+"));
+  EXPECT_EQ(FileSize(tmp.Path("b")), 4u);
+  EXPECT_TRUE(RenameFile(tmp.Path("b"), tmp.Path("a")));
+  EXPECT_EQ(tmp.ReadFile("a"), "new+");
+  EXPECT_FALSE(ReadWholeFile(tmp.Path("b")));
+  EXPECT_FALSE(FileSize(tmp.Dir()));
+  EXPECT_TRUE(FileWriteTime(tmp.Path("a")).has_value());
+}
+
+TEST(Platform, ListDirIsSortedAndMarksFoldersAndHiddenEntries) {
+  test::TempFolder tmp;
+  tmp.WriteFile("b.txt", "");
+  tmp.WriteFile("A/x", "");
+  tmp.WriteFile(".hid", "");
+  fs::create_directory_symlink(tmp.Path("A"), tmp.Path("c-link"));
+  const auto entries = ListDir(tmp.Dir());
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 4u);
+  EXPECT_EQ((*entries)[0].name, ".hid");
+  EXPECT_TRUE((*entries)[0].hidden);
+  EXPECT_EQ((*entries)[1].name, "A");
+  EXPECT_TRUE((*entries)[1].isDir);
+  EXPECT_EQ((*entries)[2].name, "b.txt");
+  EXPECT_FALSE((*entries)[2].isDir);
+  EXPECT_EQ((*entries)[3].name, "c-link");
+  EXPECT_FALSE((*entries)[3].isDir) << "a link is not walked into";
+  EXPECT_FALSE(ListDir(tmp.Path("missing")));
+}
+
+TEST(Platform, ExpandFileName) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"/a/b/../c", "/a/c"}, {"/a/./b/", "/a/b/"}, {"/../x", "/x"},
+      {"/a//b", "/a/b"},     {"/", "/"},           {"/a/b/c/../../d/e.txt", "/a/d/e.txt"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ExpandFileName(c.in), c.out) << c.in;
+  EXPECT_EQ(ExpandFileName("rel/x"), ExpandFileName(fs::current_path().string() + "/rel/x"));
+}
+
+TEST(Platform, PlainCLocalesGiveGermanFormats) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string savedValue = saved ? saved : "";
+  for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
+    setenv("LC_ALL", name, 1);
+    SetLocaleFormats("", "", 0);
+    EXPECT_EQ(ShortDateFormat(), "dd.mm.yyyy") << name;
+    EXPECT_EQ(LongTimeFormat(), "hh:nn:ss") << name;
+    EXPECT_EQ(DecimalSeparator(), ',') << name;
+  }
+  // A locale the system does not have falls back to the same German formats.
+  setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+  SetLocaleFormats("", "", 0);
+  EXPECT_EQ(ShortDateFormat(), "dd.mm.yyyy");
+  if (saved) {
+    setenv("LC_ALL", savedValue.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
+  SetLocaleFormats("dd.mm.yyyy", "hh:nn:ss", ',');
+}
+
+TEST(Platform, FixedClock) {
+  const TDateTime fixed = EncodeDate(2021, 3, 23) + EncodeTime(14, 25, 1, 123);
+  SetFixedNow(fixed);
+  EXPECT_EQ(Now(), fixed);
+  SetFixedNow(std::nullopt);
+  EXPECT_GT(Now(), EncodeDate(2024, 1, 1));
+}
+
+TEST(Platform, ProgramFolderEndsWithTheSeparator) {
+  const std::string folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), PathDelim);
+  SetProgramFolder("/opt/pinned");
+  EXPECT_EQ(ProgramFolder(), "/opt/pinned/");
+  SetProgramFolder("");
+  EXPECT_EQ(ProgramFolder(), folder);
+}
+
+}  // namespace
+}  // namespace jornavo::platform
