@@ -116,7 +116,7 @@ class TFileAnalyzer : public TReceiptOwner {
   bool FFatalError = false;
   int32_t FFileIdx = 0;
   std::unique_ptr<platform::MappedFile> FMap;
-  std::string_view FBytes;         // the whole file
+  std::string_view FBytes;  // the whole file
   // A journal of whole 34-byte records needs no index; any other gets the offset of each
   // record's CR (the next record starts after its LF).
   size_t FRecordCount = 0;

@@ -85,6 +85,7 @@ void TMainFrm::LoadSettings() {
   FExportParams.SrcPath = ReadIniString(file, "PARAMS", "Srcpath", std::string());
   FWelcomePage->CheckDontShow->setChecked(ReadPlainInteger(file, "UI", "ShowStartPage", 0) == 1);
   LogUnhandledItemcodes = ReadPlainInteger(file, "CONVERT", "LogUnhandledItemcodes", 0) == 1;
+  LoadArchivePassword();
 }
 
 void TMainFrm::SaveSettings() {

@@ -1,0 +1,94 @@
+// AppearanceTest -- the five appearances: reading the saved one, choosing, saving, cancelling.
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "UiTestSupport.h"
+#include "app/UnitGlobals.h"
+#include "ui/UnitContainerFrm.h"
+#include "ui/UnitQtText.h"
+#include "ui/UnitSkins.h"
+
+namespace jornavo::test {
+
+class TestAppearance : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { InitGlobals(); }
+
+  void savedIndexIsReadAndOutOfRangeGivesZero() {
+    struct Case {
+      const char* settings;
+      int skinIndex;
+    };
+    const Case cases[] = {{"[UI]\r\nSkinIndex=4\r\n", 4}, {"[UI]\r\nSkinIndex=7\r\n", 0},
+                          {"[UI]\r\nSkinIndex=-1\r\n", 0}, {"[UI]\r\nSkinIndex=2\r\n", 2},
+                          {"[UI]\r\nLanguage=2\r\n", 0}};
+    for (const Case& c : cases) {
+      QTemporaryDir dir;
+      const QString ini = dir.path() + QStringLiteral("/jornavo.ini");
+      WriteTextFile(ini, c.settings);
+      TDataContainerFrm container(nullptr, true);
+      container.ReadSkinIndexFromFile(QToPath(ini));
+      QVERIFY2(container.SkinIndex == c.skinIndex, c.settings);
+      QVERIFY2(container.ActiveSkin() == c.skinIndex, c.settings);
+      QVERIFY2(qApp->styleSheet() == SkinStyleSheet(c.skinIndex), c.settings);
+    }
+    // A missing file keeps appearance 0.
+    TDataContainerFrm container(nullptr, true);
+    container.ReadSkinIndexFromFile("/nonexistent/jornavo.ini");
+    QCOMPARE(container.SkinIndex, 0);
+    QCOMPARE(container.ActiveSkin(), 0);
+  }
+
+  void theAppearancesDiffer() {
+    for (int i = 0; i < SkinCount; ++i) {
+      for (int j = i + 1; j < SkinCount; ++j) QVERIFY(SkinStyleSheet(i) != SkinStyleSheet(j));
+    }
+  }
+
+  void choosingSavesWhenWritingIsAllowedAndCancelChangesNothing() {
+    QTemporaryDir dir;
+    const std::string ini = QToPath(dir.path() + QStringLiteral("/jornavo.ini"));
+    TDataContainerFrm writing(nullptr, true);
+
+    AnswerNextModal([](QDialog* dialog) { dialog->reject(); });
+    QVERIFY(!writing.SelectSkin(ini));
+    QCOMPARE(writing.SkinIndex, 0);
+    QVERIFY(!QFile::exists(PathToQ(ini)));
+
+    QString title;
+    QStringList entries;
+    AnswerNextModal([&](QDialog* dialog) {
+      title = dialog->windowTitle();
+      auto* list = dialog->findChild<QListWidget*>(QStringLiteral("SkinList"));
+      for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+      list->setCurrentRow(3);
+      dialog->accept();
+    });
+    QVERIFY(writing.SelectSkin(ini));
+    QCOMPARE(title, QStringLiteral("Oberfläche auswählen"));
+    QCOMPARE(entries.mid(1), QStringList({"Windows 7", "Office 2010 schwarz", "Snowleopard",
+                                          "Ubuntu"}));
+    QCOMPARE(writing.SkinIndex, 3);
+    QCOMPARE(qApp->styleSheet(), SkinStyleSheet(3));
+    QCOMPARE(ReadIniInteger(ini, "UI", "SkinIndex", -1), 3);
+
+    // The same choice without writing leaves the file alone.
+    TDataContainerFrm readOnly(nullptr, false);
+    AnswerNextModal([](QDialog* dialog) {
+      dialog->findChild<QListWidget*>(QStringLiteral("SkinList"))->setCurrentRow(1);
+      dialog->accept();
+    });
+    QVERIFY(readOnly.SelectSkin(ini));
+    QCOMPARE(readOnly.SkinIndex, 1);
+    QCOMPARE(ReadIniInteger(ini, "UI", "SkinIndex", -1), 3);
+  }
+};
+
+JORNAVO_UI_TEST(TestAppearance);
+
+}  // namespace jornavo::test
+
+#include "AppearanceTest.moc"
