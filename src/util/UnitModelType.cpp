@@ -22,7 +22,8 @@ std::string ModelTypeName(TModelType model) {
     case mtTR4215:
       return "TR-4215";
     case mtKMC520_530:
-      return "KM-C520 or KM-C530";
+      // One value for two registers; the file itself names which of the two wrote it.
+      return "KM-C520/C530";
     case mtZBF281:
       return "ZB-F281";
   }

@@ -1,0 +1,227 @@
+// WizardTest -- pages, captions, button states, page checks, Enter, the question, language, help.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "UiTestSupport.h"
+#include "app/UnitGlobals.h"
+#include "platform/Platform.h"
+#include "ui/UnitQtText.h"
+
+namespace jornavo::test {
+
+namespace {
+
+struct Screen {
+  QString title, subtitle, next;
+  bool backVisible, backEnabled;
+};
+
+Screen Now(WizardHarness& h) {
+  auto* back = h.Find<QPushButton>("BtnBack");
+  return {h.Find<QLabel>("LabelTitle")->text(), h.Find<QLabel>("LabelSubTitle")->text(),
+          h.Find<QPushButton>("BtnNext")->text(), back->isVisible(), back->isEnabled()};
+}
+
+// A harness on page 2 with two journal files found below KORAX.
+void ToFilePage(WizardHarness& h) {
+  const QString card = h.Path(QStringLiteral("card/KORAX/EJ"));
+  WriteTextFile(card + QStringLiteral("/1/EJFILE.SDA"), "x");
+  WriteTextFile(card + QStringLiteral("/2/EJFILE.SDA"), "x");
+  h.Window().NextPage();
+  h.Window().NextPage();
+  h.Window().SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
+}
+
+}  // namespace
+
+class TestWizard : public QObject {
+  Q_OBJECT
+ private slots:
+  void everyPageHasItsHeaderCaptionAndButtonStates() {
+    WizardHarness h;
+    TMainFrm& w = h.Window();
+    struct Expect {
+      int page;
+      const char* title;
+      const char* subtitle;
+      const char* next;
+      bool backVisible, backEnabled;
+    };
+    const Expect pages[] = {
+        {0, "Datenträgerüberlassung nach GoBD",
+         "Bitte wählen Sie <Weiter>, um mit der Bereitstellung zubeginnen.", "Weiter", false,
+         false},
+        {1, "SD-Karte", "Ist die SD-Karte eingelegt?", "Weiter", true, false},
+        {2, "Dateiauswahl", "Bitte wählen Sie die gewünschten Dateien aus.", "Weiter", true, true},
+        {3, "Zielverzeichnis festlegen", "Geben Sie bitte den Speicherpfad an.", "Weiter", true,
+         true},
+        {4, "Abschließende Prüfung", "Bitte überprüfen Sie Ihre Angaben.", "Ausführen", true,
+         true},
+    };
+    QCOMPARE(h.Find<QPushButton>("BtnClose")->text(), QStringLiteral("Beenden"));
+    QCOMPARE(h.Find<QLabel>("LabelCompanyTitle")->text(),
+             QStringLiteral("KORAX TR-GoBD ") + QLatin1String(JORNAVO_TEST_PRODUCT_VERSION));
+    for (const Expect& e : pages) {
+      if (e.page == 2) ToFilePage(h);
+      if (e.page == 3) h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+      if (e.page > 0 && e.page != 2) w.NextPage();
+      QVERIFY2(w.CurrentPage() == e.page, e.title);
+      const Screen s = Now(h);
+      QCOMPARE(s.title, QString::fromUtf8(e.title));
+      QCOMPARE(s.subtitle, QString::fromUtf8(e.subtitle));
+      QCOMPARE(s.next, QString::fromUtf8(e.next));
+      QVERIFY2(s.backVisible == e.backVisible, e.title);
+      QVERIFY2(s.backEnabled == e.backEnabled, e.title);
+      if (e.page == 2) QVERIFY(h.Find<QTreeView>("FolderTree")->hasFocus());
+    }
+    // The summary of page 4.
+    auto* summary = h.Find<QTreeWidget>("SummaryList");
+    QCOMPARE(summary->topLevelItemCount(), 6);
+    QCOMPARE(summary->topLevelItem(1)->text(0), QStringLiteral("Zielpfad"));
+    QCOMPARE(summary->topLevelItem(1)->text(1), h.DataDir());
+    QCOMPARE(summary->topLevelItem(3)->text(0), QStringLiteral("Selektierte Dateien"));
+    QCOMPARE(summary->topLevelItem(3)->text(1), QStringLiteral("2"));
+    QCOMPARE(summary->topLevelItem(4)->text(1),
+             h.Path(QStringLiteral("card/KORAX/EJ/1/EJFILE.SDA")));
+    QVERIFY(summary->topLevelItem(0)->text(0).isEmpty() && summary->topLevelItem(2)->text(1).isEmpty());
+
+    // Back goes one page down with the caption "Weiter"; page 1 is the lowest it reaches.
+    w.PreviousPage();
+    QCOMPARE(w.CurrentPage(), 3);
+    QCOMPARE(Now(h).next, QStringLiteral("Weiter"));
+    w.PreviousPage();
+    w.PreviousPage();
+    QCOMPARE(w.CurrentPage(), 1);
+    w.PreviousPage();
+    QCOMPARE(w.CurrentPage(), 1);
+  }
+
+  void pageChecksKeepThePageAndSayWhy() {
+    WizardHarness h;
+    TMainFrm& w = h.Window();
+    ToFilePage(h);
+    h.Find<QAction>("ActNone")->trigger();
+    auto seen = ClickInNextMessageBox(QStringLiteral("OK"));
+    w.NextPage();
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->message, QStringLiteral("Sie müssen mindestens eine Quelldatei auswählen."));
+    QCOMPARE(seen->title, QStringLiteral("Informationen"));
+    QCOMPARE(w.CurrentPage(), 2);
+
+    h.Find<QAction>("ActAll")->trigger();
+    w.NextPage();
+    QCOMPARE(w.CurrentPage(), 3);
+    auto* dest = h.Find<QLineEdit>("DestEdit");
+    dest->setText(QStringLiteral("   "));
+    seen = ClickInNextMessageBox(QStringLiteral("OK"));
+    w.NextPage();
+    QCOMPARE(seen->message, QStringLiteral("Tragen Sie bitte einen Zielpfad ein."));
+    QCOMPARE(w.CurrentPage(), 3);
+
+    // A folder that does not exist yet is accepted: the run creates it.
+    dest->setText(h.Path(QStringLiteral("not/yet")));
+    w.NextPage();
+    QCOMPARE(w.CurrentPage(), 4);
+  }
+
+  void enterInTheListsActsAsNext() {
+    WizardHarness h;
+    ToFilePage(h);
+    auto* list = h.Find<QListWidget>("FileList");
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(h.Window().CurrentPage(), 3);
+    h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+    h.Window().NextPage();
+    // On the summary the Enter is the question's way in; "No" keeps page 4.
+    auto seen = ClickInNextMessageBox(QStringLiteral("No"));
+    QTest::keyClick(h.Find<QTreeWidget>("SummaryList"), Qt::Key_Enter);
+    QVERIFY(seen->seen);
+    QCOMPARE(h.Window().CurrentPage(), 4);
+    // A lone key release (the Enter that closed a box) does nothing.
+    QTest::keyRelease(h.Find<QTreeWidget>("SummaryList"), Qt::Key_Return);
+    QCOMPARE(h.Window().CurrentPage(), 4);
+  }
+
+  void theQuestionBeforeTheRun() {
+    WizardHarness h;
+    ToFilePage(h);
+    h.Window().NextPage();
+    h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+    h.Window().NextPage();
+    auto seen = ClickInNextMessageBox(QStringLiteral("No"));
+    h.Window().NextPage();
+    QCOMPARE(seen->message, QStringLiteral("Möchten Sie die Bereitstellung jetzt starten?"));
+    QCOMPARE(seen->title, QStringLiteral("Bestätigen"));
+    QCOMPARE(seen->buttons, QStringList({"Yes", "No"}));
+    QCOMPARE(h.Window().CurrentPage(), 4);
+    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Ausführen"));
+
+    seen = ClickInNextMessageBox(QStringLiteral("Yes"));
+    h.Window().NextPage();
+    QVERIFY(seen->seen);
+    QCOMPARE(h.Window().CurrentPage(), 5);
+    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Nächste Karte"));
+  }
+
+  void languageSwitchRetranslatesTheWindowAtOnce() {
+    WizardHarness h;
+    TMainFrm& w = h.Window();
+    w.NextPage();
+    h.Find<QAction>("Englisch1")->trigger();
+    QCOMPARE(UILanguage, 2);
+    QVERIFY(h.Find<QAction>("Englisch1")->isChecked());
+    QVERIFY(!h.Find<QAction>("Deutsch1")->isChecked());
+    QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("SD card"));
+    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Next"));
+    QCOMPARE(h.Find<QPushButton>("BtnBack")->text(), QStringLiteral("Back"));
+    QCOMPARE(h.Find<QPushButton>("BtnClose")->text(), QStringLiteral("Exit"));
+    QCOMPARE(h.Find<QCheckBox>("CheckOpenDest")->text(),
+             QStringLiteral("Open destination folder when finished"));
+    QCOMPARE(h.Find<QAction>("ActSaveLog")->toolTip(),
+             QStringLiteral("Save the log under a new name"));
+    // The language is saved only when the program ends.
+    QCOMPARE(ReadIniString(h.SettingsFile(), "UI", "Language", "-"), std::string("-"));
+    h.Find<QAction>("Deutsch1")->trigger();
+    QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("SD-Karte"));
+    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Weiter"));
+    h.Find<QAction>("Englisch1")->trigger();
+    h.Destroy();
+    QCOMPARE(ReadIniInteger(h.SettingsFile(), "UI", "Language", 0), 2);
+  }
+
+  void quickGuideOpensTheGuideOfTheLanguageOrSaysItIsMissing() {
+    WizardHarness h;
+    QTemporaryDir programDir;
+    platform::SetProgramFolder(QToPath(programDir.path()));
+    auto seen = ClickInNextMessageBox(QStringLiteral("OK"));
+    h.Window().ShowQuickGuide();
+    QCOMPARE(seen->message, QStringLiteral("Die Hilfedatei ist nicht vorhanden!"));
+    QCOMPARE(seen->title, QStringLiteral("Fehler"));
+    QVERIFY(h.OpenedDocuments.empty());
+
+    WriteTextFile(programDir.path() + QStringLiteral("/hilfe.pdf"), "%PDF");
+    WriteTextFile(programDir.path() + QStringLiteral("/help.pdf"), "%PDF");
+    h.Window().ShowQuickGuide();
+    h.Window().SwitchLanguage(2);
+    h.Window().ShowQuickGuide();
+    const std::string folder = QToPath(programDir.path()) + "/";
+    QCOMPARE(h.OpenedDocuments,
+             std::vector<std::string>({folder + "hilfe.pdf", folder + "help.pdf"}));
+    platform::SetProgramFolder(std::string());
+  }
+};
+
+JORNAVO_UI_TEST(TestWizard);
+
+}  // namespace jornavo::test
+
+#include "WizardTest.moc"
