@@ -17,7 +17,9 @@ void DecodeTime(TDateTime dt, int& hour, int& minute, int& second, int& msec);
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime dt);
 // The whole-day part (the date without its time).
-inline int DateOf(TDateTime dt) { return static_cast<int>(dt); }
+inline int DateOf(TDateTime dt) {
+  return static_cast<int>(dt);
+}
 
 // Pattern letters: yyyy yy mm dd hh nn ss zzz; every other character is copied.
 // "yymmdd", "hhnn", "yyyymmdd", "hhnnss", "hhnnsszzz", "hh:nn:ss", "dd.mm.yyyy".

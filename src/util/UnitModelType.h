@@ -22,8 +22,12 @@ enum TModelType {
 // The name the model prints itself as ("KM-C190", "TR-610", ...); empty for mtNotSet.
 std::string ModelTypeName(TModelType model);
 
-inline bool IsKMCFamily(TModelType m) { return m == mtKMC190 || m == mtKMC520_530; }
-inline bool IsTRFamily(TModelType m) { return m == mtTR610 || m == mtTR4200 || m == mtTR4215; }
+inline bool IsKMCFamily(TModelType m) {
+  return m == mtKMC190 || m == mtKMC520_530;
+}
+inline bool IsTRFamily(TModelType m) {
+  return m == mtTR610 || m == mtTR4200 || m == mtTR4215;
+}
 inline bool IsZBFFamily(TModelType m) {
   return m == mtZBF241 || m == mtZBF311321 || m == mtZBF411 || m == mtZBF281;
 }
