@@ -1,6 +1,8 @@
 // UnitLineAnalysis -- the entry of line analysis and the lines of the registration modes.
 #include "receipt/UnitLineAnalysis.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "app/UnitGlobals.h"
@@ -17,10 +19,12 @@ namespace {
 
 constexpr int32_t kNoCode = 0xFFFF;
 
-bool InRange(int32_t code, int32_t first, int32_t last) { return code >= first && code <= last; }
+bool InRange(int32_t code, int32_t first, int32_t last) {
+  return code >= first && code <= last;
+}
 
+// Bytes 31-32, big-endian; the record has at least 32 bytes.
 int32_t ItemcodeOf(const std::string& record) {
-  if (record.size() < 32) return 0;
   return (static_cast<unsigned char>(record[30]) << 8) | static_cast<unsigned char>(record[31]);
 }
 
@@ -77,21 +81,13 @@ void AnalyseClerkLine(TLineBuffer& line, TReceipt& receipt) {
 }  // namespace
 
 bool IsProgramMode(int mode) {
-  switch (mode) {
-    case 2: case 12: case 18: case 22: case 34: case 82: case 92: case 130: case 146: case 162:
-      return true;
-    default:
-      return false;
-  }
+  static constexpr int kModes[] = {2, 12, 18, 22, 34, 82, 92, 130, 146, 162};
+  return std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes);
 }
 
 bool IsReportLineMode(int mode) {
-  switch (mode) {
-    case 3: case 13: case 19: case 23: case 35: case 83: case 93: case 131: case 147: case 163:
-      return true;
-    default:
-      return false;
-  }
+  static constexpr int kModes[] = {3, 13, 19, 23, 35, 83, 93, 131, 147, 163};
+  return std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes);
 }
 
 void TLineBuffer::Analyse() {
@@ -113,7 +109,7 @@ void TLineBuffer::Analyse() {
   if (FAnalyzed || receipt.ModelType() == mtNotSet) return;
   FAnalyzed = true;
 
-  Itemcode = FLineData.size() >= 32 ? ItemcodeOf(FLineData) : Itemcode;
+  if (FLineData.size() >= 32) Itemcode = ItemcodeOf(FLineData);
   if (Itemcode == kNoCode && LineNumber == 2) {
     AnalyseClerkLine(*this, receipt);
     return;
@@ -244,8 +240,10 @@ void TLineAnalysis::ContinueRegistrationLine() {
   } else if (code == kNoCode) {
     if (Model != mtKMC520_530 || Receipt.Header.GLUCode == 0) return;
     std::string& name = Line.ItemName;
-    if (name.find("TISCH") != std::string::npos) name = ReplaceAllIgnoreCase(name, "TISCH", "TISCH ");
-    if (name.find("TABLE") != std::string::npos) name = ReplaceAllIgnoreCase(name, "TABLE", "TABLE ");
+    if (name.find("TISCH") != std::string::npos)
+      name = ReplaceAllIgnoreCase(name, "TISCH", "TISCH ");
+    if (name.find("TABLE") != std::string::npos)
+      name = ReplaceAllIgnoreCase(name, "TABLE", "TABLE ");
   }
 }
 

@@ -44,9 +44,13 @@ struct TLineAnalysis {
   void RebuildPreviousCodeName();
 };
 
-inline bool IsServiceMode(int mode) { return mode == 1 || mode == 81 || mode == 129; }
+inline bool IsServiceMode(int mode) {
+  return mode == 1 || mode == 81 || mode == 129;
+}
 bool IsProgramMode(int mode);
 bool IsReportLineMode(int mode);
-inline bool IsSdCardMode(int mode) { return mode == 6 || mode == 86 || mode == 134; }
+inline bool IsSdCardMode(int mode) {
+  return mode == 6 || mode == 86 || mode == 134;
+}
 
 }  // namespace jornavo

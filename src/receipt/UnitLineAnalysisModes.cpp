@@ -1,5 +1,7 @@
 // UnitLineAnalysisModes -- lines of the service, programming, report and SD-card modes.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "codes/UnitCodeTranslationPGM.h"
@@ -17,13 +19,26 @@ namespace {
 
 constexpr int32_t kNoCode = 0xFFFF;
 
-bool InRange(int32_t code, int32_t first, int32_t last) { return code >= first && code <= last; }
+bool InRange(int32_t code, int32_t first, int32_t last) {
+  return code >= first && code <= last;
+}
 
-bool IsBlankText(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool IsBlankText(const std::string& s) {
+  return s.find_first_not_of(' ') == std::string::npos;
+}
 
-uint16_t Code16(int32_t code) { return static_cast<uint16_t>(code); }
+template <size_t N>
+bool Contains(const int32_t (&codes)[N], int32_t code) {
+  return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+}
 
-bool IsTR42xx(TModelType m) { return m == mtTR4200 || m == mtTR4215; }
+uint16_t Code16(int32_t code) {
+  return static_cast<uint16_t>(code);
+}
+
+bool IsTR42xx(TModelType m) {
+  return m == mtTR4200 || m == mtTR4215;
+}
 
 bool IsZBFProgramGroup(TModelType m) {
   return m == mtZBF311321 || m == mtZBF411 || m == mtZBF281;
@@ -217,39 +232,36 @@ void TLineAnalysis::AnalyseReportMode() {
   }
   if (Model != mtZBF241 && Model != mtZBF281) return;
 
-  switch (Line.Itemcode) {
-    case 0x0310: case 0x1001: case 0x4101: case 0x5000: case 0x5100: case 0x7001: case 0x8001:
-    case 0x9001: case 0xD001: case 0xD101: case 0xF301:
-      Line.Amount = 0;
-      Line.PriceOrRate = 0;
-      TakeRightColumnValue(Line, s, {.toQuantity = true});
-      break;
-    case 0x3200: case 0x7100: case 0x7200: case 0x8100: case 0x8200: case 0xB202: case 0xD200:
-    case 0xF318: case 0xF329:
-      Line.Quantity = 0;
-      break;
-    case kNoCode:
-      if (p == nullptr) break;
-      if (p->Itemcode != kNoCode) {
-        if (p->Itemcode == 0x3FC) {
-          p->ItemName += "-" + Line.ItemName;
-          Line.SuppressItem = true;
-        }
-        p->Amount = Line.Amount;
-      } else {
-        const TLineBuffer* n = LastCoded();
-        if (n != nullptr && InRange(n->Itemcode, 0x401, 0x463) && RightHalfHasPercent(s)) {
-          p->PriceOrRate = Line.Amount;
-        }
+  // Counter lines: the value is a count. Total lines: no count.
+  static constexpr int32_t kCountLines[] = {0x0310, 0x1001, 0x4101, 0x5000, 0x5100, 0x7001,
+                                            0x8001, 0x9001, 0xD001, 0xD101, 0xF301};
+  static constexpr int32_t kAmountOnlyLines[] = {0x3200, 0x7100, 0x7200, 0x8100, 0x8200,
+                                                 0xB202, 0xD200, 0xF318, 0xF329};
+  const int32_t code = Line.Itemcode;
+  if (Contains(kCountLines, code)) {
+    Line.Amount = 0;
+    Line.PriceOrRate = 0;
+    TakeRightColumnValue(Line, s, {.toQuantity = true});
+  } else if (Contains(kAmountOnlyLines, code)) {
+    Line.Quantity = 0;
+  } else if (code == kNoCode) {
+    if (p == nullptr) return;
+    if (p->Itemcode != kNoCode) {
+      if (p->Itemcode == 0x3FC) {
+        p->ItemName += "-" + Line.ItemName;
+        Line.SuppressItem = true;
       }
-      break;
-    default:
-      if (Line.Itemcode <= 0xB0) {
-        Line.Amount = 0;
-        Line.PriceOrRate = 0;
-        Line.Quantity = 0;
+      p->Amount = Line.Amount;
+    } else {
+      const TLineBuffer* n = LastCoded();
+      if (n != nullptr && InRange(n->Itemcode, 0x401, 0x463) && RightHalfHasPercent(s)) {
+        p->PriceOrRate = Line.Amount;
       }
-      break;
+    }
+  } else if (code <= 0xB0) {
+    Line.Amount = 0;
+    Line.PriceOrRate = 0;
+    Line.Quantity = 0;
   }
 }
 

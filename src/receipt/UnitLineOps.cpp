@@ -20,7 +20,9 @@ bool IsPrintableByte(char c) {
   return b >= 32 && b <= 127;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Positions `from` to `to` (1-based, inclusive), clipped to the text.
 std::string_view Positions(std::string_view s, size_t from, size_t to) {
@@ -34,13 +36,16 @@ bool IsBlank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
 }
 
-double ParseDecimal(std::string_view s) { return StrToFloatOrZero(std::string(s)); }
+double ParseDecimal(std::string_view s) {
+  return StrToFloatOrZero(std::string(s));
+}
 
 // Leading blanks, an optional sign and digits, nothing after: the StrToIntOrZero grammar, but
 // telling "not a number" apart from 0.
 bool TryParseInt(std::string_view s, int& value) {
   size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
+  while (i < s.size() && s[i] == ' ')
+    ++i;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   if (i == s.size()) return false;
@@ -145,7 +150,8 @@ void ParseItemLine(TLineBuffer& line) {
 void TakeQuantityBeforeQ(TLineBuffer& line) {
   const std::string& s = line.LineData();
   size_t pos = std::min(kTextEnd, s.size());
-  while (pos >= 1 && s[pos - 1] != 'Q') --pos;
+  while (pos >= 1 && s[pos - 1] != 'Q')
+    --pos;
   if (pos < 1) return;
 
   std::string digits;
@@ -180,7 +186,9 @@ void LastWordAmount(TLineBuffer& line) {
   line.Amount = StrToFloatOrZero(NumericChars(word));
 }
 
-void SwapAmountAndPrice(TLineBuffer& line) { std::swap(line.Amount, line.PriceOrRate); }
+void SwapAmountAndPrice(TLineBuffer& line) {
+  std::swap(line.Amount, line.PriceOrRate);
+}
 
 // --- service, programming, report and SD-card lines ---
 
@@ -188,7 +196,8 @@ void ParseStarCodeLine(TLineBuffer& line, TModelType model) {
   const std::string_view s = line.LineData();
   if (s.empty() || s[0] != '*') return;
 
-  const std::string_view counted = s.size() > 6 ? Positions(s, 6, s.size() - 1) : std::string_view();
+  const std::string_view counted =
+      s.size() > 6 ? Positions(s, 6, s.size() - 1) : std::string_view();
   line.Quantity = StrToIntOrZero(NumericChars(counted));  // NumericChars drops the blanks
 
   std::string code;
@@ -269,7 +278,9 @@ void TakeDeptNo(TLineBuffer& line) {
   }
 }
 
-void TakeTaxMark4(TLineBuffer& line) { TestTaxMark(line, "20202054", 4); }
+void TakeTaxMark4(TLineBuffer& line) {
+  TestTaxMark(line, "20202054", 4);
+}
 
 void TakeTaxMark4ToLastItem(TLineBuffer& line, TLineBuffer* previous) {
   if (TestTaxMark(line, "202054", 4)) MoveTaxMarkTo(line, previous);
@@ -306,7 +317,8 @@ void TakeSpacedQQuantity(TLineBuffer& line) {
   const size_t q = s.find(" Q ");
   if (q == std::string_view::npos) return;
   size_t from = q;
-  while (from > 0 && (IsDigit(s[from - 1]) || s[from - 1] == '.')) --from;
+  while (from > 0 && (IsDigit(s[from - 1]) || s[from - 1] == '.'))
+    --from;
   if (from == q) return;
   line.Quantity = ParseDecimal(s.substr(from, q - from));
 }

@@ -36,7 +36,8 @@ class ReceiptFixture {
       : Owner(modelKnown ? model : mtNotSet) {
     if (!fields.recData) fields.recData = static_cast<uint16_t>(lines.size() + 1);
     R = std::make_unique<TReceipt>(&Owner, 1, HeaderRecord(model, fields));
-    for (const PrintLine& l : lines) Add(l.text, l.code);
+    for (const PrintLine& l : lines)
+      Add(l.text, l.code);
   }
 
   // The record after this one, as the analyser's cursor shows it, can be set first.

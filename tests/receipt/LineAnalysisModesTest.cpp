@@ -36,7 +36,8 @@ TEST(ServiceLines, FileJobCarriesItsCodeToTheStarLines) {
       {mtTR610, 0, 0, ""},    // no star lines on this model
   };
   for (const Case& c : cases) {
-    ReceiptFixture f = Receipt(c.model, kService, {{"FILE", 0x0105}, {"*0004      12"}, {"*0019  3"}});
+    ReceiptFixture f =
+        Receipt(c.model, kService, {{"FILE", 0x0105}, {"*0004      12"}, {"*0019  3"}});
     const std::string name = ModelTypeName(c.model);
     EXPECT_EQ(f.Line(4).LastSRVCode, 0x105) << name;
     EXPECT_EQ(f.Line(5).LastSRVCode, 0x105) << name << ": carried over two no-code lines";
@@ -44,7 +45,8 @@ TEST(ServiceLines, FileJobCarriesItsCodeToTheStarLines) {
     EXPECT_DOUBLE_EQ(f.Line(4).Quantity, c.quantity) << name;
     EXPECT_EQ(f.Line(4).CodeName, c.codeName) << name;
   }
-  ReceiptFixture f = Receipt(mtTR4200, kService, {{"FILE", 0x0105}, {"*0004      12"}, {"*0019  3"}});
+  ReceiptFixture f =
+      Receipt(mtTR4200, kService, {{"FILE", 0x0105}, {"*0004      12"}, {"*0019  3"}});
   EXPECT_EQ(f.Line(5).Code, 19);
   EXPECT_EQ(f.Line(5).CodeName, "PLU PRICE");
   EXPECT_EQ(f.Line(4).ItemName, "*0004      12" + std::string(17, ' ')) << "not cut";
@@ -80,12 +82,37 @@ TEST(ProgramLines, DepartmentNumberPrintedAsEmphasisedDigits) {
     double amount;
   };
   const Case cases[] = {
-      {"blank and (", mtKMC190, Row("BROT (\xFF" "1\xFF" "2", "1,50"), 12, "BROT (12", 1.5},
-      {"dot", mtTR4200, Row("DEPT.\xFF" "0\xFF" "5", "2,00"), 5, "DEPT.05", 2},
-      {"TAX in the name", mtKMC190, Row("TAX 1 (\xFF" "0\xFF" "7", "1,00"), 0, "TAX 1 (07", 1},
-      {"not a number", mtZBF411, Row("BROT (\xFF" "A\xFF" "2", "1,00"), 0, "BROT (A2", 1},
+      {"blank and (", mtKMC190,
+       Row("BROT (\xFF"
+           "1\xFF"
+           "2",
+           "1,50"),
+       12, "BROT (12", 1.5},
+      {"dot", mtTR4200,
+       Row("DEPT.\xFF"
+           "0\xFF"
+           "5",
+           "2,00"),
+       5, "DEPT.05", 2},
+      {"TAX in the name", mtKMC190,
+       Row("TAX 1 (\xFF"
+           "0\xFF"
+           "7",
+           "1,00"),
+       0, "TAX 1 (07", 1},
+      {"not a number", mtZBF411,
+       Row("BROT (\xFF"
+           "A\xFF"
+           "2",
+           "1,00"),
+       0, "BROT (A2", 1},
       // "#(" marks an article number: the name is cut at "#" and the value column not read.
-      {"hash and (", mtZBF311321, Row("ART #(\xFF" "0\xFF" "5", "1,50"), 5, "ART ", 0},
+      {"hash and (", mtZBF311321,
+       Row("ART #(\xFF"
+           "0\xFF"
+           "5",
+           "1,50"),
+       5, "ART ", 0},
   };
   for (const Case& c : cases) {
     ReceiptFixture f = Receipt(c.model, kProgram, {{c.text, 0x0001}});
@@ -147,8 +174,8 @@ TEST(ProgramLines, UncutTextUnderTheirProgrammingCode) {
     bool uncutName;
   };
   const Case cases[] = {
-      {"TR-4200 code 2", mtTR4200, 2, true},   {"TR-4215 code 109", mtTR4215, 109, true},
-      {"TR-4200 code 3", mtTR4200, 3, false},  {"KM-C190 code 3", mtKMC190, 3, true},
+      {"TR-4200 code 2", mtTR4200, 2, true},      {"TR-4215 code 109", mtTR4215, 109, true},
+      {"TR-4200 code 3", mtTR4200, 3, false},     {"KM-C190 code 3", mtKMC190, 3, true},
       {"KM-C520 code 3", mtKMC520_530, 3, false},
   };
   for (const Case& c : cases) {
@@ -201,7 +228,8 @@ TEST(ProgramLines, SecondLineOfAnEntryCompletesTheFirst) {
     uint16_t settingCode;
   };
   for (const Case& c : {Case{mtTR4200, 0x2A}, Case{mtKMC190, 0x20}, Case{mtZBF311321, 0x19}}) {
-    ReceiptFixture f = Receipt(c.model, kProgram, {{Row("X", "1"), 0x0010}, {Row("DATUM", "7"), c.settingCode}});
+    ReceiptFixture f =
+        Receipt(c.model, kProgram, {{Row("X", "1"), 0x0010}, {Row("DATUM", "7"), c.settingCode}});
     f.Owner.NextSrcLine = PrintRecord(Row("", "10:30"));
     f.Add(Row("", "12.03.2021"));
     const std::string name = ModelTypeName(c.model);
@@ -209,14 +237,17 @@ TEST(ProgramLines, SecondLineOfAnEntryCompletesTheFirst) {
     EXPECT_EQ(f.Line(4).CodeName, "12.03.2021 10:30") << name;
   }
   // Elsewhere than on line 4 only the amount goes.
-  ReceiptFixture late = Receipt(mtTR4200, kProgram, {{"A", 0x10}, {"B", 0x10}, {Row("DATUM", "7"), 0x2A}, {Row("", "12.03.2021")}});
+  ReceiptFixture late =
+      Receipt(mtTR4200, kProgram,
+              {{"A", 0x10}, {"B", 0x10}, {Row("DATUM", "7"), 0x2A}, {Row("", "12.03.2021")}});
   EXPECT_DOUBLE_EQ(late.Line(5).Amount, 0);
   EXPECT_EQ(late.Line(5).CodeName, "");
 }
 
 TEST(ProgramLines, TRCodeOneTakesTheAmountOfTheLineAfterTheNext) {
-  ReceiptFixture f = Receipt(mtTR4200, kProgram,
-                             {{Row("ABT 1", "1,00"), 0x0001}, {Row("BROT", "2,50")}, {Row("X", "3,00")}});
+  ReceiptFixture f =
+      Receipt(mtTR4200, kProgram,
+              {{Row("ABT 1", "1,00"), 0x0001}, {Row("BROT", "2,50")}, {Row("X", "3,00")}});
   EXPECT_DOUBLE_EQ(f.Line(3).Amount, 0);
   EXPECT_EQ(f.Line(4).ItemName, Row("BROT", "2,50"));
   EXPECT_EQ(f.Line(4).RefersToCode, 1);
@@ -225,12 +256,13 @@ TEST(ProgramLines, TRCodeOneTakesTheAmountOfTheLineAfterTheNext) {
 }
 
 TEST(ProgramLines, ZBFGroupAmountsAndSplitLines) {
-  ReceiptFixture zero = Receipt(mtZBF311321, kProgram, {{Row("SKIP", "5"), 0x33}, {Row("SKIP", "5"), 0x34}});
+  ReceiptFixture zero =
+      Receipt(mtZBF311321, kProgram, {{Row("SKIP", "5"), 0x33}, {Row("SKIP", "5"), 0x34}});
   EXPECT_DOUBLE_EQ(zero.Line(3).Amount, 0);
   EXPECT_DOUBLE_EQ(zero.Line(4).Amount, 5);
 
-  ReceiptFixture marker =
-      Receipt(mtZBF411, kProgram, {{Row("X", "1"), 12}, {"WERT  L12,5", 0x40}, {"WERT 12,5", 0x40}});
+  ReceiptFixture marker = Receipt(
+      mtZBF411, kProgram, {{Row("X", "1"), 12}, {"WERT  L12,5", 0x40}, {"WERT 12,5", 0x40}});
   EXPECT_DOUBLE_EQ(marker.Line(4).Amount, 12.5) << "after a code 12 line";
   EXPECT_DOUBLE_EQ(marker.Line(5).Amount, 12.5) << "the line before has code 0x40: its value stays";
 
@@ -250,7 +282,8 @@ TEST(ProgramLines, ZBFGroupAmountsAndSplitLines) {
 // --- report modes ---
 
 TEST(ReportLines, BlankLinesAreNamedFromTheReportThenTheTransactionCodes) {
-  ReceiptFixture f = Receipt(mtTR4200, kReport, {{"", 0x0003}, {"", 0x0301}, {"UMSATZ", 0x0301}, {"", 0x0800}});
+  ReceiptFixture f =
+      Receipt(mtTR4200, kReport, {{"", 0x0003}, {"", 0x0301}, {"UMSATZ", 0x0301}, {"", 0x0800}});
   EXPECT_EQ(f.Line(3).ItemName, "DEPT ALL");
   EXPECT_EQ(f.Line(4).ItemName, "GT1");
   EXPECT_EQ(f.Line(5).ItemName, "UMSATZ");
@@ -286,18 +319,22 @@ TEST(ReportLines, TRSecondLineFillsTheFirst) {
   EXPECT_DOUBLE_EQ(f.Line(3).Amount, 15);
   EXPECT_DOUBLE_EQ(f.Line(3).Quantity, 3);
 
-  ReceiptFixture kept = Receipt(mtTR4200, kReport, {{Row("DEPT01", "9,00"), 0x0401}, {Row("", "15,00")}});
+  ReceiptFixture kept =
+      Receipt(mtTR4200, kReport, {{Row("DEPT01", "9,00"), 0x0401}, {Row("", "15,00")}});
   EXPECT_DOUBLE_EQ(kept.Line(3).Amount, 9) << "only values that are 0";
 
   // A second line under the department total that disagrees with it is marked.
-  ReceiptFixture differs = Receipt(mtTR4200, kReport, {{Row("*DEPT TL", "20,00"), 0x03FD}, {Row("", "15,00")}});
+  ReceiptFixture differs =
+      Receipt(mtTR4200, kReport, {{Row("*DEPT TL", "20,00"), 0x03FD}, {Row("", "15,00")}});
   EXPECT_EQ(differs.Line(4).ItemName, "\xFF");
-  ReceiptFixture agrees = Receipt(mtTR4200, kReport, {{Row("*DEPT TL", "20,00"), 0x03FD}, {Row("", "20,00")}});
+  ReceiptFixture agrees =
+      Receipt(mtTR4200, kReport, {{Row("*DEPT TL", "20,00"), 0x03FD}, {Row("", "20,00")}});
   EXPECT_EQ(agrees.Line(4).ItemName, "");
 }
 
 TEST(ReportLines, OtherFamiliesTakeAQuantityWhenTheColumnEndsWithQ) {
-  ReceiptFixture f = Receipt(mtKMC190, kReport, {{Row("ARTIKEL", "12Q"), 0x0401}, {Row("ARTIKEL", "12,00"), 0x0401}});
+  ReceiptFixture f = Receipt(mtKMC190, kReport,
+                             {{Row("ARTIKEL", "12Q"), 0x0401}, {Row("ARTIKEL", "12,00"), 0x0401}});
   EXPECT_DOUBLE_EQ(f.Line(3).Quantity, 12);
   EXPECT_DOUBLE_EQ(f.Line(3).Amount, 0);
   EXPECT_DOUBLE_EQ(f.Line(4).Amount, 12);
@@ -325,12 +362,14 @@ TEST(ReportLines, ZBF241And281ByCode) {
     EXPECT_DOUBLE_EQ(f.Line(3).Quantity, c.quantity) << c.name;
   }
 
-  ReceiptFixture join = Receipt(mtZBF241, kReport, {{Row("PRUEF", "1"), 0x03FC}, {Row("ID 77", "9,00")}});
+  ReceiptFixture join =
+      Receipt(mtZBF241, kReport, {{Row("PRUEF", "1"), 0x03FC}, {Row("ID 77", "9,00")}});
   EXPECT_EQ(join.Line(3).ItemName, "PRUEF-ID 77");
   EXPECT_DOUBLE_EQ(join.Line(3).Amount, 9);
   EXPECT_TRUE(join.Line(4).SuppressItem);
 
-  ReceiptFixture rate = Receipt(mtZBF281, kReport, {{"DEPT1", 0x0401}, {"A"}, {Row("RABATT", "10%")}});
+  ReceiptFixture rate =
+      Receipt(mtZBF281, kReport, {{"DEPT1", 0x0401}, {"A"}, {Row("RABATT", "10%")}});
   EXPECT_DOUBLE_EQ(rate.Line(4).PriceOrRate, 10);
   EXPECT_FALSE(rate.Line(4).SuppressItem);
 }
@@ -361,7 +400,8 @@ TEST(SdCardLines, NamesAndTheFileColumn) {
   EXPECT_EQ(f.Line(3).ItemName, "SAVE ONLY SALES DATA DAILY");
   EXPECT_EQ(f.Line(4).CodeName, "");
 
-  ReceiptFixture file = Receipt(mtTR4200, kSdCard, {{"SPEICHERN", 0x0501}, {Row("DATEI", "EJ0001")}});
+  ReceiptFixture file =
+      Receipt(mtTR4200, kSdCard, {{"SPEICHERN", 0x0501}, {Row("DATEI", "EJ0001")}});
   EXPECT_EQ(file.Line(4).CodeName, "  EJ0001");
 }
 

@@ -30,7 +30,8 @@ class UnhandledLogging {
 
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
   return n;
 }
 
@@ -51,7 +52,8 @@ TEST(LineAnalysisEntry, ClerkNameFromTheSecondLine) {
       {"ZB-F from position 4", mtZBF311321, "01 MAIER #12", "MAIER"},
   };
   for (const Case& c : cases) {
-    ReceiptFixture f(c.model, {.mode = 0}, {{"   KORAX"}, {c.clerkLine}, {Row("BROT", "1,00"), 0x100}});
+    ReceiptFixture f(c.model, {.mode = 0},
+                     {{"   KORAX"}, {c.clerkLine}, {Row("BROT", "1,00"), 0x100}});
     EXPECT_EQ(f.R->Header.ClerkName, c.clerk) << c.name;
     EXPECT_EQ(f.Line(2).Itemcode, 0xFFFF) << c.name;
     EXPECT_EQ(f.Line(2).ItemName, "") << c.name << ": the clerk line gets no further analysis";
@@ -81,7 +83,8 @@ TEST(LineAnalysisEntry, SupervisorTextOnTheOnlyLineOfASignOn) {
 }
 
 TEST(LineAnalysisEntry, VersionAndTaxModes) {
-  ReceiptFixture version(mtTR4200, {.mode = 9}, {{"   KORAX"}, {"     X"}, {"TR-4200   V2.0    BUILD 7"}});
+  ReceiptFixture version(mtTR4200, {.mode = 9},
+                         {{"   KORAX"}, {"     X"}, {"TR-4200   V2.0    BUILD 7"}});
   // A version line names the model unless a name is known; it is not cut at three blanks.
   EXPECT_EQ(version.R->ModelName(), "TR-4200   V2.0    BUILD 7" + std::string(5, ' '));
   EXPECT_EQ(version.Owner.Name, version.R->ModelName());
@@ -89,7 +92,8 @@ TEST(LineAnalysisEntry, VersionAndTaxModes) {
   ReceiptFixture tax(mtTR4200, {.mode = 11}, {{"   KORAX"}, {"     X"}, {"MWST A    19%"}});
   EXPECT_EQ(tax.Line(3).ItemName, "MWST A    19%" + std::string(17, ' '));
 
-  ReceiptFixture other(mtTR4200, {.mode = 4}, {{"   KORAX"}, {"     X"}, {Row("AUTO    KEY", "1,00"), 0x100}});
+  ReceiptFixture other(mtTR4200, {.mode = 4},
+                       {{"   KORAX"}, {"     X"}, {Row("AUTO    KEY", "1,00"), 0x100}});
   EXPECT_EQ(other.Line(3).ItemName, "AUTO") << "other modes: the printed text, cut";
   EXPECT_EQ(other.Line(3).Amount, 0);
 }
@@ -250,8 +254,9 @@ TEST(RegistrationLines, GuestCheckAfterFinalisationTakesTheLastWord) {
   ASSERT_TRUE(f.R->FlgGCRcpt());
   EXPECT_DOUBLE_EQ(f.Line(4).Amount, 12.3);
 
-  ReceiptFixture notGc(mtTR4200, {.mode = 0},
-                       WithOpening({{Row("BAR", "5,00"), 0x1201}, {Row("TISCH 4 RECHNUNG", "12,30")}}));
+  ReceiptFixture notGc(
+      mtTR4200, {.mode = 0},
+      WithOpening({{Row("BAR", "5,00"), 0x1201}, {Row("TISCH 4 RECHNUNG", "12,30")}}));
   EXPECT_DOUBLE_EQ(notGc.Line(4).Amount, 0);
 }
 
@@ -269,7 +274,8 @@ TEST(RegistrationLines, TableNumbersGetABlankOnGuestCheckReceipts) {
       {"TABLE", 7, "TABLE5", "TABLE 5"},
   };
   for (const Case& c : cases) {
-    ReceiptFixture f(mtKMC520_530, {.mode = 0, .glu = c.glu}, WithOpening({{"BEDIENUNG"}, {c.text}}));
+    ReceiptFixture f(mtKMC520_530, {.mode = 0, .glu = c.glu},
+                     WithOpening({{"BEDIENUNG"}, {c.text}}));
     EXPECT_EQ(f.Line(4).ItemName, c.name_after) << c.name;
   }
   ReceiptFixture tr(mtTR4200, {.mode = 0, .glu = 7}, WithOpening({{"BEDIENUNG"}, {"TISCH12"}}));
@@ -278,8 +284,7 @@ TEST(RegistrationLines, TableNumbersGetABlankOnGuestCheckReceipts) {
 
 TEST(RegistrationLines, UnhandledCodesAreLoggedWhenAskedFor) {
   // 0x0B00 has no entry (0x1234, say, is a discount line of the 0x1201-0x1263 block).
-  const std::string expected =
-      Translate("Unhandled itemcode") + " 0B00  (Mode: REG, Rcpt#:57)";
+  const std::string expected = Translate("Unhandled itemcode") + " 0B00  (Mode: REG, Rcpt#:57)";
   {
     UnhandledLogging on(true);
     LogCapture log;

@@ -22,8 +22,10 @@ class TestAppearance : public QObject {
       const char* settings;
       int skinIndex;
     };
-    const Case cases[] = {{"[UI]\r\nSkinIndex=4\r\n", 4}, {"[UI]\r\nSkinIndex=7\r\n", 0},
-                          {"[UI]\r\nSkinIndex=-1\r\n", 0}, {"[UI]\r\nSkinIndex=2\r\n", 2},
+    const Case cases[] = {{"[UI]\r\nSkinIndex=4\r\n", 4},
+                          {"[UI]\r\nSkinIndex=7\r\n", 0},
+                          {"[UI]\r\nSkinIndex=-1\r\n", 0},
+                          {"[UI]\r\nSkinIndex=2\r\n", 2},
                           {"[UI]\r\nLanguage=2\r\n", 0}};
     for (const Case& c : cases) {
       QTemporaryDir dir;
@@ -44,7 +46,8 @@ class TestAppearance : public QObject {
 
   void theAppearancesDiffer() {
     for (int i = 0; i < SkinCount; ++i) {
-      for (int j = i + 1; j < SkinCount; ++j) QVERIFY(SkinStyleSheet(i) != SkinStyleSheet(j));
+      for (int j = i + 1; j < SkinCount; ++j)
+        QVERIFY(SkinStyleSheet(i) != SkinStyleSheet(j));
     }
   }
 
@@ -63,14 +66,15 @@ class TestAppearance : public QObject {
     AnswerNextModal([&](QDialog* dialog) {
       title = dialog->windowTitle();
       auto* list = dialog->findChild<QListWidget*>(QStringLiteral("SkinList"));
-      for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+      for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
       list->setCurrentRow(3);
       dialog->accept();
     });
     QVERIFY(writing.SelectSkin(ini));
     QCOMPARE(title, QStringLiteral("Oberfläche auswählen"));
-    QCOMPARE(entries.mid(1), QStringList({"Windows 7", "Office 2010 schwarz", "Snowleopard",
-                                          "Ubuntu"}));
+    QCOMPARE(entries.mid(1),
+             QStringList({"Windows 7", "Office 2010 schwarz", "Snowleopard", "Ubuntu"}));
     QCOMPARE(writing.SkinIndex, 3);
     QCOMPARE(qApp->styleSheet(), SkinStyleSheet(3));
     QCOMPARE(ReadIniInteger(ini, "UI", "SkinIndex", -1), 3);

@@ -13,7 +13,8 @@ namespace {
 
 QStringList Names(const TMessageFormLocalized& form) {
   QStringList names;
-  for (QPushButton* b : form.Buttons()) names << b->objectName();
+  for (QPushButton* b : form.Buttons())
+    names << b->objectName();
   return names;
 }
 
@@ -29,13 +30,14 @@ class TestMessageBox : public QObject {
 
   void everyButtonHasItsCaptionNameAndResultInTheFixedOrder() {
     TMsgDlgButtons all = 0;
-    for (int b = 0; b < MsgDlgButtonCount; ++b) all |= Btn(static_cast<TMsgDlgBtn>(b));
+    for (int b = 0; b < MsgDlgButtonCount; ++b)
+      all |= Btn(static_cast<TMsgDlgBtn>(b));
     auto form = CreateMessageFormLocalized(QStringLiteral("Text"), mtCustom, all, 0);
-    const QStringList names = {"Yes", "No",       "OK",       "Cancel", "Abort", "Retry",
-                               "Ignore", "All",   "NoToAll",  "YesToAll", "Help", "Close"};
-    const QStringList captions = {"&Ja",       "&Nein",      "OK",        "Abbrechen",
+    const QStringList names = {"Yes",    "No",  "OK",      "Cancel",   "Abort", "Retry",
+                               "Ignore", "All", "NoToAll", "YesToAll", "Help",  "Close"};
+    const QStringList captions = {"&Ja",        "&Nein",        "OK",          "Abbrechen",
                                   "&Abbrechen", "&Wiederholen", "&Ignorieren", "&Alle",
-                                  "&Alle Nein", "A&lle Ja",    "Print",     "S&chließen"};
+                                  "&Alle Nein", "A&lle Ja",     "Print",       "S&chließen"};
     const int results[] = {6, 7, 1, 2, 3, 4, 5, 12, 13, 14, 0, 8};
     QCOMPARE(Names(*form), names);
     int previousX = -1;
@@ -103,8 +105,7 @@ class TestMessageBox : public QObject {
 
   void errorShowsOkAndPrintAndOkClosesWithOne() {
     auto seen = ClickInNextMessageBox(QStringLiteral("OK"));
-    const int result =
-        MessageDlgLocalized(QStringLiteral("Kaputt"), mtError, Btn(mbOK), 0, 0);
+    const int result = MessageDlgLocalized(QStringLiteral("Kaputt"), mtError, Btn(mbOK), 0, 0);
     QCOMPARE(result, 1);
     QCOMPARE(seen->buttons, QStringList({"OK", "Help"}));
     QCOMPARE(seen->message, QStringLiteral("Kaputt"));
@@ -129,13 +130,11 @@ class TestMessageBox : public QObject {
 
   void escapeGivesTheCancelButtonsResult() {
     AnswerNextModal([](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-    QCOMPARE(MessageDlgLocalized(QStringLiteral("?"), mtConfirmation, Btn(mbYes) | Btn(mbNo), 0,
-                                 0),
+    QCOMPARE(MessageDlgLocalized(QStringLiteral("?"), mtConfirmation, Btn(mbYes) | Btn(mbNo), 0, 0),
              7);
     // Enter takes the default button.
     AnswerNextModal([](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    QCOMPARE(MessageDlgLocalized(QStringLiteral("?"), mtConfirmation, Btn(mbYes) | Btn(mbNo), 0,
-                                 0),
+    QCOMPARE(MessageDlgLocalized(QStringLiteral("?"), mtConfirmation, Btn(mbYes) | Btn(mbNo), 0, 0),
              6);
     // Without a cancel button Escape closes nothing; the box stays until a button is clicked.
     AnswerNextModal([](QDialog* dialog) {
@@ -152,9 +151,9 @@ class TestMessageBox : public QObject {
     auto form = CreateMessageFormLocalized(QStringLiteral("Eine Zeile"), mtInformation,
                                            Btn(mbYes) | Btn(mbNo), 0);
     const QFontMetrics fm(form->font());
-    const int avg =
-        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-        52;
+    const int avg = fm.horizontalAdvance(
+                        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+                    52;
     const auto dlu = [](int v, int unit, int div) { return (v * unit + div / 2) / div; };
     QPushButton* yes = form->Buttons()[0];
     QPushButton* no = form->Buttons()[1];
@@ -166,10 +165,10 @@ class TestMessageBox : public QObject {
     const QLabel* image = form->findChild<QLabel*>(QStringLiteral("Image"));
     QCOMPARE(image->pos(), QPoint(dlu(8, avg, 4), dlu(8, fm.height(), 8)));
     // A long text wraps at half the screen width instead of widening the box past it.
-    auto wide = CreateMessageFormLocalized(QString(400, QLatin1Char('x')).replace(
-                                               QRegularExpression(QStringLiteral("(x{9})x")),
-                                               QStringLiteral("\\1 ")),
-                                           mtInformation, Btn(mbOK), 0);
+    auto wide = CreateMessageFormLocalized(
+        QString(400, QLatin1Char('x'))
+            .replace(QRegularExpression(QStringLiteral("(x{9})x")), QStringLiteral("\\1 ")),
+        mtInformation, Btn(mbOK), 0);
     QVERIFY(wide->width() < QGuiApplication::primaryScreen()->geometry().width() * 3 / 4);
     QVERIFY(wide->findChild<QLabel*>(QStringLiteral("Message"))->height() > fm.height() * 2);
   }

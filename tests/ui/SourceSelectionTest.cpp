@@ -16,17 +16,18 @@ namespace {
 
 // A card with journals in C, A, B (A's in lower case) and everything that must be skipped.
 void MakeCard(const QString& card) {
-  for (const char* f : {"KORAX/EJ/C/EJFILE.SDA", "KORAX/EJ/A/ejfile.sda", "KORAX/EJ/B/EJFILE.SDA",
-                        "KORAX/EJ/A/EJFILE.BAK", "KORAX/EJ/online/EJFILE.SDA",
-                        "KORAX/EJ/.hidden/EJFILE.SDA", "KORAX/EJ/B/ONLINE/EJFILE.SDA",
-                        "OTHER/EJFILE.SDA", "EJournal/x/EJFILE.SDA"}) {
+  for (const char* f :
+       {"KORAX/EJ/C/EJFILE.SDA", "KORAX/EJ/A/ejfile.sda", "KORAX/EJ/B/EJFILE.SDA",
+        "KORAX/EJ/A/EJFILE.BAK", "KORAX/EJ/online/EJFILE.SDA", "KORAX/EJ/.hidden/EJFILE.SDA",
+        "KORAX/EJ/B/ONLINE/EJFILE.SDA", "OTHER/EJFILE.SDA", "EJournal/x/EJFILE.SDA"}) {
     WriteTextFile(card + QLatin1Char('/') + QLatin1String(f), "x");
   }
 }
 
 QStringList Entries(QListWidget* list) {
   QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  for (int i = 0; i < list->count(); ++i)
+    texts << list->item(i)->text();
   return texts;
 }
 
@@ -47,8 +48,8 @@ class TestSourceSelection : public QObject {
 
     h.Window().SelectSourceFolder(card + QStringLiteral("/KORAX"));
     const QString ej = card + QStringLiteral("/KORAX/EJ/");
-    QCOMPARE(Entries(list), QStringList({ej + "A/ejfile.sda", ej + "B/EJFILE.SDA",
-                                         ej + "C/EJFILE.SDA"}));
+    QCOMPARE(Entries(list),
+             QStringList({ej + "A/ejfile.sda", ej + "B/EJFILE.SDA", ej + "C/EJFILE.SDA"}));
     QCOMPARE(CountChecked(list), 3);
     QCOMPARE(h.Window().ExportParams().SrcPath, QToPath(card + QStringLiteral("/KORAX")));
 
@@ -80,8 +81,9 @@ class TestSourceSelection : public QObject {
     list->item(0)->setCheckState(Qt::Checked);
     h.Window().CollectSelectedFiles();
     const QString ej = card + QStringLiteral("/KORAX/EJ/");
-    QCOMPARE(h.Window().ExportParams().SrcFiles,
-             std::vector<std::string>({QToPath(ej + "A/ejfile.sda"), QToPath(ej + "C/EJFILE.SDA")}));
+    QCOMPARE(
+        h.Window().ExportParams().SrcFiles,
+        std::vector<std::string>({QToPath(ej + "A/ejfile.sda"), QToPath(ej + "C/EJFILE.SDA")}));
     all->trigger();
     QCOMPARE(CountChecked(list), 3);
     QCOMPARE(CountChecked(nullptr), 0);
@@ -99,7 +101,8 @@ class TestSourceSelection : public QObject {
     model->fetchMore(ej);
     QTRY_COMPARE(model->rowCount(ej), 4);
     QStringList names;
-    for (int r = 0; r < model->rowCount(ej); ++r) names << model->fileName(model->index(r, 0, ej));
+    for (int r = 0; r < model->rowCount(ej); ++r)
+      names << model->fileName(model->index(r, 0, ej));
     names.sort();
     QCOMPARE(names, QStringList({"A", "B", "C", "online"}));
   }

@@ -60,8 +60,8 @@ class TestStartup : public QObject {
     WriteTextFile(card.path() + QStringLiteral("/KORAX/EJ/EJFILE.SDA"), "x");
     const QByteArray korax = QFile::encodeName(card.path() + QStringLiteral("/KORAX"));
     {
-      WizardHarness h("[PARAMS]\r\nSrcpath=" + korax + "\r\nDestpath=" +
-                      QFile::encodeName(card.path()) + "\r\n");
+      WizardHarness h("[PARAMS]\r\nSrcpath=" + korax +
+                      "\r\nDestpath=" + QFile::encodeName(card.path()) + "\r\n");
       QCOMPARE(h.Find<QListWidget>("FileList")->count(), 1);
       QCOMPARE(h.Find<QLineEdit>("DestEdit")->text(), card.path());
     }
@@ -71,7 +71,7 @@ class TestStartup : public QObject {
     // The destination page then has nothing to preset either.
     h.Window().NextPage();
     h.Window().NextPage();
-    h.Window().SelectSourceFolder(korax);
+    h.Window().SelectSourceFolder(card.path() + QStringLiteral("/KORAX"));
     h.Window().NextPage();
     QCOMPARE(h.Find<QLineEdit>("DestEdit")->text(), QString());
   }
@@ -98,6 +98,20 @@ class TestStartup : public QObject {
     QVERIFY(entries[entries.size() - 3].startsWith(QStringLiteral("Dauer: ")));
     QCOMPARE(entries[entries.size() - 2], QStringLiteral("Programmende"));
     QVERIFY(SessionLog == nullptr);
+  }
+
+  void aWindowClosedBeforeItStartedKeepsTheSettings() {
+    QTemporaryDir data;
+    const QByteArray settings = "[PARAMS]\r\nDestpath=/kept\r\n[UI]\r\nShowStartPage=1\r\n";
+    WriteTextFile(data.path() + QStringLiteral("/jornavo.ini"), settings);
+    InitGlobals();
+    TMainFrmOptions options;
+    options.DataDir = QToPath(data.path());
+    {
+      TMainFrm window(nullptr, options);  // destroyed before its first timer tick
+      QVERIFY(!window.Started());
+    }
+    QCOMPARE(ReadFileBytes(data.path() + QStringLiteral("/jornavo.ini")), settings);
   }
 
   void extractionModeShowsInCaptionAndLog() {
@@ -135,7 +149,8 @@ class TestStartup : public QObject {
       QCOMPARE(UILanguage, 2);
       QVERIFY(h.Find<QAction>("Englisch1")->isChecked());
       QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Next"));
-      QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("Data media handover under GoBD"));
+      QCOMPARE(h.Find<QLabel>("LabelTitle")->text(),
+               QStringLiteral("Data media handover under GoBD"));
     }
     WizardHarness h("[UI]\r\nLanguage=0\r\n");
     QVERIFY(!h.Find<QAction>("Englisch1")->isChecked());

@@ -58,7 +58,9 @@ WizardHarness::WizardHarness(const QByteArray& settings, std::vector<std::string
   };
   FWindow->Shell.OpenUrl = [](const QUrl&) { return true; };
   FWindow->show();
-  QTest::qWaitFor([this] { return FWindow->Started(); }, 5000);
+  if (!QTest::qWaitFor([this] { return FWindow->Started(); }, 5000)) {
+    qWarning("the window did not finish its deferred start");
+  }
 }
 
 WizardHarness::~WizardHarness() {
@@ -70,7 +72,9 @@ std::string WizardHarness::SettingsFile() const {
   return QToPath(FData.path() + QStringLiteral("/jornavo.ini"));
 }
 
-void WizardHarness::Destroy() { FWindow.reset(); }
+void WizardHarness::Destroy() {
+  FWindow.reset();
+}
 
 std::shared_ptr<SeenDialog> AnswerNextModal(std::function<void(QDialog*)> answer) {
   auto seen = std::make_shared<SeenDialog>();
@@ -86,7 +90,8 @@ std::shared_ptr<SeenDialog> AnswerNextModal(std::function<void(QDialog*)> answer
     if (auto* message = dialog->findChild<QLabel*>(QStringLiteral("Message"))) {
       seen->message = message->text();
     }
-    for (auto* button : dialog->findChildren<QPushButton*>()) seen->buttons << button->objectName();
+    for (auto* button : dialog->findChildren<QPushButton*>())
+      seen->buttons << button->objectName();
     answer(dialog);
   });
   poll->start();

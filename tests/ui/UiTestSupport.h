@@ -22,7 +22,7 @@ struct TestRegistrar {
 };
 std::vector<std::pair<std::string, TestFactory>>& RegisteredTests();
 
-#define JORNAVO_UI_TEST(Class) \
+#define JORNAVO_UI_TEST(Class)                                  \
   static const ::jornavo::test::TestRegistrar Class##Registrar( \
       #Class, [] { return std::unique_ptr<QObject>(new Class()); })
 

@@ -62,8 +62,7 @@ class TestWizard : public QObject {
         {2, "Dateiauswahl", "Bitte wählen Sie die gewünschten Dateien aus.", "Weiter", true, true},
         {3, "Zielverzeichnis festlegen", "Geben Sie bitte den Speicherpfad an.", "Weiter", true,
          true},
-        {4, "Abschließende Prüfung", "Bitte überprüfen Sie Ihre Angaben.", "Ausführen", true,
-         true},
+        {4, "Abschließende Prüfung", "Bitte überprüfen Sie Ihre Angaben.", "Ausführen", true, true},
     };
     QCOMPARE(h.Find<QPushButton>("BtnClose")->text(), QStringLiteral("Beenden"));
     QCOMPARE(h.Find<QLabel>("LabelCompanyTitle")->text(),
@@ -90,7 +89,8 @@ class TestWizard : public QObject {
     QCOMPARE(summary->topLevelItem(3)->text(1), QStringLiteral("2"));
     QCOMPARE(summary->topLevelItem(4)->text(1),
              h.Path(QStringLiteral("card/KORAX/EJ/1/EJFILE.SDA")));
-    QVERIFY(summary->topLevelItem(0)->text(0).isEmpty() && summary->topLevelItem(2)->text(1).isEmpty());
+    QVERIFY(summary->topLevelItem(0)->text(0).isEmpty() &&
+            summary->topLevelItem(2)->text(1).isEmpty());
 
     // Back goes one page down with the caption "Weiter"; page 1 is the lowest it reaches.
     w.PreviousPage();

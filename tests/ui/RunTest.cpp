@@ -1,0 +1,196 @@
+// RunTest -- whole runs from the wizard on a generated SD card: progress, log page, gobdlog.txt.
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "UiTestSupport.h"
+#include "app/UnitGlobals.h"
+#include "support/JournalBuilder.h"
+#include "ui/UnitLogView.h"
+#include "ui/UnitQtText.h"
+
+namespace jornavo::test {
+
+namespace {
+
+// A register's journal: its version receipt, then cash receipts numbered `numbers`.
+std::vector<std::string> CashJournal(const std::vector<uint32_t>& numbers) {
+  JournalBuilder j(mtTR4200);
+  j.Receipt({.mode = 9, .ccno = 1}).Line("VERSION").Line("INFO").Line("TR-4200 V1.2!");
+  for (uint32_t number : numbers) {
+    j.Receipt({.mode = 0, .ccno = number, .clerk = 3})
+        .Line("MUSTERLADEN")
+        .Line("BED. ANNA")
+        .Line("BAR                     12,50", 0x1201);
+  }
+  return j.Records();
+}
+
+// What the progress page showed when the driver reported a file.
+struct ProgressSeen {
+  int value = 0;
+  int maximum = 0;
+  QString label;
+  QString closeCaption;
+  bool nextVisible = true;
+  int innerPage = -1;
+};
+
+class RunHarness : public WizardHarness {
+ public:
+  explicit RunHarness(std::vector<std::string> args = {"/DONOTASKBEFORE"})
+      : WizardHarness(QByteArray(), std::move(args)) {
+    WriteJournal(QToPath(Path("card/KORAX/EJ/ECRXXX/2021/EJFILE.SDA")), CashJournal({2, 3}));
+    WriteJournal(QToPath(Path("card/KORAX/EJ/ECRXXX/2022/EJFILE.SDA")), CashJournal({4}));
+    QObject::connect(&Window(), &TMainFrm::ProgressShown, &Window(), [this](int value) {
+      Progress.push_back({value, Find<QProgressBar>("GaugeTotal")->maximum(),
+                          Find<QLabel>("LabelTotal")->text(), Find<QPushButton>("BtnClose")->text(),
+                          Find<QPushButton>("BtnNext")->isVisible(),
+                          Find<QStackedWidget>("RunPages")->currentIndex()});
+    });
+  }
+
+  // From wherever the wizard is to a finished run into `dest`.
+  void RunInto(const QString& dest, bool openWhenDone) {
+    while (Window().CurrentPage() < 2)
+      Window().NextPage();
+    Window().SelectSourceFolder(Path(QStringLiteral("card/KORAX")));
+    Window().NextPage();
+    Find<QLineEdit>("DestEdit")->setText(dest);
+    Find<QCheckBox>("CheckOpenDest")->setChecked(openWhenDone);
+    Window().NextPage();
+    Window().NextPage();
+  }
+
+  std::vector<ProgressSeen> Progress;
+};
+
+}  // namespace
+
+class TestRun : public QObject {
+  Q_OBJECT
+ private slots:
+  void aWholeRunEndsOnTheLogPageWithItsLogSaved() {
+    RunHarness h;
+    const QString dest = h.Path(QStringLiteral("export"));
+    h.RunInto(dest, true);
+    TMainFrm& w = h.Window();
+    QCOMPARE(w.CurrentPage(), 5);
+
+    // Progress: before each file, with the buttons out of reach.
+    QCOMPARE(h.Progress.size(), size_t(2));
+    QCOMPARE(h.Progress[1].value, 2);
+    QCOMPARE(h.Progress[1].maximum, 2);
+    QVERIFY(h.Progress[0].label.contains(QStringLiteral("2021/EJFILE.SDA")));
+    QCOMPARE(h.Progress[0].closeCaption, QStringLiteral("Abbrechen"));
+    QVERIFY(!h.Progress[0].nextVisible);
+    QCOMPARE(h.Progress[0].innerPage, 0);
+
+    // The result: the log page with the session log, the buttons back.
+    QCOMPARE(h.Find<QStackedWidget>("RunPages")->currentIndex(), 1);
+    QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("Protokollansicht"));
+    QCOMPARE(h.Find<QLabel>("LabelSubTitle")->text(),
+             QStringLiteral("Datenbereitstellung beendet."));
+    QCOMPARE(h.Find<QPushButton>("BtnClose")->text(), QStringLiteral("Beenden"));
+    QVERIFY(h.Find<QPushButton>("BtnNext")->isVisible());
+    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Nächste Karte"));
+    QVERIFY(!h.Find<QPushButton>("BtnBack")->isVisible());
+    const QStringList lines = h.Find<TLogView>("MemoLogView")->Lines();
+    QVERIFY(lines.first().contains(QStringLiteral("Programmstart")));
+    QVERIFY(lines.filter(QStringLiteral("ZUSAMMENFASSUNG")).size() == 1);
+    QVERIFY(!w.FatalError());
+
+    // The timestamped output folder holds the outputs and the log as shown.
+    const QStringList runs = QDir(dest).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}$")).match(runs[0]).hasMatch());
+    const QString out = dest + QLatin1Char('/') + runs[0];
+    QCOMPARE(w.ExportParams().DestPath, QToPath(out));
+    QVERIFY(QFile::exists(out + QStringLiteral("/index.xml")));
+    QVERIFY(QFile::exists(out + QStringLiteral("/RawData/ECRXXX/2022/EJFILE.SDA")));
+    QVERIFY(QDir(out).entryList({"*.csv"}).isEmpty());  // archived CSVs are gone
+    QCOMPARE(QDir(out).entryList({"*.dtu"}).size(), 2);
+    const QByteArray saved = ReadFileBytes(out + QStringLiteral("/gobdlog.txt"));
+    QCOMPARE(saved, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    // "Zielordner nach Abschluss öffnen" opens the run's own folder, not the base folder.
+    QCOMPARE(h.OpenedFolders, std::vector<std::string>({QToPath(out)}));
+
+    // "Nächste Karte" starts over on page 1; a second run's log still has the first run.
+    w.NextPage();
+    QCOMPARE(w.CurrentPage(), 1);
+    QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("SD-Karte"));
+    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Weiter"));
+    QTest::qWait(1100);  // a new second, a new output folder
+    h.RunInto(dest, false);
+    QCOMPARE(
+        h.Find<TLogView>("MemoLogView")->Lines().filter(QStringLiteral("ZUSAMMENFASSUNG")).size(),
+        2);
+    QCOMPARE(h.OpenedFolders.size(), size_t(1));
+  }
+
+  void aRunThatAnalysedNothingWritesNoLogCopy() {
+    RunHarness h;
+    const QString dest = h.Path(QStringLiteral("export"));
+    while (h.Window().CurrentPage() < 2)
+      h.Window().NextPage();
+    h.Window().SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
+    h.Window().NextPage();
+    // The files vanish (card pulled) after they were chosen.
+    QDir(h.Path(QStringLiteral("card"))).removeRecursively();
+    h.Find<QLineEdit>("DestEdit")->setText(dest);
+    h.Window().NextPage();
+    h.Window().NextPage();
+    QCOMPARE(h.Window().CurrentPage(), 5);
+    QCOMPARE(h.Find<QStackedWidget>("RunPages")->currentIndex(), 1);
+    QCOMPARE(h.Window().OutputDirectory(), std::string());
+    QVERIFY(!QDir(dest).exists());
+    QVERIFY(
+        h.Find<TLogView>("MemoLogView")->Lines().filter(QStringLiteral("nicht gefunden")).size() ==
+        2);
+  }
+
+  void closingDuringARunWaitsForItsEnd() {
+    RunHarness h;
+    bool closedDuringRun = true;
+    QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
+      if (value != 1) return;
+      h.Find<QPushButton>("BtnClose")->click();
+      closedDuringRun = !h.Window().isVisible();
+    });
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    QVERIFY(!closedDuringRun);
+    QCOMPARE(h.Progress.size(), size_t(2));  // the second file was still converted
+    QVERIFY(!h.Window().isVisible());        // and then the window closed
+  }
+
+  void theLogViewSavesAsWindows1252WithCrLf() {
+    QWidget parent;
+    TLogView view(&parent);
+    QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/in.log");
+    WriteTextFile(source,
+                  "[1]   Gr\xF6\xDF"
+                  "e\r\n\r\n[2]   Ende\r\n");
+    QVERIFY(view.LoadFromFile(QToPath(source)));
+    QCOMPARE(view.Lines(), QStringList({QStringLiteral("[1]   Größe"), QString(), "[2]   Ende"}));
+    const QString target = dir.path() + QStringLiteral("/out.txt");
+    WriteTextFile(target, "older and longer content that must go");
+    QVERIFY(view.SaveToFile(QToPath(target)));
+    QCOMPARE(ReadFileBytes(target), QByteArray("[1]   Gr\xF6\xDF"
+                                               "e\r\n\r\n[2]   Ende\r\n"));
+    QVERIFY(!view.SaveToFile(QToPath(dir.path() + QStringLiteral("/no/such/folder/x.txt"))));
+  }
+};
+
+JORNAVO_UI_TEST(TestRun);
+
+}  // namespace jornavo::test
+
+#include "RunTest.moc"
