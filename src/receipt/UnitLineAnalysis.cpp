@@ -28,8 +28,9 @@ int32_t ItemcodeOf(const std::string& record) {
   return (static_cast<unsigned char>(record[30]) << 8) | static_cast<unsigned char>(record[31]);
 }
 
-// The lines whose entry the register prints over two lines, the second without a code: the
-// 0x3001-0x3563 block as a whole, and the commission and order lines of 0x70xx-0x76xx.
+// Lines whose entry the register prints over two lines, the second without a code: the
+// 0x3001-0x3563 block as a whole (codes without an entry of their own included), and the
+// 0x7011-0x7624 lines listed with it.
 bool IsTwoLineEntry(int32_t code) {
   if (InRange(code, 0x3001, 0x3563)) return true;
   struct TRange {

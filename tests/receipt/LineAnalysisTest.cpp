@@ -283,7 +283,7 @@ TEST(RegistrationLines, TableNumbersGetABlankOnGuestCheckReceipts) {
 }
 
 TEST(RegistrationLines, UnhandledCodesAreLoggedWhenAskedFor) {
-  // 0x0B00 has no entry (0x1234, say, is a discount line of the 0x1201-0x1263 block).
+  // 0x0B00 has no entry (0x1234 lies in the handled 0x1201-0x1263 block).
   const std::string expected = Translate("Unhandled itemcode") + " 0B00  (Mode: REG, Rcpt#:57)";
   {
     UnhandledLogging on(true);
