@@ -250,11 +250,14 @@ class Generator {
     return 1;
   }
 
-  // A sale cut off by a power failure: its header announces more records than it has, and the
-  // register's restart (a new version receipt, mode 9) follows.
+  // A sale cut off by a power failure: the register's restart (a new version receipt, mode 9)
+  // follows its third line. Its header still counts one record more than it got, so that count
+  // points into the version receipt's lines and the cut is found by the search for the next
+  // mode-9 header. (A count pointing at a header or a line-data record could make that record
+  // pass for the next receipt's header.)
   int Cancelled() {
     HeaderFields f = Fields(0);
-    f.recData = 60;
+    f.recData = 5;
     f.lineDataCount = 0;
     FJournal.Receipt(f)
         .Line("    KORAX DEMO SHOP")

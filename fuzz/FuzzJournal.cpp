@@ -19,9 +19,9 @@ namespace {
 // One folder per process, emptied after every input so the disk does not fill up.
 const std::string& WorkFolder() {
   static const std::string folder = [] {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("jornavo-fuzz-" + std::to_string(getpid())))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("jornavo-fuzz-" + std::to_string(getpid())))
+            .string();
     jornavo::ForceFolders(path);
     return jornavo::WithTrailingBackslash(path);
   }();
@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& folder = WorkFolder();
   const std::string journal = folder + "EJFILE.SDA";
   const std::string out = folder + "out";
-  platform::WriteWholeFile(journal,
-                           std::string_view(reinterpret_cast<const char*>(data), size));
+  platform::WriteWholeFile(journal, std::string_view(reinterpret_cast<const char*>(data), size));
   try {
     TSelectedParams params;
     params.DestPath = out;

@@ -635,7 +635,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
         // box must not act again here.
         if (press) {
           if (!key->isAutoRepeat()) FEnterPressedIn = watched;
-        } else if (!key->isAutoRepeat() && FEnterPressedIn == watched) {
+        } else if (!key->isAutoRepeat()) {
           FEnterPressedIn = nullptr;
           if (ActNext->isEnabled()) {
             ActNext->trigger();

@@ -87,11 +87,14 @@ class AnalyzerTest : public ::testing::Test {
     }
     return false;
   }
-  // The entries from the first one equal to `first` on (empty when it is not there).
-  std::vector<std::string> EntriesFrom(const std::string& first) const {
+  // The entries from the last one equal to `first` (or beginning with it) on; empty when there
+  // is none.
+  std::vector<std::string> EntriesFrom(const std::string& first, bool prefix = false) const {
     auto all = Entries();
-    for (size_t i = 0; i < all.size(); ++i) {
-      if (all[i] == first) return {all.begin() + static_cast<long>(i), all.end()};
+    for (size_t i = all.size(); i-- > 0;) {
+      if (prefix ? all[i].starts_with(first) : all[i] == first) {
+        return {all.begin() + static_cast<long>(i), all.end()};
+      }
     }
     return {};
   }

@@ -131,6 +131,26 @@ TEST_F(Walk, InvalidHeaderNamesItsLineAndLogsItsHexForm) {
   EXPECT_EQ(Log->ErrorCount(), 1);
 }
 
+TEST_F(Walk, ErrorWhenClosingAReceiptEndsTheFileAtTheCursor) {
+  for (bool last : {false, true}) {
+    JournalBuilder j = Tr4200Journal();
+    // Five line-data records announced, two lines there: the line data cannot be applied.
+    j.Receipt({.mode = 0, .ccno = 2, .lineDataCount = 5}).Line("L1").Line("L2");
+    if (!last) j.Receipt({.mode = 0, .ccno = 3}).Line("L");
+    const auto records = j.Records();
+    Got.clear();
+    ASSERT_EQ(Run(records), -1) << last;
+    EXPECT_EQ(Got.size(), 1u) << last;
+    // Closed at the next header (index 5), or by the final calls with the cursor past the end.
+    const int line = last ? static_cast<int>(records.size()) : 5;
+    const auto tail = EntriesFrom(Utf8ToCp1252(Format("Hinweis für Zeile %d: ", line)), true);
+    ASSERT_EQ(tail.size(), last ? 1u : 2u) << last;
+    if (!last) {
+      EXPECT_EQ(tail[1], StringToHex(records[5]));
+    }
+  }
+}
+
 TEST_F(Walk, LineDataAreTheLastRecordsShiftedByAnErrorClearTwoOn) {
   for (bool marker : {false, true}) {
     JournalBuilder j = Tr4200Journal();

@@ -34,8 +34,7 @@ void ToFilePage(WizardHarness& h) {
   const QString card = h.Path(QStringLiteral("card/KORAX/EJ"));
   WriteTextFile(card + QStringLiteral("/1/EJFILE.SDA"), "x");
   WriteTextFile(card + QStringLiteral("/2/EJFILE.SDA"), "x");
-  h.Window().NextPage();
-  h.Window().NextPage();
+  while (h.Window().CurrentPage() < 2) h.Window().NextPage();
   h.Window().SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
 }
 
