@@ -43,6 +43,10 @@
         <source>Protokoll nicht gespeichert: &quot;%s&quot;</source>
         <translation>Log not saved: &quot;%s&quot;</translation>
     </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%s&quot; enthält Quelldateien und wird nicht geleert.</source>
+        <translation>The destination folder &quot;%s&quot; holds source files and is not cleared.</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

@@ -10,6 +10,7 @@
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "run/UnitDataSetIndex.h"
+#include "run/UnitLogPath.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 
@@ -77,23 +78,29 @@ void TAnalyzerMaster::DeleteArchivedCsvFiles() {
   }
 }
 
-void TAnalyzerMaster::ClearDestinationFolder() {
+bool TAnalyzerMaster::ClearDestinationFolder() {
   // Compared in absolute form, so that a relative destination cannot name the program folder
   // in disguise.
   const std::string dest =
       LowerCase(WithTrailingBackslash(platform::ExpandFileName(Params.DestPath)));
   const std::string program =
       LowerCase(WithTrailingBackslash(platform::ExpandFileName(platform::ProgramFolder())));
-  if (Params.DestPath.empty() || dest == program) return;
+  if (Params.DestPath.empty() || dest == program) return true;
+  // A destination that holds one of the run's journals (the command line can name any folder)
+  // is left alone: clearing it would delete the only copy before it is read.
+  for (const std::string& src : Params.SrcFiles) {
+    if (LowerCase(FolderOf(platform::ExpandFileName(src))) == dest) return false;
+  }
   DeleteFilesInFolder(Params.DestPath);
+  return true;
 }
 
 void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
-  const std::string caption = Format(Translate("Lese Datei \"%s\"."), fileName);
+  const std::string caption = Format(Translate("Lese Datei \"%s\"."), LogPath(fileName));
   if (MessageProgress) MessageProgress(caption, index + 1);
 
   if (!platform::FileExists(fileName)) {
-    LogError(Format(Translate("Datei \"%s\" nicht gefunden."), fileName));
+    LogError(Format(Translate("Datei \"%s\" nicht gefunden."), LogPath(fileName)));
     return;
   }
   LogMsg("");
@@ -131,14 +138,19 @@ int TAnalyzerMaster::Execute() {
   FFatalError = false;
   FAnythingAdded = false;
 
-  if (ClearDestDir) ClearDestinationFolder();
+  const bool destKept = ClearDestDir && !ClearDestinationFolder();
 
   try {
     BeginDataSet(XMLData);
     FFileList.clear();
     LogMsg(Translate("Starte Verarbeitung der selektierten Dateien"));
     LogMsg(Format(Translate("Die Dateien werden im Zielverzeichnis \"%s\" gespeichert"),
-                  Params.DestPath));
+                  LogPath(Params.DestPath)));
+    if (destKept) {
+      LogWarning(Format(
+          Translate("Das Zielverzeichnis \"%s\" enthält Quelldateien und wird nicht geleert."),
+          LogPath(Params.DestPath)));
+    }
     for (size_t i = 0; i < Params.SrcFiles.size(); ++i) {
       ProcessFile(Params.SrcFiles[i], static_cast<int>(i));
     }

@@ -42,7 +42,8 @@ class TAnalyzerMaster {
   const std::vector<std::string>& FileList() const { return FFileList; }
 
  private:
-  void ClearDestinationFolder();
+  // False when the destination was kept because it holds one of the run's journals.
+  bool ClearDestinationFolder();
   void ProcessFile(const std::string& fileName, int index);
 
   bool FAnythingAdded = false;

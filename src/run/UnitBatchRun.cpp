@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "run/UnitAnalyzerMaster.h"
 #include "run/UnitJournalSearch.h"
+#include "run/UnitLogPath.h"
 #include "util/QuarnTools.h"
 #include "util/UnitDateTime.h"
 #include "util/UnitFormat.h"
@@ -92,7 +93,8 @@ std::vector<std::string> CollectSources(const std::vector<std::string>& sources)
     }
     const std::vector<std::string> found = CollectJournalFiles(path);
     if (found.empty()) {
-      LogWarning(Format(Translate("Keine Journaldatei unterhalb von \"%s\" gefunden."), path));
+      LogWarning(
+          Format(Translate("Keine Journaldatei unterhalb von \"%s\" gefunden."), LogPath(path)));
     }
     files.insert(files.end(), found.begin(), found.end());
   }

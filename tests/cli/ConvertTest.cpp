@@ -194,6 +194,20 @@ TEST_F(ConvertTest, UnwritableDestinationIsAnErrorNotASuccess) {
   EXPECT_EQ(Out.find("Ausgabeordner"), std::string::npos);
 }
 
+TEST_F(ConvertTest, PathsWithUmlautsReadRightInTheLogAndOnTheTerminal) {
+  const std::string card = Dir.Path("M\xC3\xBCller");
+  const std::string journal = card + "/KORAX/EJ/EJFILE.SDA";
+  WriteJournal(journal, CashJournal(mtKMC190, "KM-C190", {2}));
+  const std::string exportDir = Dir.Path("Export \xC3\x84nderung");
+  ASSERT_EQ(Cli({"convert", "--output", exportDir, card}), 0) << Err << Out;
+  // gobdlog.txt is Windows-1252; stdout is UTF-8, converted once.
+  EXPECT_TRUE(InOrder(ReadFile(exportDir + "/gobdlog.txt"),
+                      {"im Zielverzeichnis \"" + Dir.Path("Export \xC4nderung") + "\" gespeichert",
+                       "Lese Datei \"" + Dir.Path("M\xFCller/KORAX/EJ/EJFILE.SDA") + "\"."}));
+  EXPECT_TRUE(InOrder(Out, {"im Zielverzeichnis \"" + exportDir + "\" gespeichert",
+                            "Lese Datei \"" + journal + "\".", "Ausgabeordner: " + exportDir}));
+}
+
 // The executable itself: usage errors, help, version, and one real conversion.
 TEST_F(ConvertTest, ExecutableExitStatuses) {
   const std::string cli = Quoted(std::string(JORNAVO_BIN_DIR) + "/jornavo-cli");

@@ -10,6 +10,7 @@
 #include "app/UnitGlobals.h"
 #include "run/RunFixture.h"
 #include "run/RunJournals.h"
+#include "util/UnitUTF8.h"
 
 namespace jornavo::test {
 namespace {
@@ -265,6 +266,48 @@ TEST_F(AnalyzerMasterTest, ClearDestDirEmptiesTheDestinationButNeverTheProgramFo
     again.Execute();
     EXPECT_TRUE(Exists(program + "/keep.txt")) << dest;
   }
+}
+
+TEST_F(AnalyzerMasterTest, ClearDestDirNeverDeletesTheRunsOwnJournals) {
+  // A destination that holds a source journal directly (as `--output` can name it) keeps
+  // everything: clearing it would delete the only copy before it is read.
+  ClearDestDir = true;
+  const std::string folder = Dir.Path("card/KORAX/EJ");
+  const std::string journal = KmcJournal("card/KORAX/EJ/EJFILE.SDA");
+  const std::string bytes = ReadFile(journal);
+  platform::WriteWholeFile(folder + "/old.txt", "old");
+  for (const std::string& dest : {folder, folder + "/", folder + "/../EJ"}) {
+    SCOPED_TRACE(dest);
+    TAnalyzerMaster master;
+    master.Params.DestPath = dest;
+    master.Params.SrcFiles = {journal};
+    master.Execute();
+    EXPECT_EQ(ReadFile(journal), bytes);
+    EXPECT_TRUE(Exists(folder + "/old.txt"));
+    EXPECT_FALSE(master.FatalError()) << LogText();
+    EXPECT_TRUE(Exists(folder + "/EJ20210323_0000.dtu"));
+  }
+  EXPECT_TRUE(InOrder(LogText(), {"Das Zielverzeichnis \"" + folder +
+                                      "\" enth\xE4lt Quelldateien und wird nicht geleert.",
+                                  "Lese Datei \"" + journal + "\"."}));
+}
+
+TEST_F(AnalyzerMasterTest, PathsEnterTheLogAsWindows1252) {
+  // File names are UTF-8 on this system; the log is Windows-1252 like every other text of it.
+  const std::string journal = KmcJournal("Kasse M\xC3\xBCller/EJFILE.SDA");
+  const std::string missing = Dir.Path("\xC3\x84nderung/EJFILE.SDA");
+  int result = -1;
+  auto master = Run({missing, journal}, &result);
+  ASSERT_FALSE(master->FatalError()) << LogText();
+  const std::string log = LogText();
+  EXPECT_TRUE(InOrder(log, {"im Zielverzeichnis \"" + Out + "\" gespeichert",
+                            "Datei \"" + Utf8ToCp1252(missing) + "\" nicht gefunden.",
+                            "Lese Datei \"" + Dir.Path("Kasse M\xFCller/EJFILE.SDA") + "\"."}));
+  EXPECT_EQ(log.find("\xC3"), std::string::npos) << "no UTF-8 bytes in the log";
+  ASSERT_EQ(Progress.size(), 2u);
+  EXPECT_EQ(Progress[1].first, "Lese Datei \"" + Utf8ToCp1252(journal) + "\".");
+  // The file system still gets the path's own bytes.
+  EXPECT_EQ(ReadFile(Out + "/RawData/EJFILE.SDA"), ReadFile(journal));
 }
 
 }  // namespace
