@@ -9,6 +9,8 @@ namespace jornavo {
 
 namespace {
 
+constexpr size_t kHeaderRecordSize = 32;
+
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -244,10 +246,16 @@ bool DecodeZBF(TModelType model, THeaderReader& r, std::string_view hex, THeader
 bool DecodeHeader(TModelType model, std::string_view record, std::string_view hex,
                   THeader& header) {
   THeaderReader reader(record, hex);
-  if (IsTRFamily(model)) return DecodeTR(reader, hex, header);
-  if (IsKMCFamily(model)) return DecodeKMC(model, reader, header);
-  if (IsZBFFamily(model)) return DecodeZBF(model, reader, hex, header);
-  return false;
+  bool ok = false;
+  if (IsTRFamily(model)) {
+    ok = DecodeTR(reader, hex, header);
+  } else if (IsKMCFamily(model)) {
+    ok = DecodeKMC(model, reader, header);
+  } else if (IsZBFFamily(model)) {
+    ok = DecodeZBF(model, reader, hex, header);
+  }
+  // A cut record can still hold every field a layout reads: it is no whole header all the same.
+  return ok && record.size() >= kHeaderRecordSize;
 }
 
 }  // namespace jornavo

@@ -58,7 +58,8 @@ class THeaderReader {
 };
 
 // Decodes `record` for `model` into `header` (record counts excluded). False when the record
-// does not decode for that model; the fields read before the failure keep their values.
+// does not decode for that model or is shorter than 32 bytes; the fields read before the
+// failure keep their values.
 // The TR family writes a warning to the session log for an impossible time.
 bool DecodeHeader(TModelType model, std::string_view record, std::string_view hex, THeader& header);
 

@@ -73,7 +73,7 @@ int32_t TLineBuffer::GetSupervisorNo() const {
   if (FParent == nullptr || FParent->IsSupervisorSignOnOff == 0) return 0;
   const size_t dash = CodeName.find('-');
   if (dash == std::string::npos) return 0;
-  return StrToIntOrZero(Trim(CodeName.substr(0, dash)));
+  return StrToIntOrZero(CodeName.substr(0, dash));
 }
 
 }  // namespace jornavo

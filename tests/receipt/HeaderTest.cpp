@@ -228,6 +228,11 @@ TEST(HeaderDecoding, FailuresMakeTheHeaderInvalid) {
       {"minute 60", mtZBF311321, HeaderRecord(mtZBF311321, {.minute = 60})},
       {"mode without a name", mtTR4200, HeaderRecord(mtTR4200, {.mode = 0x51})},
       {"a record too short for its fields", mtTR4200, HeaderRecord(mtTR4200, {}).substr(0, 12)},
+      // A cut record still holds every field these layouts read: it must not pass as whole.
+      {"a TR record one byte short", mtTR4200, HeaderRecord(mtTR4200, {}).substr(0, 31)},
+      {"a KM-C record cut after its flag word", mtKMC190, HeaderRecord(mtKMC190, {}).substr(0, 26)},
+      {"a ZB-F record cut after its flag word", mtZBF311321,
+       HeaderRecord(mtZBF311321, {}).substr(0, 26)},
       {"an empty record", mtTR4200, ""},
   };
   for (const Case& c : cases) {

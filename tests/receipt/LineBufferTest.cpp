@@ -100,7 +100,10 @@ TEST(LineBuffer, GetSupervisorNo) {
     const char* codeName;
     int expected;
   };
-  const Case cases[] = {{"12-CHEF", 12}, {" 7 - MUELLER", 7}, {"CHEF", 0}, {"AB-CHEF", 0}, {"", 0}};
+  // The number is read as an integer text: leading blanks are allowed, a blank after it is not.
+  const Case cases[] = {{"12-CHEF", 12}, {" 7-MUELLER", 7}, {"7 - MUELLER", 0},
+                        {"-3", 0},       {"CHEF", 0},       {"AB-CHEF", 0},
+                        {"", 0}};
   TestOwner owner(mtTR4200);
   TReceipt signOn(&owner, 1, HeaderRecord(mtTR4200, {.mode = 1, .recData = 2}));
   signOn.AddPrintImageLine(PrintRecord("+++"), false);

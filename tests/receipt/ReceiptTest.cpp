@@ -134,6 +134,13 @@ TEST(ReceiptModel, APrintedModelNameSetsTheModelEverywhere) {
   for (const TLineBuffer& line : r.Items())
     EXPECT_TRUE(line.Analyzed());
 
+  // Decoding again for the model checks the decoding alone, not the mode name.
+  TestOwner unknown;
+  TReceipt unnamed(&unknown, 1, HeaderRecord(mtTR4200, {.mode = 0x51}));
+  unnamed.AddPrintImageLine(PrintRecord("TR-4200"), false);
+  EXPECT_EQ(unnamed.ModelType(), mtTR4200);
+  EXPECT_TRUE(unnamed.IsValidHeader);
+
   // Once known, later names change nothing.
   r.AddPrintImageLine(PrintRecord("ZB-F241"), false);
   EXPECT_EQ(r.ModelType(), mtTR4215);
