@@ -19,7 +19,11 @@ namespace jornavo {
 
 struct TIniFile::TImpl {
   // Byte strings, not UTF-8: the file is Windows-1252.
-  TImpl() { ini.SetUnicode(false); }
+  TImpl() {
+    ini.SetUnicode(false);
+    // "key=value", the form the platform's own INI writer uses.
+    ini.SetSpaces(false);
+  }
   // CSimpleIniA is the case-insensitive one (CSimpleIniCaseA matches names exactly).
   CSimpleIniA ini;
 };

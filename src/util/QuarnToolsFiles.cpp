@@ -53,7 +53,8 @@ bool DeleteFolderTree(const std::string& path, bool removeItself) {
       const std::string full = folder + entry.name;
       // A link to a folder is removed as a link, never followed.
       if (entry.isDir) {
-        ok = DeleteFolderTree(full, true) && ok;
+        // The same flag below: without it the folder structure stays, emptied of files.
+        ok = DeleteFolderTree(full, removeItself) && ok;
       } else {
         ok = platform::DeleteFile(full) && ok;
       }

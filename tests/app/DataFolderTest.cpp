@@ -7,6 +7,7 @@
 
 #include "app/UnitGlobals.h"
 #include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
 #include "util/TestTempFolder.h"
 
 namespace jornavo {
@@ -67,8 +68,16 @@ TEST_F(DataFolderTest, HomeWhenXdgIsUnsetOrRelative) {
 TEST_F(DataFolderTest, CommonFolderWhenTheUserHasNone) {
   EnvVar xdg("XDG_DATA_HOME", std::nullopt);
   EnvVar home("HOME", std::nullopt);
-  SetupDataFolder();
+  // The test must not create a folder in the system; a folder that cannot be made is silent.
+  int creates = 0;
+  platform::SetFileFaultHook([&](platform::FileOp op, const std::string&) {
+    creates += op == platform::FileOp::CreateDir;
+    return op == platform::FileOp::CreateDir;
+  });
+  EXPECT_NO_THROW(SetupDataFolder());
+  platform::SetFileFaultHook(nullptr);
   EXPECT_EQ(DataFolder, platform::CommonProgramsFolder() + "/KORAX TR-GoBD/");
+  EXPECT_EQ(creates, platform::DirectoryExists(DataFolder) ? 0 : 1);
 }
 
 TEST_F(DataFolderTest, OverrideIsMadeAbsolute) {

@@ -94,6 +94,8 @@ TEST_F(IniFileTest, WritingCreatesTheFile) {
   WriteIniInteger(file, "UI", "Language", 2);
   EXPECT_EQ(ReadIniInteger(file, "UI", "Language", 1), 2);
   EXPECT_FALSE(tmp.Exists("jornavo.ini.part"));
+  // A setting is the key, an equals sign and the value, as other INI readers expect.
+  EXPECT_EQ(tmp.ReadFile("jornavo.ini"), "[UI]\r\nLanguage=2\r\n");
 }
 
 TEST_F(IniFileTest, OpenGivesUpAfterTenTries) {

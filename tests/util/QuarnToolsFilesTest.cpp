@@ -58,7 +58,11 @@ TEST(QuarnToolsFiles, DeleteFolderTreeRemovesReadOnlyFilesAndNestedFolders) {
   fs::permissions(tmp.Path("tree/ro.txt"), fs::perms::owner_read | fs::perms::group_read);
   EXPECT_TRUE(DeleteFolderTree(tmp.Path("tree"), false));
   EXPECT_TRUE(fs::is_directory(tmp.Path("tree"))) << "without the flag the folder stays";
-  EXPECT_TRUE(fs::is_empty(tmp.Path("tree")));
+  // Subfolders are handled with the same flag: emptied of files, but kept.
+  ASSERT_TRUE(fs::is_directory(tmp.Path("tree/sub/deeper")));
+  EXPECT_TRUE(fs::is_empty(tmp.Path("tree/sub/deeper")));
+  EXPECT_FALSE(tmp.Exists("tree/ro.txt"));
+  EXPECT_FALSE(tmp.Exists("tree/.hidden"));
   EXPECT_TRUE(DeleteFolderTree(tmp.Path("tree"), true));
   EXPECT_FALSE(fs::exists(tmp.Path("tree")));
   EXPECT_FALSE(DeleteFolderTree(tmp.Path("tree"), true)) << "a missing folder gives false";
