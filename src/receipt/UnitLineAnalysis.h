@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "receipt/UnitLineBuffer.h"
 #include "receipt/UnitReceipt.h"
@@ -42,6 +43,8 @@ struct TLineAnalysis {
   void AnalyseProgramLine();
   void NameReportLine();
   void RebuildPreviousCodeName();
+  // The journal record after this line.
+  std::string_view NextRecord() const;
 };
 
 inline bool IsServiceMode(int mode) {

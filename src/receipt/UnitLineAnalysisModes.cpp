@@ -12,6 +12,7 @@
 #include "receipt/UnitLineOps.h"
 #include "receipt/UnitLineText.h"
 #include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
 
 namespace jornavo {
 
@@ -42,6 +43,14 @@ bool IsTR42xx(TModelType m) {
 
 bool IsZBFProgramGroup(TModelType m) {
   return m == mtZBF311321 || m == mtZBF411 || m == mtZBF281;
+}
+
+// The decimal text of `value` truncated toward zero. A column of 20 digits lies beyond 64 bits:
+// converting it to an integer would be undefined, so such values are printed as they are.
+std::string WholeNumberText(double value) {
+  const double whole = std::trunc(value);
+  if (std::fabs(whole) < 9.0e18) return std::to_string(static_cast<long long>(whole));
+  return Format("%.0f", whole);
 }
 
 // The code in force: the line's own, or on a no-code line the one the line before carried.
@@ -128,7 +137,7 @@ void TLineAnalysis::AnalyseProgramMode() {
     }
   } else if (Model == mtZBF241) {
     if (Line.Itemcode == 0x12) {
-      Line.CodeName = std::to_string(static_cast<long long>(std::trunc(Line.Amount)));
+      Line.CodeName = WholeNumberText(Line.Amount);
       Line.Amount = 0;
     }
   } else if (IsZBFProgramGroup(Model)) {
@@ -183,10 +192,18 @@ void TLineAnalysis::AnalyseProgramLine() {
 // record after it name the setting of the line before.
 void TLineAnalysis::RebuildPreviousCodeName() {
   TLineBuffer& p = *Previous;
-  const std::string_view next =
-      Receipt.Owner() != nullptr ? Receipt.Owner()->OwnerNextSrcLine() : std::string_view();
   p.CodeName = TailText(Line.LineData(), 10);
-  p.CodeName = Trim(p.CodeName) + " " + Trim(TailText(next, 5));
+  p.CodeName = Trim(p.CodeName) + " " + Trim(TailText(NextRecord(), 5));
+}
+
+// While a receipt is assembled the file's cursor stands on the record after this line. When a
+// late model change analyses the listed lines again, the cursor has moved on: the record after
+// a listed line is then the next listed line.
+std::string_view TLineAnalysis::NextRecord() const {
+  const TLineBuffer* listedNext =
+      Receipt.LineAt(Index) == &Line ? Receipt.LineAt(Index + 1) : nullptr;
+  if (listedNext != nullptr) return listedNext->LineData();
+  return Receipt.Owner() != nullptr ? Receipt.Owner()->OwnerNextSrcLine() : std::string_view();
 }
 
 // --- report modes ---

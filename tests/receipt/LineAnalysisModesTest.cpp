@@ -210,9 +210,24 @@ TEST(ProgramLines, ZBF241NamesFromItsProgramLineTable) {
     ReceiptFixture f = Receipt(mtZBF241, c.mode, {{c.text, c.code}});
     EXPECT_EQ(f.Line(3).ItemName, c.itemName) << c.name;
   }
-  ReceiptFixture rate = Receipt(mtZBF241, kProgram, {{Row("SATZ", "7,50"), 0x12}});
-  EXPECT_EQ(rate.Line(3).CodeName, "7");
-  EXPECT_DOUBLE_EQ(rate.Line(3).Amount, 0);
+}
+
+TEST(ProgramLines, ZBF241RateLineKeepsTheWholeNumberAsText) {
+  struct Case {
+    std::string column;
+    std::string codeName;
+  };
+  const Case cases[] = {
+      {"7,50", "7"},
+      {"-7,50", "-7"},
+      // Beyond 64 bits: the text of the value, not a wrapped-around number.
+      {"99999999999999999999", "100000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    ReceiptFixture rate = Receipt(mtZBF241, kProgram, {{Row("SATZ", c.column), 0x12}});
+    EXPECT_EQ(rate.Line(3).CodeName, c.codeName) << c.column;
+    EXPECT_DOUBLE_EQ(rate.Line(3).Amount, 0) << c.column;
+  }
 }
 
 TEST(ProgramLines, TR610NamesBlankLinesOnly) {
@@ -242,6 +257,18 @@ TEST(ProgramLines, SecondLineOfAnEntryCompletesTheFirst) {
               {{"A", 0x10}, {"B", 0x10}, {Row("DATUM", "7"), 0x2A}, {Row("", "12.03.2021")}});
   EXPECT_DOUBLE_EQ(late.Line(5).Amount, 0);
   EXPECT_EQ(late.Line(5).CodeName, "");
+}
+
+TEST(ProgramLines, SettingNamedFromItsOwnNextRecordWhenTheModelIsFoundLate) {
+  // The lines wait for the model; when a later line names it, the setting's name still comes
+  // from the record after the completing line, not from wherever the file's cursor stands.
+  ReceiptFixture f(mtTR4200, {.mode = kProgram, .recData = 7}, {}, /*modelKnown=*/false);
+  f.Owner.NextSrcLine = PrintRecord(Row("", "99:99"));
+  f.Add("   KORAX").Add("     X").Add(Row("X", "1"), 0x0010).Add(Row("DATUM", "7"), 0x2A);
+  f.Add(Row("", "12.03.2021")).Add(Row("", "10:30")).Add("KORAX TR-4200");
+  ASSERT_EQ(f.R->ModelType(), mtTR4200);
+  EXPECT_DOUBLE_EQ(f.Line(4).Amount, 0);
+  EXPECT_EQ(f.Line(4).CodeName, "12.03.2021 10:30");
 }
 
 TEST(ProgramLines, TRCodeOneTakesTheAmountOfTheLineAfterTheNext) {
