@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "analyzer/UnitFileAnalyzer.h"
 #include "app/UnitGlobals.h"
-#include "platform/Platform.h"
 #include "util/QuarnTools.h"
 
 #include <unistd.h>
@@ -41,7 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& folder = WorkFolder();
   const std::string journal = folder + "EJFILE.SDA";
   const std::string out = folder + "out";
-  platform::WriteWholeFile(journal, std::string_view(reinterpret_cast<const char*>(data), size));
+  {
+    // A plain write: the platform's all-or-nothing write syncs to disk, which would slow the
+    // fuzzer down to the disk's pace.
+    std::ofstream file(journal, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!file.flush()) return 0;
+  }
   try {
     TSelectedParams params;
     params.DestPath = out;

@@ -21,8 +21,9 @@ namespace {
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr size_t kRecordData = 32;
-constexpr size_t kDumpBlock = 34;  // 32 data bytes + CR LF
-constexpr size_t kDumpBytes = 30;  // the printed text of a record
+constexpr size_t kDumpBlock = 34;             // 32 data bytes + CR LF
+constexpr size_t kDumpBytes = 30;             // the printed text of a record
+constexpr size_t kResidentWindow = 4u << 20;  // bytes of the mapped file a pass keeps in memory
 
 struct TModelPattern {
   std::string_view Pattern;
@@ -100,7 +101,12 @@ void TFileAnalyzer::LoadFile() {
   const char* const begin = FBytes.data();
   const size_t size = FBytes.size();
   size_t pos = 0;
+  size_t released = 0;  // the scan lets the pages behind it go, so a large file is not kept whole
   while (pos < size) {
+    if (pos - released >= kResidentWindow) {
+      FMap->Release(released, pos);
+      released = pos;
+    }
     const void* hit = std::memchr(begin + pos, kCR, size - pos);
     if (hit == nullptr) break;
     const size_t cr = static_cast<size_t>(static_cast<const char*>(hit) - begin);
@@ -119,6 +125,7 @@ void TFileAnalyzer::LoadFile() {
     ++FRecordCount;
     pos = cr + 2;
   }
+  FMap->Release(released, size);
 }
 
 void TFileAnalyzer::WriteRecordDump(std::string_view bytes) const {
@@ -253,7 +260,9 @@ void TFileAnalyzer::ComputeDateRange() {
 }
 
 void TFileAnalyzer::WriteSummary() const {
-  LogMsg(Format(Translate("Kassenmodell: %s"), RemoveTrailingChar(ModelName, '!')));
+  // The name keeps the register's bytes; the log shows its German letters as Windows-1252.
+  LogMsg(
+      Format(Translate("Kassenmodell: %s"), RegisterToCp1252(RemoveTrailingChar(ModelName, '!'))));
   if (FMindate == FMaxDate) {
     LogMsg(Format(Translate("Datum: %s"), ShortDateString(FMindate)));
   } else {

@@ -43,7 +43,8 @@ class TFileAnalyzer : public TReceiptOwner {
 
   // 0 when the file was processed to its end without a fatal error (also when nothing was
   // written), -1 otherwise. An error while writing the outputs is raised (std::runtime_error,
-  // English text); the unfinished CSV is then gone and no final-named file is left.
+  // English text) after the summary, a failure to save the CSV after the completeness report
+  // too; an unsaved CSV is then gone, while a saved one whose archive failed stays.
   int Execute();
 
   // Output names: base = DestPath (+ separator) + "EJ" + StartDate + "_" + index (4+ digits).
@@ -103,7 +104,7 @@ class TFileAnalyzer : public TReceiptOwner {
   void Walk();
   void CloseReceipt(std::unique_ptr<TReceipt>& receipt);
   bool ProbeHeader(size_t index, uint8_t& mode);
-  void EndCheck(TReceipt& receipt);
+  size_t EndCheck(TReceipt& receipt);  // the receipt's record count (header included)
   bool CopyMarkerTest() const;
   bool LineDataTest(int remaining, int lineDataCount) const;
   void TraceRecord(size_t index, std::string_view record, bool isHeader);

@@ -1,4 +1,5 @@
 // UnitFileAnalyzerWalk -- the walk that cuts a journal's records into receipts and hands them on.
+#include <algorithm>
 #include <stdexcept>
 
 #include "analyzer/UnitFileAnalyzer.h"
@@ -60,8 +61,19 @@ void TFileAnalyzer::Walk() {
   const auto count = static_cast<int32_t>(FRecordCount);
   int remaining = 0;
   std::unique_ptr<TReceipt> current;
+  // The records behind the cursor are not read again: their pages of the mapped file may go.
+  constexpr int32_t kReleaseStep = 1 << 16;
+  int32_t nextRelease = kReleaseStep;
+  size_t released = 0;
 
   while (FCurrRowIdx < count) {
+    if (FCurrRowIdx >= nextRelease) {
+      const auto at =
+          static_cast<size_t>(SrcLine(static_cast<size_t>(FCurrRowIdx)).data() - FBytes.data());
+      FMap->Release(released, at);
+      released = at;
+      nextRelease = FCurrRowIdx + kReleaseStep;
+    }
     if (remaining == 0) {
       if (current) CloseReceipt(current);
       const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
@@ -72,8 +84,7 @@ void TFileAnalyzer::Walk() {
         throw std::runtime_error(
             Format(Utf8ToCp1252("Ungültiger Header in Zeile %d"), FCurrRowIdx));
       }
-      EndCheck(*current);
-      remaining = current->Header.RecData - 1;
+      remaining = static_cast<int>(EndCheck(*current)) - 1;
       if (remaining > 0) ++FCurrRowIdx;
     }
     if (current && remaining > 0) {
@@ -106,7 +117,7 @@ bool TFileAnalyzer::ProbeHeader(size_t index, uint8_t& mode) {
   return probe.IsValidHeader;
 }
 
-void TFileAnalyzer::EndCheck(TReceipt& receipt) {
+size_t TFileAnalyzer::EndCheck(TReceipt& receipt) {
   THeader& header = receipt.Header;
   const auto c = static_cast<size_t>(FCurrRowIdx);
   const size_t n = FRecordCount;
@@ -115,8 +126,8 @@ void TFileAnalyzer::EndCheck(TReceipt& receipt) {
   uint8_t mode = 0;
   for (bool mayShift = true;; mayShift = false) {
     const size_t r = header.RecData;
-    if (c + r == n) return;
-    if (c + r < n && ProbeHeader(c + r, mode)) return;
+    if (c + r == n) return r;
+    if (c + r < n && ProbeHeader(c + r, mode)) return r;
     // A mode-11 receipt without a date can carry its count in the high byte.
     if (mayShift && header.Mode == 11 && header.IsZeroDate && (r & 0xFF) == 0 && (r >> 8) != 0) {
       header.RecData = static_cast<uint16_t>(r >> 8);
@@ -135,9 +146,11 @@ void TFileAnalyzer::EndCheck(TReceipt& receipt) {
     } else {
       continue;
     }
-    header.RecData = static_cast<uint16_t>(k);
-    return;
+    // The search can reach further than the 16-bit field holds; the walk takes the full count.
+    header.RecData = static_cast<uint16_t>(std::min<size_t>(k, 0xFFFF));
+    return k;
   }
+  return header.RecData;
 }
 
 bool TFileAnalyzer::CopyMarkerTest() const {

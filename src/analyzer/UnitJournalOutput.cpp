@@ -74,7 +74,7 @@ void TJournalOutput::OpenPartFile() {
   if (!dest.empty() && !platform::DirectoryExists(dest)) {
     ForceFolders(dest);
     if (!platform::DirectoryExists(dest)) {
-      SetError(Format("Can't create folder \"%s\"", dest));
+      FFolderError = Format("Can't create folder \"%s\"", dest);
       return;
     }
   }
@@ -107,9 +107,11 @@ void TJournalOutput::Finish() {
     return;
   }
   Flush();
-  if (!FError.empty()) {
+  // The folder comes before the table description and the report; a failure to write the CSV
+  // is the save's failure, which comes after them.
+  if (!FFolderError.empty()) {
     Abort();
-    throw std::runtime_error(FError);
+    throw std::runtime_error(FFolderError);
   }
 
   const std::string destFileName = FOwner.DestFileName();
@@ -117,6 +119,10 @@ void TJournalOutput::Finish() {
       MakeTableDescription(destFileName, FOwner.FFileIdx, FOwner.FMindate, FOwner.FMaxDate);
   WriteCompletenessReport(FOwner.FData);
 
+  if (!FError.empty()) {
+    Abort();
+    throw std::runtime_error(FError);
+  }
   // The save: the complete CSV replaces any file of its name.
   const bool saved = FFile->Close();
   FFile.reset();

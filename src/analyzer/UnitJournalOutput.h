@@ -49,8 +49,9 @@ class TJournalOutput {
   TFileAnalyzer& FOwner;
   TCsvJournalWriter FWriter;
   std::unique_ptr<platform::OutputFile> FFile;
-  std::string FBuffer;  // rows not yet handed to the file, reused
-  std::string FError;   // the first failure to write; reported by Finish
+  std::string FBuffer;       // rows not yet handed to the file, reused
+  std::string FError;        // the first failure to create or write the CSV; raised at the save
+  std::string FFolderError;  // the destination folder could not be made; raised first
   bool FOpened = false;
 };
 

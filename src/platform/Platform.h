@@ -71,6 +71,13 @@ class MappedFile {
   static std::unique_ptr<MappedFile> Open(const std::string& path);  // nullptr on failure
   virtual ~MappedFile() = default;
   virtual std::string_view Bytes() const = 0;
+  // A hint that bytes [begin, end) are not needed soon: their pages may leave memory and are
+  // read again from the file when touched, so a pass over a large file does not keep all of it
+  // resident. The view stays valid.
+  virtual void Release(size_t begin, size_t end) const {
+    (void)begin;
+    (void)end;
+  }
 };
 
 // A file written front to back through a large buffer; Write/Close report failure. It is

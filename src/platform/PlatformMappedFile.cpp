@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/Platform.h"
@@ -21,6 +22,15 @@ class MmapFile final : public MappedFile {
   }
   std::string_view Bytes() const override {
     return FData ? std::string_view(static_cast<const char*>(FData), FSize) : std::string_view();
+  }
+  void Release(size_t begin, size_t end) const override {
+    // Clean pages of a read-only file mapping are only dropped: touching them again reads them
+    // back from the page cache.
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    begin = begin / page * page;
+    end = std::min(end, FSize) / page * page;
+    if (FData && begin < end)
+      ::madvise(static_cast<char*>(FData) + begin, end - begin, MADV_DONTNEED);
   }
 
  private:

@@ -42,6 +42,18 @@ TEST_F(Loading, MissingFileRaisesFromTheConstructor) {
   EXPECT_THROW(TFileAnalyzer(Root() + "none/EJFILE.SDA", 0, Params()), std::runtime_error);
 }
 
+TEST_F(Loading, FileOver4GiBIsRejected) {
+  // Record offsets are 32-bit; a sparse file stands in for the real size.
+  const std::string path = JournalOfBytes(HeaderRecord(mtTR4200, {.mode = 9}) + "\r\n");
+  std::filesystem::resize_file(path, (uint64_t{1} << 32) + 34);
+  try {
+    TFileAnalyzer fa(path, 0, Params());
+    ADD_FAILURE() << "accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(Loading, OutputNames) {
   const std::string path = Journal(Tr4200Journal().Records());
   const std::string sep(1, platform::PathDelim);

@@ -52,6 +52,24 @@ TEST_F(Walk, CountsCutTheRecordsIntoReceipts) {
   EXPECT_FALSE(Analyzer->FatalError());
 }
 
+// A header counts itself, so a count of 0 is read as 1, in the end check too.
+TEST_F(Walk, CountZeroIsTheHeaderAlone) {
+  for (bool lineAfter : {false, true}) {
+    JournalBuilder j = Tr4200Journal();
+    j.Receipt({.mode = 0, .ccno = 2, .recData = 0});
+    if (lineAfter) j.Line("L");  // c + 1 is no header: the search goes on to the next one
+    j.Receipt({.mode = 9, .ccno = 3}).Line("TR-4200");
+    Got.clear();
+    ASSERT_EQ(Run(j.Records()), 0) << lineAfter;
+    ASSERT_EQ(Got.size(), 3u) << lineAfter;
+    EXPECT_EQ(Got[1].recData, lineAfter ? 2 : 1) << lineAfter;
+    EXPECT_EQ(Got[1].lines, lineAfter ? 1 : 0) << lineAfter;
+    EXPECT_EQ(Got[1].warning, lineAfter ? "Bon #2 23.03.2021 10:30 wurde abgebrochen" : "")
+        << lineAfter;
+    EXPECT_EQ(Got[2].lines, 1) << lineAfter;
+  }
+}
+
 TEST_F(Walk, CancelledReceiptIsCutAtTheNextVersionHeader) {
   JournalBuilder j = Tr4200Journal();
   // The count (20) points past the end; a mode-9 header stands three records on.
@@ -83,6 +101,20 @@ TEST_F(Walk, IncompleteReceiptRunsToTheNextMode11HeaderPastOtherHeaders) {
   EXPECT_EQ(Got[1].recData, 40);
   EXPECT_EQ(Got[1].lines, 39);  // the mode-0 headers in between are print records
   EXPECT_EQ(Got[1].warning, Utf8ToCp1252("Bon #7 23.03.2021 10:30 unvollständig"));
+}
+
+TEST_F(Walk, SearchedCountBeyondSixteenBitsKeepsEveryRecord) {
+  constexpr int kLines = 70000;  // the next version header stands more than 65535 records on
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 2, .recData = 3});  // c + 3 is a print record
+  for (int k = 0; k < kLines; ++k)
+    j.Line("L");
+  j.Receipt({.mode = 9, .ccno = 3}).Line("TR-4200");
+  ASSERT_EQ(Run(j.Records()), 0);
+  ASSERT_EQ(Got.size(), 3u);
+  EXPECT_EQ(Got[1].lines, kLines);
+  EXPECT_EQ(Got[1].warning, "Bon #2 23.03.2021 10:30 wurde abgebrochen");
+  EXPECT_EQ(Got[2].lines, 1);
 }
 
 TEST_F(Walk, Mode11WithoutDateTakesItsCountFromTheHighByte) {
@@ -237,6 +269,21 @@ TEST_F(Walk, SummaryOfASingleDayWithoutSales) {
   ASSERT_GE(tail.size(), 3u);
   EXPECT_EQ(tail[1], "Gesamtanzahl Bons: 1");
   EXPECT_EQ(tail[2], "Es sind keine umsatzrelevanten Bons vorhanden.");
+}
+
+TEST_F(Walk, ModelNameIsLoggedWithWindows1252Letters) {
+  JournalBuilder j(mtKMC520_530);
+  j.Receipt({.mode = 9, .ccno = 1})
+      .Line(
+          "KM-C530 Gr\x94\x9A\x81\x84"
+          "e!");  // register letters
+  ASSERT_EQ(Run(j.Records()), 0);
+  EXPECT_EQ(Analyzer->ModelName,
+            "KM-C530 Gr\x94\x9A\x81\x84"
+            "e!");
+  EXPECT_TRUE(
+      HasEntry("Kassenmodell: KM-C530 Gr\xF6\xDC\xFC\xE4"
+               "e"));
 }
 
 TEST_F(Walk, DebugModeWritesDumpTraceAndList) {

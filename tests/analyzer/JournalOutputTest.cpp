@@ -6,6 +6,7 @@
 #include "analyzer/AnalyzerFixture.h"
 #include "analyzer/UnitCsvJournal.h"
 #include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
 
 namespace jornavo::test {
 namespace {
@@ -177,6 +178,62 @@ TEST_F(Output, UnwritableCsvIsAnErrorAndLeavesNothing) {
   EXPECT_FALSE(Exists(Analyzer->DestFileName()));
   EXPECT_FALSE(Exists(Analyzer->DestFileName() + ".part"));
   EXPECT_FALSE(Exists(Analyzer->ZipFileName()));
+}
+
+// The log of one journal reads: the walk, the summary, the completeness report, the file name.
+TEST_F(Output, LogHasTheSummaryThenTheReportThenTheFileName) {
+  ExtractMode = true;
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 2}).Line("Lbread");
+  j.Receipt({.mode = 0, .ccno = 5}).Line("Lmilk");
+  // Its count runs past the end; the version receipt three records on cancels it.
+  j.Receipt({.mode = 0, .hour = 11, .minute = 0, .ccno = 6, .recData = 20})
+      .Line("Ltea")
+      .Line("Lrum");
+  j.Receipt({.mode = 9, .ccno = 7}).Line("TR-4200");
+  ASSERT_EQ(Convert(j.Records()), 0);
+  const std::vector<std::string> expected = {
+      "Kassenmodell: TR-4200 V1.0",
+      "Datum: 23.03.2021",
+      "Gesamtanzahl Bons: 5",
+      "Umsatzrelevante Bons: 3",
+      "Bon #6 23.03.2021 11:00 wurde abgebrochen",
+      Utf8ToCp1252("Die Bonnummern sind unvollständig: Es fehlen 2 Bon(s)"),
+      "Fehlende Bonnummern:3,4",
+      "Schreibe Zieldatei \"" + Analyzer->DestFileName() + "\"",
+  };
+  EXPECT_EQ(EntriesFrom(expected[0]), expected);
+}
+
+// A folder that cannot be made stops the output before the report; a CSV that cannot be
+// written fails at its save, after the report.
+TEST_F(Output, OutputErrorsAreRaisedAtTheirStep) {
+  struct Case {
+    const char* name;
+    platform::FileOp op;
+    const char* suffix;
+    bool reported;
+  } cases[] = {
+      {"folder", platform::FileOp::CreateDir, "out", false},
+      {"csv", platform::FileOp::Write, ".csv", true},
+  };
+  const std::string gapWarning =
+      Utf8ToCp1252("Die Bonnummern sind unvollständig: Es fehlen 1 Bon(s)");
+  for (const auto& c : cases) {
+    Log.reset();  // a fresh log for each case
+    Log = std::make_unique<LogCapture>();
+    platform::SetFileFaultHook([&c](platform::FileOp op, const std::string& path) {
+      return op == c.op && path.ends_with(c.suffix);
+    });
+    JournalBuilder j = Tr4200Journal();
+    j.Receipt({.mode = 0, .ccno = 3}).Line("Lbread");
+    EXPECT_THROW(Convert(j.Records()), std::runtime_error) << c.name;
+    platform::SetFileFaultHook({});
+    EXPECT_EQ(HasEntry(gapWarning), c.reported) << c.name;
+    EXPECT_FALSE(Exists(Analyzer->DestFileName())) << c.name;
+    EXPECT_FALSE(Exists(Analyzer->DestFileName() + ".part")) << c.name;
+    EXPECT_FALSE(Exists(Analyzer->ZipFileName())) << c.name;
+  }
 }
 
 TEST_F(Output, FailedWalkLeavesNoCsv) {

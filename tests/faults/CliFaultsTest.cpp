@@ -1,0 +1,142 @@
+// CliFaultsTest -- a full disk, a read-only destination and a source that vanishes during the
+// run: each ends with an error entry and exit status 1, never a crash, never a half-written CSV
+// or archive under its final name, never a changed source file.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FaultFixture.h"
+#include "JournalGenerator.h"
+#include "platform/PlatformFaults.h"
+#include "run/UnitBatchRun.h"
+#include "support/JournalBuilder.h"
+#include "util/TestTempFolder.h"
+
+namespace jornavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The source bytes, written below card/ as a register's SD card holds them.
+std::string WriteCard(const TempFolder& tmp, const std::string& ecr, int receipts, uint32_t seed) {
+  const auto records =
+      bench::GenerateJournal({.model = mtTR4200, .receipts = receipts, .seed = seed});
+  WriteJournal(tmp.Path("card/KORAX/EJ/" + ecr + "/EJFILE.SDA"), records);
+  return JournalBytes(records);
+}
+
+// No export file (CSV, archive, or one still being written) is left in `out`; a RawData copy,
+// when there is one, is the whole source.
+void ExpectNoExport(const fs::path& out, const std::string& source, const std::string& what) {
+  for (const std::string& file : FilesBelow(out)) {
+    EXPECT_FALSE(EndsWith(file, ".csv") || EndsWith(file, ".dtu") || EndsWith(file, ".part"))
+        << what << ": left " << file;
+    if (EndsWith(file, ".SDA")) {
+      EXPECT_EQ(ReadBytes(out / file), source) << what << ": " << file;
+    }
+  }
+}
+
+TEST(FullDisk, EndsTheRunWithAnErrorAndLeavesNoExportBehind) {
+  TempFolder tmp;
+  // About 0.7 MB of CSV against a limit of 128 KB, which the logs stay well below.
+  const std::string source = WriteCard(tmp, "ECR001", 400, 7);
+  for (const bool extract : {false, true}) {
+    const std::string what = extract ? "extraction mode" : "archive mode";
+    const std::string out = tmp.Path(extract ? "out-csv" : "out-dtu");
+    std::vector<std::string> args{"convert", "--data-dir", tmp.Path("data"), "--output", out};
+    if (extract) args.push_back("--extract-mode");
+    args.push_back(tmp.Path("card"));
+    const ChildRun run = RunCli(args, {.fileSize = 128 * 1024});
+    EXPECT_EQ(run.signal, 0) << what << "\n" << run.output;
+    EXPECT_EQ(run.exitCode, 1) << what << "\n" << run.output;
+    EXPECT_NE(run.output.find("Die Verarbeitung wurde abgebrochen: Can't write file"),
+              std::string::npos)
+        << what << "\n"
+        << run.output;
+    ExpectNoExport(out, source, what);
+    EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), source) << what;
+  }
+}
+
+TEST(ReadOnlyDestination, EndsTheRunWithAnErrorAndWritesNothing) {
+  TempFolder tmp;
+  const std::string source = WriteCard(tmp, "ECR001", 30, 3);
+  const fs::path out = tmp.Path("out");
+  fs::create_directories(out);
+  fs::permissions(out, fs::perms(0555));
+  fs::create_directories(tmp.Path("data"));
+  fs::permissions(tmp.Path("data"), fs::perms::all);
+
+  // Root may write anywhere, so the run drops to an unprivileged user.
+  ChildLimits limits;
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user \"nobody\" to drop root privileges to";
+    limits.uid = nobody->pw_uid;
+    limits.gid = nobody->pw_gid;
+  }
+  const ChildRun run = RunCli(
+      {"convert", "--data-dir", tmp.Path("data"), "--output", out.string(), tmp.Path("card")},
+      limits);
+  if (run.exitCode == 126) GTEST_SKIP() << "cannot drop root privileges here";
+  EXPECT_EQ(run.signal, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("Die Verarbeitung wurde abgebrochen: Can't create file"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{}) << run.output;
+  EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), source);
+}
+
+TEST(VanishingSource, IsReportedMissingWhileTheOtherFileIsConverted) {
+  TempFolder tmp;
+  const std::string first = WriteCard(tmp, "ECR001", 20, 1);
+  WriteCard(tmp, "ECR002", 20, 2);
+  const std::string second = tmp.Path("card/KORAX/EJ/ECR002/EJFILE.SDA");
+  const std::string out = tmp.Path("out");
+
+  // As the first journal is opened, the second one disappears (a card pulled out, a second
+  // program deleting it).
+  bool deleted = false;
+  platform::SetFileFaultHook([&](platform::FileOp op, const std::string& path) {
+    if (op == platform::FileOp::Read && !deleted && EndsWith(path, "ECR001/EJFILE.SDA")) {
+      deleted = fs::remove(second);
+    }
+    return false;
+  });
+  std::ostringstream log, err;
+  TBatchConsole console{log, err, false};
+  const int status =
+      RunCommandLine({"convert", "--data-dir", tmp.Path("data"), "--output", out, tmp.Path("card")},
+                     "test", console);
+  platform::SetFileFaultHook({});
+
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(status, 1) << log.str() << err.str();
+  EXPECT_NE(log.str().find("nicht gefunden"), std::string::npos) << log.str();
+  EXPECT_NE(log.str().find("ECR002"), std::string::npos) << log.str();
+  // The first file's export is complete; nothing of the second one exists.
+  const std::vector<std::string> files = FilesBelow(out);
+  EXPECT_NE(std::find(files.begin(), files.end(), "RawData/EJFILE.SDA"), files.end());
+  for (const std::string& file : files) {
+    EXPECT_FALSE(EndsWith(file, ".part") || file.find("_0001") != std::string::npos) << file;
+  }
+  EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                          [](const std::string& f) { return EndsWith(f, "_0000.dtu"); }),
+            1)
+      << log.str();
+  EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), first);
+}
+
+}  // namespace
+}  // namespace jornavo::test

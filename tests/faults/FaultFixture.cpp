@@ -1,0 +1,80 @@
+// FaultFixture -- jornavo-cli in a child process under a file-size limit or as another user.
+// The helpers check that a failed run left nothing half-written and no source changed.
+#include "FaultFixture.h"
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace jornavo::test {
+
+ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits) {
+  const std::string cli = std::string(JORNAVO_BIN_DIR) + "/jornavo-cli";
+  std::vector<std::string> argv{cli};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv)
+    cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    if (limits.fileSize) {
+      // Ignored, the signal lets write() fail with EFBIG instead of killing the process, as a
+      // full disk makes it fail with ENOSPC.
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*limits.fileSize, *limits.fileSize};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
+    if (limits.uid) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(limits.gid.value_or(*limits.uid)) != 0 ||
+          ::setuid(*limits.uid) != 0) {
+        ::_exit(126);
+      }
+    }
+    ::execv(cli.c_str(), cargv.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  ChildRun run;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+    run.output.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return run;
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}
+
+std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file()) files.push_back(std::filesystem::relative(it->path(), folder));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace jornavo::test

@@ -1,0 +1,36 @@
+// FaultFixture -- jornavo-cli in a child process under a file-size limit or as another user.
+// The helpers check that a failed run left nothing half-written and no source changed.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jornavo::test {
+
+struct ChildRun {
+  int exitCode = -1;   // -1 when the child did not exit normally
+  int signal = 0;      // the signal that ended it, 0 when it exited
+  std::string output;  // stdout and stderr together
+};
+
+struct ChildLimits {
+  std::optional<rlim_t> fileSize;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored: a full disk
+  std::optional<uid_t> uid;        // run as this user (and gid) instead
+  std::optional<gid_t> gid;
+};
+
+// jornavo-cli with `args`, its output collected.
+ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits = {});
+
+// The files below `folder` (relative paths, sorted).
+std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
+
+// The file's bytes, or nullopt when it cannot be read.
+std::optional<std::string> ReadBytes(const std::filesystem::path& file);
+
+}  // namespace jornavo::test
