@@ -82,7 +82,7 @@ void TDataContainerFrm::ReadSkinIndexFromFile(const std::string& fileName) {
   if (!platform::FileExists(fileName)) return;
   try {
     SkinIndex = ReadIniInteger(fileName, "UI", "SkinIndex", 0);
-    
+    if (SkinIndex < 0 || SkinIndex > SkinCount - 1) SkinIndex = 0;
     ActivateSkin(SkinIndex);
   } catch (const std::exception&) {
     ActivateSkin(0);

@@ -52,7 +52,6 @@ namespace jornavo {
 namespace {
 
 // The maker's web site behind the welcome picture.
-const char* const MakerWebSite = "https://www.korax.de/";
 
 QIcon PaintMenuIcon() {
   QPixmap pm(20, 20);
@@ -139,7 +138,7 @@ void TMainFrm::CreateActions() {
   FLanguageGroup->addAction(Englisch1);
   Deutsch1->setChecked(true);
 
-  connect(ActNext, &QAction::triggered, this, &TMainFrm::NextPage);
+  connect(ActNext, &QAction::triggered, this, [this] { Guarded([this] { NextPage(); }); });
   connect(ActBack, &QAction::triggered, this, &TMainFrm::PreviousPage);
   connect(ActClose, &QAction::triggered, this, &QWidget::close);
   connect(ActAll, &QAction::triggered, this, [this] {
@@ -167,8 +166,12 @@ void TMainFrm::BuildWindow() {
   PageControl = new QStackedWidget(central);
   PageControl->setObjectName(QStringLiteral("PageControl"));
   FWelcomePage = new TWelcomePage(PageControl);
-  connect(FWelcomePage, &TWelcomePage::PictureClicked, this,
-          [this] { Shell.OpenUrl(QUrl(QString::fromLatin1(MakerWebSite))); });
+  connect(FWelcomePage, &TWelcomePage::PictureClicked, this, [this] {
+    // The maker's address is a setting (UI/WebSite): shipping a guessed one could send
+    // users to a stranger's site. Without it the picture does nothing.
+    const std::string site = ReadIniString(SettingsFileName(), "UI", "WebSite", std::string());
+    if (!site.empty()) Shell.OpenUrl(QUrl(QString::fromLatin1(site.c_str())));
+  });
   PageControl->addWidget(FWelcomePage);
 
   auto* sdPage = new QWidget(PageControl);
@@ -281,6 +284,15 @@ QWidget* TMainFrm::BuildFilePage() {
     FFolderTree->hideColumn(c);
   FFolderTree->setHeaderHidden(true);
   FFolderTree->installEventFilter(this);
+  // The tree loads folders in the background; the selected one is brought into view once there.
+  connect(FFolderModel, &QFileSystemModel::directoryLoaded, this, [this] {
+    // After the view has laid out the new rows.
+    QTimer::singleShot(20, this, [this] {
+      if (FFolderTree->currentIndex().isValid()) {
+        FFolderTree->scrollTo(FFolderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+      }
+    });
+  });
   connect(FFolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (current.isValid()) {
@@ -635,7 +647,7 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
         // box must not act again here.
         if (press) {
           if (!key->isAutoRepeat()) FEnterPressedIn = watched;
-        } else if (!key->isAutoRepeat()) {
+        } else if (!key->isAutoRepeat() && FEnterPressedIn == watched) {
           FEnterPressedIn = nullptr;
           if (ActNext->isEnabled()) {
             ActNext->trigger();

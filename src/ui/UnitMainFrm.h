@@ -73,6 +73,8 @@ class TMainFrm : public QMainWindow {
   // Selects `path` in the folder tree, which starts the search there.
   void SelectSourceFolder(const QString& path);
   void ScanSourceFolder(const std::string& path);
+  // Shows only the folders below `path` in the tree (the page renderer's own demo media).
+  void SetFolderTreeRoot(const QString& path);
   void CollectSelectedFiles();
 
   void SwitchLanguage(int language);

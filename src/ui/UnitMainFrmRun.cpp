@@ -64,8 +64,13 @@ void TMainFrm::RunConversion() {
     FOutputDirectory = master.OutPutDirectory;
   }  // destroying the driver removes the archived CSV files before the log is shown
 
-  if (SessionLog) SessionLog->WriteStats();
   FRunning = false;
+  try {
+    if (SessionLog) SessionLog->WriteStats();
+  } catch (const std::exception& e) {
+    // The summary could not be appended; the run's result is still shown below.
+    ShowErrorMessage(Q(e.what()));
+  }
   ShowRunResult();
   FBtnNext->setVisible(true);
   FBtnNext->setText(Q(Translate("Nächste Karte")));

@@ -36,6 +36,11 @@ void TMainFrm::SelectSourceFolder(const QString& path) {
   }
 }
 
+void TMainFrm::SetFolderTreeRoot(const QString& path) {
+  FFolderModel->setRootPath(path);
+  FFolderTree->setRootIndex(FFolderModel->index(path));
+}
+
 QString TMainFrm::CurrentTreeFolder() const {
   const QModelIndex index = FFolderTree->currentIndex();
   return index.isValid() ? QDir::toNativeSeparators(FFolderModel->filePath(index)) : QString();

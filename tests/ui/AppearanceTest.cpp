@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
+#include "platform/PlatformFaults.h"
 #include "ui/UnitContainerFrm.h"
 #include "ui/UnitQtText.h"
 #include "ui/UnitSkins.h"
@@ -41,6 +42,21 @@ class TestAppearance : public QObject {
     TDataContainerFrm container(nullptr, true);
     container.ReadSkinIndexFromFile("/nonexistent/jornavo.ini");
     QCOMPARE(container.SkinIndex, 0);
+    QCOMPARE(container.ActiveSkin(), 0);
+  }
+
+  void anUnreadableFileGivesAppearanceZeroAndKeepsTheIndex() {
+    QTemporaryDir dir;
+    const QString ini = dir.path() + QStringLiteral("/jornavo.ini");
+    WriteTextFile(ini, "[UI]\r\nSkinIndex=2\r\n");
+    TDataContainerFrm container(nullptr, true);
+    container.SkinIndex = 3;
+    container.ActivateSkin(3);
+    platform::SetFileFaultHook(
+        [](platform::FileOp op, const std::string&) { return op == platform::FileOp::Read; });
+    container.ReadSkinIndexFromFile(QToPath(ini));
+    platform::SetFileFaultHook(nullptr);
+    QCOMPARE(container.SkinIndex, 3);
     QCOMPARE(container.ActiveSkin(), 0);
   }
 

@@ -12,6 +12,7 @@
 
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
+#include "platform/PlatformFaults.h"
 #include "support/JournalBuilder.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitQtText.h"
@@ -154,6 +155,23 @@ class TestRun : public QObject {
     QVERIFY(
         h.Find<TLogView>("MemoLogView")->Lines().filter(QStringLiteral("nicht gefunden")).size() ==
         2);
+  }
+
+  void aLogCopyThatCannotBeWrittenIsReported() {
+    RunHarness h;
+    platform::SetFileFaultHook([](platform::FileOp op, const std::string& path) {
+      return op == platform::FileOp::Write && path.ends_with("gobdlog.txt");
+    });
+    auto seen = ClickInNextMessageBox(QStringLiteral("OK"));
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    platform::SetFileFaultHook(nullptr);
+    QVERIFY(seen->seen);
+    QCOMPARE(seen->title, QStringLiteral("Fehler"));
+    QVERIFY2(seen->message.startsWith(QStringLiteral("Die Datei \"")) &&
+                 seen->message.endsWith(
+                     QStringLiteral("gobdlog.txt\" konnte nicht gespeichert werden.")),
+             qPrintable(seen->message));
+    QCOMPARE(h.Window().CurrentPage(), 5);
   }
 
   void closingDuringARunWaitsForItsEnd() {

@@ -1,5 +1,6 @@
 // StartupTest -- start-up and shutdown: settings read and written, caption, switches, log entries.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "app/UnitGlobals.h"
 #include "log/UnitSessionLog.h"
 #include "ui/UnitQtText.h"
+#include "ui/UnitSkins.h"
 
 namespace jornavo::test {
 
@@ -141,6 +143,15 @@ class TestStartup : public QObject {
     WizardHarness h("[CONVERT]\r\nLogUnhandledItemcodes=2\r\n", {"-DONOTASKBEFORE"});
     QVERIFY(!LogUnhandledItemcodes);
     QVERIFY(!DoNotAskBefore);
+  }
+
+  void savedAppearanceIsUsedAtStart() {
+    {
+      WizardHarness h("[UI]\r\nSkinIndex=4\r\n");
+      QCOMPARE(qApp->styleSheet(), SkinStyleSheet(4));
+    }
+    WizardHarness h("[UI]\r\nSkinIndex=7\r\n");
+    QCOMPARE(qApp->styleSheet(), SkinStyleSheet(0));
   }
 
   void savedLanguageIsUsedAtStart() {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <memory>
 
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
@@ -34,7 +35,8 @@ void ToFilePage(WizardHarness& h) {
   const QString card = h.Path(QStringLiteral("card/KORAX/EJ"));
   WriteTextFile(card + QStringLiteral("/1/EJFILE.SDA"), "x");
   WriteTextFile(card + QStringLiteral("/2/EJFILE.SDA"), "x");
-  while (h.Window().CurrentPage() < 2) h.Window().NextPage();
+  while (h.Window().CurrentPage() < 2)
+    h.Window().NextPage();
   h.Window().SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
 }
 
@@ -201,6 +203,8 @@ class TestWizard : public QObject {
     WizardHarness h;
     QTemporaryDir programDir;
     platform::SetProgramFolder(QToPath(programDir.path()));
+    const std::unique_ptr<void, void (*)(void*)> unpin(
+        &programDir, [](void*) { platform::SetProgramFolder(std::string()); });
     auto seen = ClickInNextMessageBox(QStringLiteral("OK"));
     h.Window().ShowQuickGuide();
     QCOMPARE(seen->message, QStringLiteral("Die Hilfedatei ist nicht vorhanden!"));
@@ -215,7 +219,6 @@ class TestWizard : public QObject {
     const std::string folder = QToPath(programDir.path()) + "/";
     QCOMPARE(h.OpenedDocuments,
              std::vector<std::string>({folder + "hilfe.pdf", folder + "help.pdf"}));
-    platform::SetProgramFolder(std::string());
   }
 };
 

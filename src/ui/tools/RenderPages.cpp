@@ -2,16 +2,22 @@
 // Usage: jornavo-render-pages OUTPUT_DIR [SD_CARD_FOLDER]
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
 
 #include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
 #include "ui/UnitContainerFrm.h"
 #include "ui/UnitMainFrm.h"
 #include "ui/UnitQtText.h"
+#include "ui/UnitSkins.h"
+#include "ui/bsMisc.h"
 #include "util/QuarnTools.h"
 
 namespace {
@@ -45,6 +51,22 @@ QString MakeDemoCard(const QString& root) {
   return root + QStringLiteral("/KORAX");
 }
 
+// Copies the folder `source` (e.g. samples/sdcard/KORAX) to `work`/card/<its name>.
+QString CopyCard(const QString& source, const QString& work) {
+  const QDir from(source);
+  const QString target = work + QStringLiteral("/media/card/") + from.dirName();
+  QDirIterator it(from.absolutePath(), QDir::Files | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString copy = target + QLatin1Char('/') + from.relativeFilePath(file);
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    QFile::copy(file, copy);
+  }
+  QDir().mkpath(target);
+  return target;
+}
+
 bool RenderLanguage(int language, const QString& outDir, const QString& card, const QString& work) {
   const QString suffix = language == 1 ? QStringLiteral("_de") : QStringLiteral("_en");
   const QString dataDir = work + QStringLiteral("/data") + suffix;
@@ -69,7 +91,13 @@ bool RenderLanguage(int language, const QString& outDir, const QString& card, co
     w.NextPage();
     ok &= Save(w, outDir, QStringLiteral("page1_sdcard") + suffix);
     w.NextPage();
+    w.SetFolderTreeRoot(QDir::cleanPath(card + QStringLiteral("/../..")));
     w.SelectSourceFolder(card);
+    // A card without journals would stop the wizard on this page: list the demo files instead.
+    if (w.findChild<QListWidget*>(QStringLiteral("FileList"))->count() == 0) {
+      w.SelectSourceFolder(MakeDemoCard(work + QStringLiteral("/media/democard")));
+    }
+    Settle(600);  // the folder tree loads in the background
     ok &= Save(w, outDir, QStringLiteral("page2_files") + suffix);
     w.NextPage();
     w.SetSelectedPath(QDir::toNativeSeparators(dest));
@@ -89,12 +117,45 @@ bool RenderLanguage(int language, const QString& outDir, const QString& card, co
   return ok;
 }
 
+// Page 2 in each of the five appearances, and the question before a run.
+bool RenderAppearances(const QString& outDir, const QString& card, const QString& work) {
+  jornavo::InitGlobals();
+  jornavo::TMainFrmOptions options;
+  options.DataDir = jornavo::QToPath(work + QStringLiteral("/data_skins"));
+  auto* container = new jornavo::TDataContainerFrm(qApp, false);
+  bool ok = true;
+  {
+    TMainFrm w(container, options);
+    w.show();
+    while (!w.Started())
+      Settle(10);
+    w.NextPage();
+    w.NextPage();
+    w.SetFolderTreeRoot(QDir::cleanPath(card + QStringLiteral("/../..")));
+    w.SelectSourceFolder(card);
+    Settle(600);
+    for (int i = 0; i < jornavo::SkinCount; ++i) {
+      container->ActivateSkin(i);
+      ok &= Save(w, outDir, QStringLiteral("appearance%1").arg(i));
+    }
+    container->ActivateSkin(0);
+    auto box = jornavo::CreateMessageFormLocalized(
+        jornavo::Q(jornavo::Translate("Möchten Sie die Bereitstellung jetzt starten?")),
+        jornavo::mtConfirmation, jornavo::Btn(jornavo::mbYes) | jornavo::Btn(jornavo::mbNo), 0);
+    box->show();
+    ok &= Save(*box, outDir, QStringLiteral("messagebox_de"));
+  }
+  delete container;
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setQuitOnLastWindowClosed(false);
   jornavo::SetEventPump([] { QCoreApplication::processEvents(); });
   if (argc < 2) {
     std::fprintf(stderr, "usage: jornavo-render-pages OUTPUT_DIR [SD_CARD_FOLDER]\n");
@@ -104,10 +165,13 @@ int main(int argc, char* argv[]) {
   QDir().mkpath(outDir);
   QTemporaryDir work;
   if (!work.isValid()) return 1;
-  const QString card = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath()
-                                : MakeDemoCard(work.path() + QStringLiteral("/card"));
+  // A given card is copied first, so the pictures show no path of the machine they were made on.
+  const QString card = argc > 2 ? CopyCard(QString::fromLocal8Bit(argv[2]), work.path())
+                                : MakeDemoCard(work.path() + QStringLiteral("/media/card"));
   bool ok = true;
-  for (int language : {1, 2})
+  for (int language : {1, 2}) {
     ok &= RenderLanguage(language, outDir, card, work.path());
+  }
+  ok &= RenderAppearances(outDir, card, work.path());
   return ok ? 0 : 1;
 }
