@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools  # wizard
   libgtest-dev libgmock-dev                   # unit tests
   libxml2-utils 7zip libarchive-tools         # independent checks of the export
-  xvfb xauth                                  # wizard tests under a real X server
+  xvfb xauth x11-utils                        # wizard start-up test under a real X server
   libbenchmark-dev clang-14 libclang-rt-14-dev time  # benchmark, fuzzing
 )
 

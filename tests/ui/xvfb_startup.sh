@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# xvfb_startup.sh -- starts the wizard under a real X server and waits for its main window,
+# titled with the application title and the product version.
+set -u
+bin=${1:?usage: xvfb_startup.sh JORNAVO_BINARY VERSION}
+version=${2:?usage: xvfb_startup.sh JORNAVO_BINARY VERSION}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/probe.sh" <<PROBE
+#!/usr/bin/env bash
+"$bin" --data-dir "$work/data" &
+pid=\$!
+for _ in \$(seq 1 100); do
+  if xwininfo -root -tree 2>/dev/null | grep -q '"KORAX TR-GoBD $version"'; then
+    echo "window: KORAX TR-GoBD $version"
+    kill \$pid; wait \$pid 2>/dev/null
+    exit 0
+  fi
+  sleep 0.2
+done
+echo "no window titled \"KORAX TR-GoBD $version\" appeared"
+xwininfo -root -tree 2>/dev/null | head -20
+kill \$pid 2>/dev/null
+exit 1
+PROBE
+chmod +x "$work/probe.sh"
+env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x900x24" "$work/probe.sh"
