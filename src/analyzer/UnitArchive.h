@@ -1,16 +1,41 @@
 // UnitArchive -- packs one CSV journal into its password-protected ZIP archive (".dtu").
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace jornavo {
 
-// Writes `zipFileName` with one entry: `srcFile` under its bare file name, deflated at level 6
-// and encrypted with AES-256 under `password` (Windows-1252 bytes). The archive is built under a
-// temporary name beside the target and takes the target's name only once it is complete, so an
-// earlier archive is replaced whole or not at all. Raises std::runtime_error (English text,
-// never holding the password) when the archive cannot be written; nothing is left behind then.
-void WriteEncryptedArchive(const std::string& zipFileName, const std::string& srcFile,
-                           const std::string& password);
+// Builds the archive of a CSV journal while the CSV is being written, so compressing it costs
+// no time after the walk. The archive holds one entry: the bytes handed to Write, under the bare
+// file name of `csvFileName`, deflated at level 6 and encrypted with AES-256 under `password`
+// (Windows-1252 bytes). A worker thread compresses; Write hands it the bytes through a few
+// buffers of 1 MiB and waits while they are all full, so memory stays bounded however far the
+// walk runs ahead.
+//
+// The archive is written as `zipFileName` + ".part" and takes its name only when Finish
+// succeeds, so an earlier archive is replaced whole or not at all. When it cannot be written,
+// Finish raises std::runtime_error (English text, never holding the password); Abort, or the
+// destructor without Finish, stops the worker. Neither leaves anything behind.
+class TArchiveStream {
+ public:
+  TArchiveStream(const std::string& zipFileName, const std::string& csvFileName,
+                 const std::string& password);
+  ~TArchiveStream();
+  TArchiveStream(const TArchiveStream&) = delete;
+  TArchiveStream& operator=(const TArchiveStream&) = delete;
+
+  // Bytes of the entry, in order. After a failure of the worker they are dropped at once; the
+  // failure is raised by Finish.
+  void Write(std::string_view bytes);
+  // Ends the entry, waits for the worker and gives the archive its name.
+  void Finish();
+  void Abort();
+
+ private:
+  struct TWorker;
+  std::unique_ptr<TWorker> F;
+};
 
 }  // namespace jornavo

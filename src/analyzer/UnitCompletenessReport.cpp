@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdint>
 
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
@@ -20,27 +19,15 @@ constexpr size_t kNumberListLimit = 15;
 constexpr size_t kDayListLimit = 90;
 
 // A register without its date set writes 1 January 2000; such a first receipt says nothing about
-// where the journal begins. (Functions, not globals: the date helpers need their own statics.)
+// where the journal begins. (Not globals: the date helpers need their own statics.)
 int UnsetDay() {
-  return DateOf(EncodeDate(2000, 1, 1));
+  static const int day = DateOf(EncodeDate(2000, 1, 1));
+  return day;
 }
 int SearchStartDay() {
-  return DateOf(EncodeDate(2300, 12, 31));
+  static const int day = DateOf(EncodeDate(2300, 12, 31));
+  return day;
 }
-
-// Sorted and free of repeats: looked up by bisection.
-class TNumberSet {
- public:
-  void Add(int32_t n) { FItems.push_back(n); }
-  void Seal() {
-    std::sort(FItems.begin(), FItems.end());
-    FItems.erase(std::unique(FItems.begin(), FItems.end()), FItems.end());
-  }
-  bool Contains(int32_t n) const { return std::binary_search(FItems.begin(), FItems.end(), n); }
-
- private:
-  std::vector<int32_t> FItems;
-};
 
 bool AllNines(int32_t n) {
   if (n <= 0) return false;
@@ -64,121 +51,165 @@ std::string LongDateText(int day) {
                 Utf8ToCp1252(kMonths[static_cast<size_t>(m - 1)]), y);
 }
 
-struct TNumberGaps {
-  int64_t Count = 0;
-  std::vector<int32_t> FirstMissing;  // at most kNumberListLimit entries
-  bool Incomplete = false;
-};
-
-TNumberGaps FindNumberGaps(const std::vector<TReceiptSummary>& rcpts) {
-  TNumberSet skipped;  // recall and supervisor sign-on/off numbers
-  for (const TReceiptSummary& r : rcpts) {
-    if (r.CCNo != 0 && (r.FlgRecallTransaction || r.IsSupervisorSignOnOff != 0)) {
-      skipped.Add(r.CCNo);
-    }
-  }
-  skipped.Seal();
-
-  TNumberGaps gaps;
-  for (size_t i = 1; i < rcpts.size(); ++i) {
-    const int32_t c = rcpts[i].CCNo;
-    const int32_t p = rcpts[i - 1].CCNo;
-    if (c == 1 && AllNines(p)) continue;  // the counter wrapped around
-    if (c == 0 || p == 0) continue;
-    if (skipped.Contains(c) || skipped.Contains(p)) continue;
-    const int64_t step = static_cast<int64_t>(c) - p;
-    if (step < 2) continue;
-    gaps.Incomplete = true;
-    gaps.Count += step - 1;
-    for (int64_t n = p + 1; n < c && gaps.FirstMissing.size() < kNumberListLimit; ++n) {
-      gaps.FirstMissing.push_back(static_cast<int32_t>(n));
-    }
-  }
-  return gaps;
-}
-
-// The whole days from F to L on which no receipt was made, ascending.
-std::vector<int> FindOpenDays(const std::vector<TReceiptSummary>& rcpts, int& firstDay) {
-  const int unsetDay = UnsetDay();
-  int first = DateOf(rcpts.front().Date);
-  const int last = DateOf(rcpts.back().Date);
-  if (first == unsetDay) {
-    first = SearchStartDay();
-    for (const TReceiptSummary& r : rcpts) {
-      const int day = DateOf(r.Date);
-      if (day != unsetDay && day < first) first = day;
-    }
-  }
-  firstDay = first;
-  std::vector<int> open;
-  if (last < first) return open;
-
-  // One flag per day of the range: the range can span a century when the first date is 0.
-  std::vector<char> isOpen(static_cast<size_t>(last - first) + 1, 1);
-  for (const TReceiptSummary& r : rcpts) {
-    const int day = DateOf(r.Date);
-    if (day >= first && day <= last) isOpen[static_cast<size_t>(day - first)] = 0;
-  }
-  for (int day = first; day <= last; ++day) {
-    if (day != 0 && day != unsetDay && isOpen[static_cast<size_t>(day - first)]) {
-      open.push_back(day);
-    }
-  }
-  return open;
-}
-
 int ClampToInt(int64_t n) {
   return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
+int64_t FloorTo64(int64_t day) {
+  return (day >> 6) * 64;
+}
+
 }  // namespace
 
-std::vector<TReportEntry> CompletenessReportEntries(const std::vector<TReceiptSummary>& rcpts) {
-  std::vector<TReportEntry> out;
-  if (rcpts.size() < 2) return out;
+void TDaySet::Add(int day) {
+  const int64_t d = day;
+  if (FWords.empty()) {
+    FBase = FloorTo64(d);
+    FWords.assign(1, 0);
+  } else if (d < FBase) {
+    // Growing by at least the present size keeps a run of ever earlier days linear.
+    const auto need = static_cast<size_t>((FBase - FloorTo64(d)) / 64);
+    const size_t grow = std::max(need, FWords.size());
+    FWords.insert(FWords.begin(), grow, 0);
+    FBase -= static_cast<int64_t>(grow) * 64;
+  } else {
+    const auto word = static_cast<size_t>((d - FBase) / 64);
+    if (word >= FWords.size()) FWords.resize(std::max(word + 1, FWords.size() * 2), 0);
+  }
+  const auto bit = static_cast<size_t>(d - FBase);
+  FWords[bit / 64] |= uint64_t{1} << (bit % 64);
+}
 
-  for (const TReceiptSummary& r : rcpts) {
-    if (!r.WarningMsg.empty()) out.push_back({TReportEntryKind::Warning, r.WarningMsg});
+bool TDaySet::Contains(int day) const {
+  const int64_t d = day;
+  if (FWords.empty() || d < FBase) return false;
+  const auto bit = static_cast<size_t>(d - FBase);
+  if (bit / 64 >= FWords.size()) return false;
+  return (FWords[bit / 64] >> (bit % 64)) & 1;
+}
+
+void TNumberSet::Add(int32_t n) {
+  if (!FItems.empty() && FItems.back() == n) return;
+  FItems.push_back(n);
+  if (FItems.size() >= 2 * FCompacted + 64) Compact();
+}
+
+void TNumberSet::Compact() {
+  std::sort(FItems.begin(), FItems.end());
+  FItems.erase(std::unique(FItems.begin(), FItems.end()), FItems.end());
+  FCompacted = FItems.size();
+}
+
+std::vector<int32_t> TNumberSet::Sorted() const {
+  std::vector<int32_t> items = FItems;
+  std::sort(items.begin(), items.end());
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+  return items;
+}
+
+void TCompletenessReport::Add(const TReceiptSummary& receipt) {
+  const int day = DateOf(receipt.Date);
+  if (FCount == 0) {
+    FFirstDay = day;
+  } else {
+    const int32_t c = receipt.CCNo;
+    const int32_t p = FPrevCCNo;
+    const bool wrapped = c == 1 && AllNines(p);
+    if (!wrapped && c != 0 && p != 0 && static_cast<int64_t>(c) - p >= 2) FGaps.push_back({p, c});
+  }
+  FLastDay = day;
+  if (day != UnsetDay() && (!FHasEarliest || day < FEarliestDay)) {
+    FEarliestDay = day;
+    FHasEarliest = true;
+  }
+  FDays.Add(day);
+  if (!receipt.WarningMsg.empty()) FWarnings.push_back(receipt.WarningMsg);
+  if (receipt.CCNo != 0 && (receipt.FlgRecallTransaction || receipt.IsSupervisorSignOnOff != 0)) {
+    FSkipped.Add(receipt.CCNo);
+  }
+  FPrevCCNo = receipt.CCNo;
+  ++FCount;
+}
+
+size_t TCompletenessReport::HeldBytes() const {
+  size_t bytes = FDays.HeldBytes() + FSkipped.HeldBytes() + FGaps.capacity() * sizeof(TStep) +
+                 FWarnings.capacity() * sizeof(std::string);
+  for (const std::string& w : FWarnings)
+    bytes += w.capacity();
+  return bytes;
+}
+
+std::vector<TReportEntry> TCompletenessReport::Entries() const {
+  std::vector<TReportEntry> out;
+  if (FCount < 2) return out;
+
+  for (const std::string& w : FWarnings)
+    out.push_back({TReportEntryKind::Warning, w});
+
+  // The recall and sign-on/off numbers of the whole journal decide, later receipts included.
+  const std::vector<int32_t> skipped = FSkipped.Sorted();
+  const auto isSkipped = [&skipped](int32_t n) {
+    return std::binary_search(skipped.begin(), skipped.end(), n);
+  };
+  bool numbersIncomplete = false;
+  int64_t missing = 0;
+  std::vector<int32_t> firstMissing;  // at most kNumberListLimit entries
+  for (const TStep& s : FGaps) {
+    if (isSkipped(s.C) || isSkipped(s.P)) continue;
+    numbersIncomplete = true;
+    missing += static_cast<int64_t>(s.C) - s.P - 1;
+    for (int64_t n = s.P + 1; n < s.C && firstMissing.size() < kNumberListLimit; ++n) {
+      firstMissing.push_back(static_cast<int32_t>(n));
+    }
   }
 
-  const TNumberGaps gaps = FindNumberGaps(rcpts);
-  int firstDay = 0;
-  const std::vector<int> openDays = FindOpenDays(rcpts, firstDay);
+  // F is the first receipt's day, unless that is the unset date: then the earliest other day.
+  const int first = FFirstDay != UnsetDay() ? FFirstDay
+                    : FHasEarliest          ? std::min(FEarliestDay, SearchStartDay())
+                                            : SearchStartDay();
+  int64_t openCount = 0;
+  bool allSundays = true;
+  std::vector<int> listed;  // the first open days, as far as a list is written
+  for (int64_t d = first; d <= FLastDay; ++d) {
+    const auto day = static_cast<int>(d);
+    if (day == 0 || day == UnsetDay() || FDays.Contains(day)) continue;
+    ++openCount;
+    if (DayOfWeek(day) != 1) allSundays = false;
+    if (listed.size() < kDayListLimit) listed.push_back(day);
+  }
 
-  if (gaps.Incomplete) {
+  if (numbersIncomplete) {
     out.push_back({TReportEntryKind::Warning,
                    Format(Translate("Die Bonnummern sind unvollständig: Es fehlen %d Bon(s)"),
-                          ClampToInt(gaps.Count))});
-    if (gaps.Count < static_cast<int64_t>(kNumberListLimit)) {
+                          ClampToInt(missing))});
+    if (missing < static_cast<int64_t>(kNumberListLimit)) {
       std::string list = Translate("Fehlende Bonnummern:");
-      for (size_t i = 0; i < gaps.FirstMissing.size(); ++i) {
+      for (size_t i = 0; i < firstMissing.size(); ++i) {
         if (i > 0) list += ',';
-        list += std::to_string(gaps.FirstMissing[i]);
+        list += std::to_string(firstMissing[i]);
       }
       out.push_back({TReportEntryKind::Warning, list});
     }
   }
 
-  if (!openDays.empty()) {
+  if (openCount > 0) {
     out.push_back({TReportEntryKind::Warning,
                    Format(Translate("Der Datumsbereich ist unvollständig: Es fehlen %d Tage(e)"),
-                          static_cast<int>(openDays.size()))});
+                          ClampToInt(openCount))});
     // One literal, so the dictionary check finds the text.
     // clang-format off
     out.push_back({TReportEntryKind::Msg, Translate("Es kann vorkommen, dass z.B. nach Master-Reset das Datum des ersten Bons nicht gesetzt ist, so dass der Datumsbereich scheinbar unvollständig ist.")});
     // clang-format on
-    out.push_back({TReportEntryKind::Msg, Format(Translate("Das älteste ermittelte Datum ist: %s"),
-                                                 LongDateText(firstDay))});
-    const bool allSundays =
-        std::all_of(openDays.begin(), openDays.end(), [](int day) { return DayOfWeek(day) == 1; });
+    out.push_back({TReportEntryKind::Msg,
+                   Format(Translate("Das älteste ermittelte Datum ist: %s"), LongDateText(first))});
     if (allSundays) {
       out.push_back(
           {TReportEntryKind::Warning, Translate("Es handelt sich ausschließlich um Sonntage.")});
-    } else if (openDays.size() < kDayListLimit) {
+    } else if (openCount < static_cast<int64_t>(kDayListLimit)) {
       std::string list = Translate("Fehlende Tage:");
-      for (size_t i = 0; i < openDays.size(); ++i) {
+      for (size_t i = 0; i < listed.size(); ++i) {
         if (i > 0) list += ',';
-        list += ShortDateString(openDays[i]);
+        list += ShortDateString(listed[i]);
       }
       out.push_back({TReportEntryKind::Warning, list});
     }
@@ -186,8 +217,8 @@ std::vector<TReportEntry> CompletenessReportEntries(const std::vector<TReceiptSu
   return out;
 }
 
-void WriteCompletenessReport(const std::vector<TReceiptSummary>& rcpts) {
-  for (const TReportEntry& e : CompletenessReportEntries(rcpts)) {
+void TCompletenessReport::Write() const {
+  for (const TReportEntry& e : Entries()) {
     if (e.Kind == TReportEntryKind::Warning) {
       LogWarning(e.Text);
     } else {

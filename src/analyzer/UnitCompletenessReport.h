@@ -1,6 +1,8 @@
 // UnitCompletenessReport -- gaps in the receipt numbers and days without receipts, for the log.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,70 @@ struct TReportEntry {
   std::string Text;  // Windows-1252, translated and formatted
 };
 
-// The entries of the report in log order: the walk's receipt warnings, the number report, the
-// day report. `rcpts` are all receipts of the journal in file order (skipped copies included).
-// Empty for fewer than two receipts.
-std::vector<TReportEntry> CompletenessReportEntries(const std::vector<TReceiptSummary>& rcpts);
+// The days on which a receipt was made: one bit per day over the range seen so far.
+class TDaySet {
+ public:
+  void Add(int day);
+  bool Contains(int day) const;
+  size_t HeldBytes() const { return FWords.capacity() * sizeof(uint64_t); }
 
-// Writes those entries to the session log (LogMsg / LogWarning).
-void WriteCompletenessReport(const std::vector<TReceiptSummary>& rcpts);
+ private:
+  int64_t FBase = 0;  // the day of bit 0 of the first word, a multiple of 64
+  std::vector<uint64_t> FWords;
+};
+
+// Receipt numbers, free of repeats once sorted; the additions are sorted in batches, so the
+// set holds little more than its distinct numbers whatever the order they come in.
+class TNumberSet {
+ public:
+  void Add(int32_t n);
+  std::vector<int32_t> Sorted() const;
+  size_t HeldBytes() const { return FItems.capacity() * sizeof(int32_t); }
+
+ private:
+  void Compact();
+  std::vector<int32_t> FItems;
+  size_t FCompacted = 0;  // size after the last sorting
+};
+
+// Fed with every receipt of a journal in file order (skipped copies included) as it closes; it
+// keeps what the report needs of them: the first, last and earliest days, the set of receipt
+// days, the recall and sign-on/off numbers, the steps in the numbers that may be gaps and the
+// walk's receipt warnings. Its memory follows the days, the gaps and the special receipts, not
+// the number of receipts.
+class TCompletenessReport {
+ public:
+  void Add(const TReceiptSummary& receipt);
+
+  // The entries in log order: the receipt warnings, the number report, the day report. Empty for
+  // fewer than two receipts.
+  std::vector<TReportEntry> Entries() const;
+  // Writes those entries to the session log (LogMsg / LogWarning).
+  void Write() const;
+
+  size_t ReceiptCount() const { return FCount; }
+  size_t GapCount() const { return FGaps.size(); }  // steps kept until the end
+  // The capacity of everything it keeps, in bytes.
+  size_t HeldBytes() const;
+
+ private:
+  // A step from P to C of 2 or more in consecutive receipts, neither 0 and no wrap of the
+  // counter; a gap unless P or C turns out to be a recall or sign-on/off number.
+  struct TStep {
+    int32_t P;
+    int32_t C;
+  };
+
+  size_t FCount = 0;
+  int32_t FPrevCCNo = 0;
+  int FFirstDay = 0;
+  int FLastDay = 0;
+  int FEarliestDay = 0;  // the earliest day other than 1 January 2000
+  bool FHasEarliest = false;
+  TDaySet FDays;
+  TNumberSet FSkipped;  // recall and supervisor sign-on/off numbers
+  std::vector<TStep> FGaps;
+  std::vector<std::string> FWarnings;
+};
 
 }  // namespace jornavo

@@ -132,9 +132,19 @@ void TFileAnalyzer::WriteRecordDump(std::string_view bytes) const {
   static const std::string kShort = Utf8ToCp1252("Falsche Zeilengröße");
   static const std::string kNoBreak = "Kein Zeilenumbruch";
   static const char kHex[] = "0123456789ABCDEF";
+  // A debug aid only: a failure to write it must not stop the conversion. Written in pieces, as
+  // the dump is nearly three times the journal's size; it takes its name once complete.
+  const auto file = platform::OutputFile::Create("srcfile.debug.txt");
+  if (!file) return;
+  constexpr size_t kPiece = 1 << 16;
   std::string out;
-  out.reserve(bytes.size() / kDumpBlock * (kDumpBytes * 3 + 2) + 64);
+  out.reserve(kPiece + 128);
+  size_t released = 0;
   for (size_t pos = 0; pos < bytes.size(); pos += kDumpBlock) {
+    if (pos - released >= kResidentWindow) {
+      FMap->Release(released, pos);
+      released = pos;
+    }
     const std::string_view block = bytes.substr(pos, kDumpBlock);
     if (block.size() < kDumpBlock) {
       out += kShort;
@@ -149,9 +159,12 @@ void TFileAnalyzer::WriteRecordDump(std::string_view bytes) const {
       }
     }
     out += "\r\n";
+    if (out.size() >= kPiece) {
+      if (!file->Write(out)) return;
+      out.clear();
+    }
   }
-  // A debug aid only: a failure to write it must not stop the conversion.
-  platform::WriteWholeFile("srcfile.debug.txt", out);
+  if (file->Write(out)) file->Close();
 }
 
 bool TFileAnalyzer::IsFiscalMode() const {
@@ -187,7 +200,6 @@ int TFileAnalyzer::Execute() {
   FCurrRowIdx = 0;
   ModelType = mtNotSet;
   if (FFatalError) return -1;
-  FDebugList.clear();
   TJournalOutput::BackupEarlierCsv(DestFileName(), BackupFileName());
 
   if (!IsFiscalMode()) {
@@ -211,8 +223,10 @@ int TFileAnalyzer::Execute() {
     };
   }
   if (DebugMode) {
+    // Both grow record by record as the walk goes (the list is not kept in memory).
     ForceFolders(Params.DestPath);
     platform::WriteWholeFile(DebugTraceFileName(), {});
+    platform::WriteWholeFile(DebugListFileName(), {});
   }
 
   try {
@@ -224,8 +238,6 @@ int TFileAnalyzer::Execute() {
       LogMsg(StringToHex(std::string(SrcLine(static_cast<size_t>(FCurrRowIdx)))));
     }
   }
-  if (DebugMode) WriteDebugListFile();
-
   if (FFatalError) {
     // The rows streamed so far are dropped with their file: nothing of this journal is written.
     FRcptsWritten = 0;
@@ -238,25 +250,10 @@ int TFileAnalyzer::Execute() {
   return 0;
 }
 
-void TFileAnalyzer::WriteDebugListFile() {
-  ForceFolders(Params.DestPath);
-  std::string text;
-  for (const auto& line : FDebugList) {
-    text += line;
-    text += "\r\n";
-  }
-  platform::WriteWholeFile(DebugListFileName(), text);
-}
-
 void TFileAnalyzer::ComputeDateRange() {
-  FMindate = EncodeDate(2300, 12, 31);
-  FMaxDate = 0;
-  FRegRcpts = 0;
-  for (const auto& r : FData) {
-    if (r.Date > FMaxDate) FMaxDate = r.Date;
-    if (r.Date < FMindate && !r.IsReset) FMindate = r.Date;
-    if (r.IsRegmode) ++FRegRcpts;
-  }
+  FMindate = FTotals.MinDate();
+  FMaxDate = FTotals.MaxDate();
+  FRegRcpts = FTotals.RegRcpts();
 }
 
 void TFileAnalyzer::WriteSummary() const {
@@ -269,10 +266,10 @@ void TFileAnalyzer::WriteSummary() const {
     LogMsg(Format(Translate("Datumsbereich: %s - %s"), ShortDateString(FMindate),
                   ShortDateString(FMaxDate)));
   }
-  if (FData.empty()) {
+  if (FTotals.Count() == 0) {
     LogMsg(Translate("Es wurden keine Bons identifiziert"));
   } else {
-    LogMsg(Format(Translate("Gesamtanzahl Bons: %d"), static_cast<int>(FData.size())));
+    LogMsg(Format(Translate("Gesamtanzahl Bons: %d"), static_cast<int>(FTotals.Count())));
   }
   if (FRegRcpts == 0) {
     LogMsg(Translate("Es sind keine umsatzrelevanten Bons vorhanden."));

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analyzer/UnitCompletenessReport.h"
 #include "analyzer/UnitReceiptSummary.h"
 #include "receipt/UnitReceipt.h"
 #include "run/UnitSelectedParams.h"
@@ -25,16 +26,19 @@ class TJournalOutput;
 // cannot be read), Execute once, read DestFileName, ZipFileName, XMLList and RcptsWritten.
 //
 // The walk streams: each receipt, once closed (UpdateLineData + ReNumberLines), is handed with
-// its ownership to the receipt consumer, and only its TReceiptSummary stays in Receipts(). The
+// its ownership to the receipt consumer. What stays of it is fed to running totals and to the
+// completeness report, and its TReceiptSummary is kept until the next receipt closes. The
 // default consumer is the output step, which writes the receipt's CSV rows at once into
 // DestFileName + ".part"; that file becomes DestFileName at the end of a successful Execute and
 // is deleted when the walk fails.
 class TFileAnalyzer : public TReceiptOwner {
  public:
-  // Takes the closed receipt; `summary` is its entry in Receipts(), already appended, which the
-  // consumer may complete (ClerkCode after writing, IsCopy, Written).
+  // Takes the closed receipt and its summary, which the consumer may complete (ClerkCode after
+  // writing, IsCopy, Written) before the totals and the report take it.
   using TReceiptConsumer =
       std::function<void(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary)>;
+  // Sees each receipt's summary as the consumer left it.
+  using TReceiptObserver = std::function<void(const TReceiptSummary& summary)>;
 
   TFileAnalyzer(const std::string& aFileName, int aIdx, const TSelectedParams& aParams);
   ~TFileAnalyzer() override;
@@ -71,13 +75,17 @@ class TFileAnalyzer : public TReceiptOwner {
   std::string_view SrcLine(size_t index) const;
   int32_t CurrRowIdx() const { return FCurrRowIdx; }
 
-  // One summary per receipt of the walk, in file order (the original receipt list).
-  const std::vector<TReceiptSummary>& Receipts() const { return FData; }
-  const std::vector<std::string>& DebugList() const { return FDebugList; }
+  // The receipts the walk closed so far, skipped copies included.
+  size_t ReceiptCount() const { return FTotals.Count(); }
+  // The last receipt handed to the consumer, as the consumer left it; null before the first.
+  // While the consumer runs, that is the receipt before the one it was given.
+  const TReceiptSummary* LastReceipt() const { return FTotals.Count() > 0 ? &FLast : nullptr; }
+  const TCompletenessReport& Completeness() const { return FCompleteness; }
 
   // Replaces the output step as the receiver of closed receipts (tests). With a consumer set,
   // Execute still walks, summarises and logs, but writes no output of its own.
   void SetReceiptConsumer(TReceiptConsumer consumer) { FConsumer = std::move(consumer); }
+  void SetReceiptObserver(TReceiptObserver observer) { FObserver = std::move(observer); }
 
   // Opening steps, usable on their own.
   bool IsFiscalMode() const;  // the first record begins with the mode byte 0x09
@@ -108,7 +116,6 @@ class TFileAnalyzer : public TReceiptOwner {
   bool CopyMarkerTest() const;
   bool LineDataTest(int remaining, int lineDataCount) const;
   void TraceRecord(size_t index, std::string_view record, bool isHeader);
-  void WriteDebugListFile();
   void ComputeDateRange();
   void WriteSummary() const;
 
@@ -123,14 +130,16 @@ class TFileAnalyzer : public TReceiptOwner {
   size_t FRecordCount = 0;
   bool FRegular = true;
   std::vector<uint32_t> FLineEnd;
-  std::vector<TReceiptSummary> FData;
+  TReceiptTotals FTotals;
+  TCompletenessReport FCompleteness;
+  TReceiptSummary FLast;
   TDateTime FMindate = 0;
   TDateTime FMaxDate = 0;
   int32_t FRegRcpts = 0;
   int32_t FRcptsWritten = 0;
   int32_t FCurrRowIdx = 0;
-  std::vector<std::string> FDebugList;
   TReceiptConsumer FConsumer;
+  TReceiptObserver FObserver;
   std::unique_ptr<TJournalOutput> FOutput;
 };
 

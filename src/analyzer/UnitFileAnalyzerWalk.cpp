@@ -62,7 +62,9 @@ void TFileAnalyzer::Walk() {
   int remaining = 0;
   std::unique_ptr<TReceipt> current;
   // The records behind the cursor are not read again: their pages of the mapped file may go.
-  constexpr int32_t kReleaseStep = 1 << 16;
+  // Every 8192 records (about 280 KB): a wider step let the resident part of a large journal
+  // grow by megabytes.
+  constexpr int32_t kReleaseStep = 1 << 13;
   int32_t nextRelease = kReleaseStep;
   size_t released = 0;
 
@@ -105,10 +107,15 @@ void TFileAnalyzer::Walk() {
 void TFileAnalyzer::CloseReceipt(std::unique_ptr<TReceipt>& receipt) {
   receipt->UpdateLineData();
   receipt->ReNumberLines();
-  FData.push_back(TReceiptSummary::Of(*receipt));
-  // The consumer owns the receipt from here on; the walk keeps only its summary.
-  FConsumer(std::move(receipt), FData.back());
+  TReceiptSummary summary = TReceiptSummary::Of(*receipt);
+  // The consumer owns the receipt from here on; the walk keeps only what the totals and the
+  // report take of it, and the summary until the next receipt.
+  FConsumer(std::move(receipt), summary);
   receipt.reset();
+  FTotals.Add(summary);
+  FCompleteness.Add(summary);
+  if (FObserver) FObserver(summary);
+  FLast = std::move(summary);
 }
 
 bool TFileAnalyzer::ProbeHeader(size_t index, uint8_t& mode) {
@@ -184,19 +191,18 @@ bool TFileAnalyzer::LineDataTest(int remaining, int lineDataCount) const {
 
 void TFileAnalyzer::TraceRecord(size_t index, std::string_view record, bool isHeader) {
   if (!DebugMode) return;
-  const size_t first = FDebugList.size();
-  if (isHeader) FDebugList.push_back("HEADER : " + std::string(64, '*'));
-  std::string source = Format("%.6d SOURCE : ", static_cast<int>(index));
-  for (char ch : record)
-    source += static_cast<uint8_t>(ch) < 32 ? '\xB7' : ch;  // "·"
-  FDebugList.push_back(std::move(source));
-  FDebugList.push_back(Format("%.6d CONVERT: ", static_cast<int>(index)) +
-                       StringToHex(std::string(record)));
-  // Appended as it happens, so a trace survives a crash in the record that follows.
   std::string text;
-  for (size_t i = first; i < FDebugList.size(); ++i)
-    text += FDebugList[i] + "\r\n";
+  if (isHeader) text = "HEADER : " + std::string(64, '*') + "\r\n";
+  text += Format("%.6d SOURCE : ", static_cast<int>(index));
+  for (char ch : record)
+    text += static_cast<uint8_t>(ch) < 32 ? '\xB7' : ch;  // "·"
+  text += "\r\n";
+  text += Format("%.6d CONVERT: ", static_cast<int>(index)) + StringToHex(std::string(record));
+  text += "\r\n";
+  // Appended as it happens, so the trace survives a crash in the record that follows; the debug
+  // list holds the same lines, and keeping them in memory would grow with the journal.
   platform::AppendToFile(DebugTraceFileName(), text);
+  platform::AppendToFile(DebugListFileName(), text);
 }
 
 }  // namespace jornavo

@@ -33,7 +33,7 @@ TJournalOutput::TJournalOutput(TFileAnalyzer& owner)
     : FOwner(owner), FWriter(owner.Params.ECRNumber) {}
 
 TJournalOutput::~TJournalOutput() {
-  if (FFile) Abort();
+  if (FFile || FArchive) Abort();
 }
 
 std::string TJournalOutput::PartFileName() const {
@@ -49,18 +49,17 @@ void TJournalOutput::BackupEarlierCsv(const std::string& destFileName,
 }
 
 void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary) {
-  const auto& all = FOwner.FData;
-  const size_t i = all.size() - 1;
-  if (i > 0) {
-    const TReceiptSummary& prev = all[i - 1];
-    if (SameReceipt(receipt->Header, prev)) {
+  // The receipt before this one, as it was written.
+  const TReceiptSummary* prev = FOwner.LastReceipt();
+  if (prev != nullptr) {
+    if (SameReceipt(receipt->Header, *prev)) {
       receipt->IsCopy = true;
       summary.IsCopy = true;
     }
-    if (receipt->IsCopy && receipt->Header.CCNo == prev.CCNo) return;  // a repeated copy
+    if (receipt->IsCopy && receipt->Header.CCNo == prev->CCNo) return;  // a repeated copy
   }
   if (!FOpened) OpenPartFile();
-  if (ExtractMode && i == 0) FWriter.AppendHeaderRow(FBuffer);
+  if (ExtractMode && prev == nullptr) FWriter.AppendHeaderRow(FBuffer);
   FWriter.AppendReceiptRows(*receipt, FBuffer);
   ++FOwner.FRcptsWritten;
   summary.ClerkCode = receipt->Header.ClerkCode;  // a sign-on/off row may have changed it
@@ -80,7 +79,15 @@ void TJournalOutput::OpenPartFile() {
   }
   // The file is written under PartFileName() and takes its final name only at Close.
   FFile = platform::OutputFile::Create(FOwner.DestFileName());
-  if (!FFile) SetError(Format("Can't create file \"%s\"", FOwner.DestFileName()));
+  if (!FFile) {
+    SetError(Format("Can't create file \"%s\"", FOwner.DestFileName()));
+    return;
+  }
+  // Packed while the walk goes on, so the archive is ready soon after the CSV.
+  if (!ExtractMode) {
+    FArchive = std::make_unique<TArchiveStream>(FOwner.ZipFileName(), FOwner.DestFileName(),
+                                                ArchivePassword);
+  }
 }
 
 void TJournalOutput::SetError(const std::string& text) {
@@ -89,15 +96,21 @@ void TJournalOutput::SetError(const std::string& text) {
 
 void TJournalOutput::Flush() {
   // After a failure the rows are dropped at once, so memory stays bounded to the end.
-  if (FFile && FError.empty() && !FFile->Write(FBuffer)) {
-    SetError(Format("Can't write file \"%s\"", FOwner.DestFileName()));
+  if (FFile && FError.empty()) {
+    if (FFile->Write(FBuffer)) {
+      if (FArchive) FArchive->Write(FBuffer);
+    } else {
+      SetError(Format("Can't write file \"%s\"", FOwner.DestFileName()));
+      FArchive.reset();  // no archive without its CSV; the worker stops now
+    }
   }
   FBuffer.clear();
 }
 
 void TJournalOutput::Abort() {
   FBuffer.clear();
-  FFile.reset();  // an unclosed file is removed
+  FArchive.reset();  // an unfinished archive is given up and removed
+  FFile.reset();     // an unclosed file is removed
   if (FOpened) platform::DeleteFile(PartFileName());
 }
 
@@ -117,7 +130,7 @@ void TJournalOutput::Finish() {
   const std::string destFileName = FOwner.DestFileName();
   FOwner.XMLList =
       MakeTableDescription(destFileName, FOwner.FFileIdx, FOwner.FMindate, FOwner.FMaxDate);
-  WriteCompletenessReport(FOwner.FData);
+  FOwner.Completeness().Write();
 
   if (!FError.empty()) {
     Abort();
@@ -127,14 +140,16 @@ void TJournalOutput::Finish() {
   const bool saved = FFile->Close();
   FFile.reset();
   FOpened = false;
+  std::unique_ptr<TArchiveStream> archive = std::move(FArchive);
   if (!saved) {
+    archive.reset();
     platform::DeleteFile(PartFileName());
     throw std::runtime_error(Format("Can't write file \"%s\"", destFileName));
   }
 
   if (!ExtractMode) {
     // On failure the exception leaves the plain CSV in place.
-    WriteEncryptedArchive(FOwner.ZipFileName(), destFileName, ArchivePassword);
+    archive->Finish();
     platform::DeleteFile(destFileName);
   } else {
     LogMsg(Format(Translate("Schreibe Zieldatei \"%s\""), destFileName));

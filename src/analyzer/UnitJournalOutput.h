@@ -12,14 +12,17 @@ namespace jornavo {
 namespace platform {
 class OutputFile;
 }
+class TArchiveStream;
 class TFileAnalyzer;
 class TReceipt;
 
 // Receives the closed receipts of the walk in file order. Each receipt is checked against the
 // summary of the one before it (copy detection: same number, date, time, clerk and record
 // counts), a repeated copy is skipped, and the rows of every other receipt go straight to
-// PartFileName() in the destination folder. Finish, after the walk and its summary, writes the
-// table description and the completeness report, gives the CSV its final name and packs it.
+// PartFileName() in the destination folder and, unless in extraction mode, to the archive being
+// packed beside it at the same time. Finish, after the walk and its summary, writes the table
+// description and the completeness report, gives the CSV its final name and the archive its
+// own, and then removes the plain CSV.
 class TJournalOutput {
  public:
   explicit TJournalOutput(TFileAnalyzer& owner);
@@ -30,13 +33,14 @@ class TJournalOutput {
   // Moves an earlier CSV of the same name to the backup name; failures are ignored.
   static void BackupEarlierCsv(const std::string& destFileName, const std::string& backupName);
 
-  // `summary` is the receipt's entry in the analyser's receipt list (the last one).
+  // `summary` is the receipt's own, completed here once it is written; the receipt before it is
+  // the analyser's LastReceipt().
   void Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary);
 
   // Raises std::runtime_error when the CSV or the archive cannot be written. The CSV takes
   // its final name only when it is complete; when the archive fails, the CSV stays.
   void Finish();
-  // Removes the unfinished CSV (the walk failed).
+  // Removes the unfinished CSV and gives up its archive (the walk failed).
   void Abort();
 
   std::string PartFileName() const;
@@ -49,7 +53,8 @@ class TJournalOutput {
   TFileAnalyzer& FOwner;
   TCsvJournalWriter FWriter;
   std::unique_ptr<platform::OutputFile> FFile;
-  std::string FBuffer;       // rows not yet handed to the file, reused
+  std::unique_ptr<TArchiveStream> FArchive;  // packs the CSV's bytes as they are written
+  std::string FBuffer;                       // rows not yet handed to the file, reused
   std::string FError;        // the first failure to create or write the CSV; raised at the save
   std::string FFolderError;  // the destination folder could not be made; raised first
   bool FOpened = false;

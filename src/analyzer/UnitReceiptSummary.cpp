@@ -1,5 +1,4 @@
-// UnitReceiptSummary -- what stays of a receipt once it is written: the completeness report's
-// input.
+// UnitReceiptSummary -- what the analyser needs of a closed receipt, and its running totals.
 #include "analyzer/UnitReceiptSummary.h"
 
 #include "receipt/UnitReceipt.h"
@@ -23,6 +22,21 @@ TReceiptSummary TReceiptSummary::Of(const TReceipt& receipt) {
   s.FlgRecallTransaction = receipt.FlgRecallTransaction();
   s.WarningMsg = receipt.FwarningMsg;
   return s;
+}
+
+void TReceiptTotals::Add(const TReceiptSummary& receipt) {
+  ++FCount;
+  if (receipt.Date > FMaxDate) FMaxDate = receipt.Date;
+  if (!receipt.IsReset && (!FHasMin || receipt.Date < FMinDate)) {
+    FMinDate = receipt.Date;
+    FHasMin = true;
+  }
+  if (receipt.IsRegmode) ++FRegRcpts;
+}
+
+TDateTime TReceiptTotals::MinDate() const {
+  if (FHasMin && FMinDate < EncodeDate(2300, 12, 31)) return FMinDate;
+  return EncodeDate(2300, 12, 31);
 }
 
 }  // namespace jornavo

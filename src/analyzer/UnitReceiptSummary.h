@@ -1,7 +1,7 @@
-// UnitReceiptSummary -- what stays of a receipt once it is written: the completeness report's
-// input.
+// UnitReceiptSummary -- what the analyser needs of a closed receipt, and its running totals.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,10 +11,10 @@ namespace jornavo {
 
 class TReceipt;
 
-// The walk hands every closed receipt to the output step and keeps only this small record, in
-// file order, one per receipt (written or skipped as a repeated copy). The copy detection of the
-// next receipt, the date range, the counts and the completeness report all work from it, so a
-// journal's memory does not grow with its receipts' lines.
+// The values of one closed receipt that outlive it: the receipt goes to the output step and is
+// dropped, its summary feeds the totals and the completeness report, and the summary of the
+// last receipt stays until the next one is closed (the copy detection compares with it). No list
+// of summaries is kept, so a journal's memory does not grow with its receipts.
 struct TReceiptSummary {
   TDateTime Date = 0;  // Header.Date
   TDateTime Time = 0;  // Header.Time
@@ -40,6 +40,23 @@ struct TReceiptSummary {
   static TReceiptSummary Of(const TReceipt& receipt);
 };
 
-static_assert(sizeof(TReceiptSummary) <= 64, "a receipt summary must stay small");
+// The date range and the counts of a journal, fed with every receipt in file order.
+class TReceiptTotals {
+ public:
+  void Add(const TReceiptSummary& receipt);
+
+  // 31 December 2300 until a receipt that is no reset comes; a zero date counts like any other.
+  TDateTime MinDate() const;
+  TDateTime MaxDate() const { return FMaxDate; }  // 0 without receipts
+  int32_t RegRcpts() const { return FRegRcpts; }
+  size_t Count() const { return FCount; }
+
+ private:
+  bool FHasMin = false;
+  TDateTime FMinDate = 0;
+  TDateTime FMaxDate = 0;
+  int32_t FRegRcpts = 0;
+  size_t FCount = 0;
+};
 
 }  // namespace jornavo

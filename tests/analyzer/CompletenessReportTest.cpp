@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,18 +42,22 @@ const char* const DayNote =
     "Es kann vorkommen, dass z.B. nach Master-Reset das Datum des ersten Bons nicht gesetzt ist, "
     "so dass der Datumsbereich scheinbar unvollständig ist.";
 
-std::vector<TReceiptSummary> Summaries(const std::vector<Rcpt>& rcpts) {
-  std::vector<TReceiptSummary> out;
-  for (const Rcpt& r : rcpts) {
-    TReceiptSummary s;
-    s.CCNo = r.ccno;
-    s.Date = r.date + 0.5;  // a time of day must not matter
-    s.FlgRecallTransaction = r.recall;
-    s.IsSupervisorSignOnOff = r.signOnOff;
-    s.WarningMsg = r.warning;
-    out.push_back(s);
-  }
-  return out;
+TReceiptSummary Summary(const Rcpt& r) {
+  TReceiptSummary s;
+  s.CCNo = r.ccno;
+  s.Date = r.date + 0.5;  // a time of day must not matter
+  s.FlgRecallTransaction = r.recall;
+  s.IsSupervisorSignOnOff = r.signOnOff;
+  s.WarningMsg = r.warning;
+  return s;
+}
+
+// The report fed with the receipts in order, as the walk feeds it.
+TCompletenessReport ReportOf(const std::vector<Rcpt>& rcpts) {
+  TCompletenessReport report;
+  for (const Rcpt& r : rcpts)
+    report.Add(Summary(r));
+  return report;
 }
 
 std::string Describe(const std::vector<TReportEntry>& entries) {
@@ -76,7 +82,7 @@ class CompletenessReportTest : public ::testing::Test {
     std::vector<TReportEntry> want;
     for (const Expected& e : expected)
       want.push_back({e.kind, Utf8ToCp1252(e.text)});
-    EXPECT_EQ(Describe(CompletenessReportEntries(Summaries(rcpts))), Describe(want)) << name;
+    EXPECT_EQ(Describe(ReportOf(rcpts).Entries()), Describe(want)) << name;
   }
 };
 
@@ -173,8 +179,7 @@ TEST_F(CompletenessReportTest, MissingDays) {
 TEST_F(CompletenessReportTest, NinetyOpenDaysOrMoreAreNotListed) {
   for (const int open : {89, 90}) {
     // A Monday and the Monday after `open` missing days: never only Sundays.
-    const std::vector<TReportEntry> entries =
-        CompletenessReportEntries(Summaries({{1, Mon}, {2, Mon + open + 1}}));
+    const std::vector<TReportEntry> entries = ReportOf({{1, Mon}, {2, Mon + open + 1}}).Entries();
     ASSERT_FALSE(entries.empty()) << open;
     EXPECT_EQ(entries.front().Text, Utf8ToCp1252("Der Datumsbereich ist unvollständig: Es fehlen " +
                                                  std::to_string(open) + " Tage(e)"));
@@ -203,7 +208,7 @@ TEST_F(CompletenessReportTest, ReceiptWarningsComeFirstAndOnlyFromTwoReceiptsOn)
 
 TEST_F(CompletenessReportTest, WritesWarningsAndMessagesToTheSessionLog) {
   test::LogCapture log;
-  WriteCompletenessReport(Summaries({{1, Fri}, {3, Sun}}));
+  ReportOf({{1, Fri}, {3, Sun}}).Write();
   // Missing number 2 (count and list), missing Saturday (count and list); note and oldest date
   // are messages.
   EXPECT_EQ(log.WarningCount(), 4);
@@ -217,16 +222,16 @@ TEST_F(CompletenessReportTest, WritesWarningsAndMessagesToTheSessionLog) {
 TEST_F(CompletenessReportTest, StaysFastForHugeRangesAndManyReceipts) {
   // A journal of 300000 receipts whose first one is dated 0: about 44000 open days and one
   // membership test per pair against 100000 recall numbers.
-  std::vector<TReceiptSummary> rcpts = Summaries({{1, 0}});
+  const auto start = std::chrono::steady_clock::now();
+  TCompletenessReport report = ReportOf({{1, 0}});
   for (int i = 2; i <= 300000; ++i) {
     TReceiptSummary s;
     s.CCNo = i % 999999;
     s.Date = Fri + i / 1000;
     s.FlgRecallTransaction = i % 3 == 0;
-    rcpts.push_back(s);
+    report.Add(s);
   }
-  const auto start = std::chrono::steady_clock::now();
-  const std::vector<TReportEntry> entries = CompletenessReportEntries(rcpts);
+  const std::vector<TReportEntry> entries = report.Entries();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start)
                       .count();
@@ -234,6 +239,102 @@ TEST_F(CompletenessReportTest, StaysFastForHugeRangesAndManyReceipts) {
   ASSERT_EQ(entries.size(), 3u) << Describe(entries);
   EXPECT_EQ(entries[0].Text, Utf8ToCp1252("Der Datumsbereich ist unvollständig: Es fehlen " +
                                           std::to_string(static_cast<int>(Fri) - 2) + " Tage(e)"));
+}
+
+// The report sees each receipt once, in file order, and keeps no list of them: what a later
+// receipt shows (an earlier date, a recall number) must still reach the result.
+TEST_F(CompletenessReportTest, LaterReceiptsStillDecide) {
+  struct Case {
+    const char* name;
+    std::vector<Rcpt> rcpts;
+    std::vector<Expected> expected;
+  } cases[] = {
+      {"the earliest day comes after the unset first date",
+       {{1, Jan1st2000}, {2, Mon}, {3, Fri}, {4, Mon}},
+       {{W, "Der Datumsbereich ist unvollständig: Es fehlen 2 Tage(e)"},
+        {M, DayNote},
+        {M, "Das älteste ermittelte Datum ist: Freitag, 19. März 2021"},
+        {W, "Fehlende Tage:20.03.2021,21.03.2021"}}},
+      {"days far after and far before the range do not close it",
+       {{1, Fri}, {2, Fri + 1000}, {3, Fri - 1000}, {4, Mon}},
+       {{W, "Der Datumsbereich ist unvollständig: Es fehlen 2 Tage(e)"},
+        {M, DayNote},
+        {M, "Das älteste ermittelte Datum ist: Freitag, 19. März 2021"},
+        {W, "Fehlende Tage:20.03.2021,21.03.2021"}}},
+      {"a sign-off after the step exempts its number",
+       {{3, Fri}, {9, Fri}, {10, Fri}, {9, Fri, false, 2}},
+       {}},
+      {"only the step without a special number counts",
+       {{1, Fri}, {4, Fri}, {5, Fri, true}, {8, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 2 Bon(s)"},
+        {W, "Fehlende Bonnummern:2,3"}}},
+      {"the list takes the first 14 of several gaps",
+       {{1, Fri}, {10, Fri}, {11, Fri}, {17, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 13 Bon(s)"},
+        {W, "Fehlende Bonnummern:2,3,4,5,6,7,8,9,12,13,14,15,16"}}},
+  };
+  for (const Case& c : cases)
+    Check(c.name, c.rcpts, c.expected);
+}
+
+TEST_F(CompletenessReportTest, SpecialNumbersAreFoundInAnyOrderAndAmount) {
+  // Thousands of sign-on numbers in no order and with repeats, between an early recall number
+  // and the step out of it at the end, which must stay exempt, and a plain gap, which must not.
+  TCompletenessReport report;
+  report.Add(Summary({7, Fri, true}));
+  for (int i = 0; i < 5000; ++i) {
+    report.Add(Summary({100000 + (i * 7919) % 3000, Fri, false, 1}));
+  }
+  for (const Rcpt& r : std::vector<Rcpt>{{7, Fri}, {12, Fri}, {13, Fri}, {16, Fri}}) {
+    report.Add(Summary(r));
+  }
+  const std::vector<TReportEntry> entries = report.Entries();
+  ASSERT_EQ(entries.size(), 2u) << Describe(entries);
+  EXPECT_EQ(entries[0].Text, Utf8ToCp1252("Die Bonnummern sind unvollständig: Es fehlen 2 Bon(s)"));
+  EXPECT_EQ(entries[1].Text, "Fehlende Bonnummern:14,15");
+}
+
+TEST(DaySet, HoldsTheDaysItWasGivenAndNoOther) {
+  // Runs forwards, backwards, across the zero day and with long jumps both ways.
+  const std::vector<int> days = {44274, 44275, 44200, 44400, 0, 70000, -5, 64, 63, -64, -65, 1};
+  TDaySet set;
+  std::set<int> want;
+  for (const int d : days) {
+    set.Add(d);
+    want.insert(d);
+  }
+  for (int d = -200; d <= 70100; ++d) {
+    ASSERT_EQ(set.Contains(d), want.count(d) == 1) << "day " << d;
+  }
+}
+
+// A year of receipts at two sizes: the report keeps the same, small amount either way.
+TEST_F(CompletenessReportTest, MemoryFollowsDaysGapsAndSpecialReceiptsNotReceipts) {
+  constexpr int kDays = 300;
+  const auto feed = [](int perDay) {
+    auto report = std::make_unique<TCompletenessReport>();
+    int32_t number = 0;
+    for (int day = 0; day < kDays; ++day) {
+      for (int k = 0; k < perDay; ++k) {
+        ++number;
+        if (day % 10 == 5 && k == perDay / 2) ++number;  // a lost receipt number
+        // Every day begins with a supervisor sign-on.
+        report->Add(Summary({number, Fri + day, false, static_cast<uint8_t>(k == 0 ? 1 : 0)}));
+      }
+    }
+    return report;
+  };
+  const auto small = feed(10);
+  const auto large = feed(1000);
+  ASSERT_EQ(large->ReceiptCount(), 300000u);
+  EXPECT_EQ(large->GapCount(), kDays / 10u);
+  EXPECT_EQ(large->HeldBytes(), small->HeldBytes());
+  EXPECT_LT(large->HeldBytes(), 16u * 1024) << "a list of receipts would need megabytes";
+
+  const std::vector<TReportEntry> entries = large->Entries();
+  ASSERT_EQ(entries.size(), 1u) << Describe(entries);
+  EXPECT_EQ(entries[0].Text,
+            Utf8ToCp1252("Die Bonnummern sind unvollständig: Es fehlen 30 Bon(s)"));
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(Loading, RejectedModelEndsTheFile) {
     j.Receipt({.mode = 9}).Line(text);
     TFileAnalyzer fa(Journal(j.Records()), 0, Params());
     EXPECT_EQ(fa.Execute(), -1) << text;
-    EXPECT_TRUE(fa.Receipts().empty()) << text;
+    EXPECT_EQ(fa.ReceiptCount(), 0u) << text;
   }
   EXPECT_EQ(Log->ErrorCount(), 2);
   EXPECT_TRUE(HasEntry(Utf8ToCp1252("Ungültiges Kassenmodell. Vorgang wird ausgelassen.")));

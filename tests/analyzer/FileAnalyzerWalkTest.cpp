@@ -48,7 +48,7 @@ TEST_F(Walk, CountsCutTheRecordsIntoReceipts) {
   EXPECT_EQ(Got[1].lines, 0);
   EXPECT_EQ(Got[2].header, records[3]);
   EXPECT_EQ(Got[2].lines, 2);
-  EXPECT_EQ(Analyzer->Receipts().size(), 3u);
+  EXPECT_EQ(Analyzer->ReceiptCount(), 3u);
   EXPECT_FALSE(Analyzer->FatalError());
 }
 
@@ -293,6 +293,8 @@ TEST_F(Walk, DebugModeWritesDumpTraceAndList) {
   JournalBuilder j = Tr4200Journal();
   const std::string path = JournalOfBytes(j.Bytes() + "short");
   Analyzer = std::make_unique<TFileAnalyzer>(path, 0, Params());
+  std::filesystem::create_directories(Dest());
+  std::ofstream(Analyzer->DebugListFileName()) << "an earlier list\r\n";
   const int result = Analyzer->Execute();
   std::filesystem::current_path(cwd);
   ASSERT_EQ(result, 0);

@@ -1,7 +1,11 @@
 // JournalOutputTest -- copies left out, the CSV streamed to its file, backup, folder and archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "analyzer/AnalyzerFixture.h"
 #include "analyzer/UnitCsvJournal.h"
@@ -18,6 +22,8 @@ class Output : public AnalyzerTest {
     TSelectedParams p = Params();
     p.DestPath = dest;
     Analyzer = std::make_unique<TFileAnalyzer>(Journal(records), 0, p);
+    Summaries.clear();
+    Analyzer->SetReceiptObserver([this](const TReceiptSummary& s) { Summaries.push_back(s); });
     return Analyzer->Execute();
   }
   int Convert(const std::vector<std::string>& records) { return Convert(records, Dest()); }
@@ -40,6 +46,7 @@ class Output : public AnalyzerTest {
   }
 
   std::unique_ptr<TFileAnalyzer> Analyzer;
+  std::vector<TReceiptSummary> Summaries;  // of every receipt, as the output step left it
 };
 
 std::vector<std::string> ThreeReceipts() {
@@ -47,6 +54,24 @@ std::vector<std::string> ThreeReceipts() {
   j.Receipt({.mode = 0, .ccno = 2}).Line("Lapples").Line("Lpears");
   j.Receipt({.mode = 0, .day = 24, .ccno = 3}).Line("Lplums");
   return j.Records();
+}
+
+// The version receipt and `count` sales of three lines each (about 120 bytes of CSV per sale).
+JournalBuilder ManyReceipts(uint32_t count) {
+  JournalBuilder j = Tr4200Journal();
+  for (uint32_t n = 2; n < count + 2; ++n)
+    j.Receipt({.mode = 0, .ccno = n}).Line("Lmilk").Line("Lbread").Line("Lbutter");
+  return j;
+}
+
+// The names in `folder` (files and folders), sorted; empty when it does not exist.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST_F(Output, ExtractModeLeavesTheCsvWithItsHeaderRow) {
@@ -84,11 +109,10 @@ TEST_F(Output, RepeatedCopiesAreLeftOut) {
     for (const auto& f : c.receipts)
       j.Receipt(f).Line("Lbread");
     ASSERT_EQ(Convert(j.Records()), 0) << c.name;
-    const auto& summaries = Analyzer->Receipts();
-    ASSERT_EQ(summaries.size(), c.receipts.size() + 1) << c.name;
+    ASSERT_EQ(Summaries.size(), c.receipts.size() + 1) << c.name;
     int count = 1;
     for (size_t i = 0; i < c.written.size(); ++i) {
-      EXPECT_EQ(summaries[i + 1].Written, c.written[i]) << c.name << " receipt " << i + 1;
+      EXPECT_EQ(Summaries[i + 1].Written, c.written[i]) << c.name << " receipt " << i + 1;
       count += c.written[i] ? 1 : 0;
     }
     EXPECT_EQ(Analyzer->RcptsWritten(), count) << c.name;
@@ -99,7 +123,7 @@ TEST_F(Output, RepeatedCopiesAreLeftOut) {
   JournalBuilder j = Tr4200Journal();
   j.Receipt(signOn).Line("+++").Receipt(signOn).Line("+++");
   ASSERT_EQ(Convert(j.Records()), 0);
-  const auto& s = Analyzer->Receipts();
+  const auto& s = Summaries;
   ASSERT_EQ(s.size(), 3u);
   // The line names no supervisor number, so the first receipt was written with clerk 0 and the
   // second, still holding 77, is no copy of it.
@@ -120,49 +144,96 @@ TEST_F(Output, CopyMarkedReceiptIsLeftOutOnlyAfterItsOwnNumber) {
         .Line("L")
         .Line(title);
     ASSERT_EQ(Convert(j.Records()), 0);
-    ASSERT_EQ(Analyzer->Receipts().size(), 3u);
-    EXPECT_TRUE(Analyzer->Receipts()[2].IsCopy) << copyNumber;
-    EXPECT_EQ(Analyzer->Receipts()[2].Written, copyNumber == 3) << copyNumber;
+    ASSERT_EQ(Summaries.size(), 3u);
+    EXPECT_TRUE(Summaries[2].IsCopy) << copyNumber;
+    EXPECT_EQ(Summaries[2].Written, copyNumber == 3) << copyNumber;
   }
 }
 
 TEST_F(Output, ArchiveHoldsTheCsvEncryptedAndReplacesThePlainFile) {
-  const auto records = ThreeReceipts();
-  ASSERT_EQ(Convert(records), 0);
-  const std::string zip = Analyzer->ZipFileName();
-  EXPECT_EQ(zip, Dest() + "/EJ20210323_0000.dtu");
-  ASSERT_TRUE(Exists(zip));
-  EXPECT_FALSE(Exists(Analyzer->DestFileName()));
-  EXPECT_FALSE(Exists(zip + ".part"));
-
+  // The large journal's rows pass through many of the archive's buffers, more than it queues.
+  struct Case {
+    const char* name;
+    std::vector<std::string> records;
+    size_t minSize;
+  } cases[] = {
+      {"three receipts", ThreeReceipts(), 0},
+      {"several MiB", ManyReceipts(40000).Records(), 9 << 19},
+  };
   const std::string pw = DefaultArchivePassword;
-  EXPECT_EQ(Shell("7zz t '-p" + pw + "' '" + zip + "'"), 0);
-  EXPECT_NE(Shell("7zz t -pwrong '" + zip + "'"), 0);
-  const std::string listing = Root() + "listing.txt";
-  ASSERT_EQ(std::system(("7zz l -slt '-p" + pw + "' '" + zip + "' > '" + listing + "'").c_str()),
-            0);
-  const std::string info = ReadFile(listing);
-  EXPECT_NE(info.find("Path = EJ20210323_0000.csv\n"), std::string::npos) << info;
-  EXPECT_NE(info.find("AES-256"), std::string::npos) << info;
-  EXPECT_NE(info.find("Deflate"), std::string::npos) << info;
+  for (const auto& c : cases) {
+    ASSERT_EQ(Convert(c.records), 0) << c.name;
+    const std::string zip = Analyzer->ZipFileName();
+    EXPECT_EQ(zip, Dest() + "/EJ20210323_0000.dtu") << c.name;
+    ASSERT_TRUE(Exists(zip)) << c.name;
+    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{"EJ20210323_0000.dtu"}) << c.name;
 
-  const std::string out = Root() + "unpacked";
-  std::filesystem::create_directories(out);
-  ASSERT_EQ(Shell("bsdtar -x -C '" + out + "' --passphrase '" + pw + "' -f '" + zip + "'"), 0);
-  EXPECT_EQ(ReadFile(out + "/EJ20210323_0000.csv"), ExpectedRows(records));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out),
-                          std::filesystem::directory_iterator()),
-            1);
+    EXPECT_EQ(Shell("7zz t '-p" + pw + "' '" + zip + "'"), 0) << c.name;
+    EXPECT_NE(Shell("7zz t -pwrong '" + zip + "'"), 0) << c.name;
+    const std::string listing = Root() + "listing.txt";
+    ASSERT_EQ(std::system(("7zz l -slt '-p" + pw + "' '" + zip + "' > '" + listing + "'").c_str()),
+              0)
+        << c.name;
+    const std::string info = ReadFile(listing);
+    EXPECT_NE(info.find("Path = EJ20210323_0000.csv\n"), std::string::npos) << c.name << info;
+    EXPECT_NE(info.find("AES-256"), std::string::npos) << c.name << info;
+    EXPECT_NE(info.find("Deflate"), std::string::npos) << c.name << info;
+    EXPECT_NE(info.find("Attributes =  -rw-r--r--"), std::string::npos) << c.name << info;
+
+    // Both tools give back exactly the CSV, and nothing else.
+    const std::string expected = ExpectedRows(c.records);
+    EXPECT_GE(expected.size(), c.minSize) << c.name;
+    const std::string unpacked7z = Root() + "unpacked.7zz";
+    ASSERT_EQ(
+        std::system(
+            ("7zz x -so '-p" + pw + "' '" + zip + "' > '" + unpacked7z + "' 2>/dev/null").c_str()),
+        0)
+        << c.name;
+    EXPECT_TRUE(ReadFile(unpacked7z) == expected) << c.name;
+    const std::string out = Root() + "unpacked";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(Shell("bsdtar -x -C '" + out + "' --passphrase '" + pw + "' -f '" + zip + "'"), 0)
+        << c.name;
+    EXPECT_EQ(FilesIn(out), std::vector<std::string>{"EJ20210323_0000.csv"}) << c.name;
+    EXPECT_TRUE(ReadFile(out + "/EJ20210323_0000.csv") == expected) << c.name;
+  }
 }
 
+// The archive fails at its save, after the CSV was saved: the CSV stays, whole, and no archive
+// or piece of one is left.
 TEST_F(Output, FailedArchiveKeepsTheCsv) {
-  platform::SetFileFaultHook([](platform::FileOp op, const std::string& path) {
-    return op == platform::FileOp::Rename && path.ends_with(".dtu");
-  });
-  EXPECT_THROW(Convert(ThreeReceipts()), std::runtime_error);
-  EXPECT_TRUE(Exists(Analyzer->DestFileName()));
-  EXPECT_FALSE(Exists(Analyzer->ZipFileName()));
-  EXPECT_FALSE(Exists(Analyzer->ZipFileName() + ".part"));
+  struct Case {
+    const char* name;
+    bool renameFails;        // the finished archive cannot take its name
+    bool tempNameIsAFolder;  // libzip cannot write the archive at all
+  } cases[] = {
+      {"rename", true, false},
+      {"write", false, true},
+  };
+  const auto records = ManyReceipts(3000).Records();
+  const std::string expected = ExpectedRows(records);
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Dest());
+    const std::string zip = Dest() + "/EJ20210323_0000.dtu";
+    if (c.tempNameIsAFolder) std::filesystem::create_directories(zip + ".part/x");
+    platform::SetFileFaultHook([&c](platform::FileOp op, const std::string& path) {
+      return c.renameFails && op == platform::FileOp::Rename && path.ends_with(".dtu");
+    });
+    try {
+      Convert(records);
+      ADD_FAILURE() << c.name << ": no error raised";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("Can't write archive \"" + zip + "\": "))
+          << c.name << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).find(DefaultArchivePassword), std::string::npos) << c.name;
+    }
+    platform::SetFileFaultHook({});
+    EXPECT_TRUE(ReadFile(Analyzer->DestFileName()) == expected) << c.name;
+    std::vector<std::string> left{"EJ20210323_0000.csv"};
+    if (c.tempNameIsAFolder) left.push_back("EJ20210323_0000.dtu.part");  // the folder itself
+    EXPECT_EQ(FilesIn(Dest()), left) << c.name;
+  }
 }
 
 TEST_F(Output, UnwritableCsvIsAnErrorAndLeavesNothing) {
@@ -236,18 +307,19 @@ TEST_F(Output, OutputErrorsAreRaisedAtTheirStep) {
   }
 }
 
+// The walk fails after megabytes of rows went to the CSV and, in archive mode, to the archive
+// being packed: neither is left, nor any piece of them.
 TEST_F(Output, FailedWalkLeavesNoCsv) {
   for (bool extract : {false, true}) {
     ExtractMode = extract;
-    JournalBuilder j = Tr4200Journal();
-    for (uint32_t n = 2; n < 400; ++n)
-      j.Receipt({.mode = 0, .ccno = n}).Line("Lmilk");
-    j.Receipt({.mode = 0x51, .ccno = 400});  // an invalid header at the end
+    JournalBuilder j = ManyReceipts(40000);
+    j.Receipt({.mode = 0x51, .ccno = 50000});  // an invalid header at the end
     ASSERT_EQ(Convert(j.Records()), -1) << extract;
     EXPECT_EQ(Analyzer->RcptsWritten(), 0) << extract;  // rows were streamed, then dropped
     EXPECT_FALSE(Exists(Analyzer->DestFileName())) << extract;
     EXPECT_FALSE(Exists(Analyzer->DestFileName() + ".part")) << extract;
     EXPECT_FALSE(Exists(Analyzer->ZipFileName())) << extract;
+    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{}) << extract;
     EXPECT_TRUE(Analyzer->XMLList.empty()) << extract;
   }
 }

@@ -87,7 +87,7 @@ TEST_F(LiveReceipts, AtMostTheOpenOneAndTheOneHandedOver) {
   EXPECT_GE(gAllocated, kReceipts);
   EXPECT_LE(liveAtHandOver, 2u);
   EXPECT_LE(gPeak, 2u);
-  EXPECT_EQ(fa.Receipts().size(), kReceipts);
+  EXPECT_EQ(fa.ReceiptCount(), kReceipts);
 }
 
 }  // namespace

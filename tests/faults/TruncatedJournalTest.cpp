@@ -75,7 +75,7 @@ Outcome Convert(const TempFolder& tmp, const std::string& bytes) {
   params.SrcFiles = {journal};
   TFileAnalyzer analyzer(journal, 0, params);
   o.result = analyzer.Execute();
-  o.receipts = analyzer.Receipts().size();
+  o.receipts = analyzer.ReceiptCount();
   o.log = log.Text();
   const auto csv = ReadBytes(analyzer.DestFileName());
   o.csv = csv.has_value();

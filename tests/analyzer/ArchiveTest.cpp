@@ -1,0 +1,148 @@
+// ArchiveTest -- the archive packed while its CSV is written: buffer edges, a worker that fails
+// midway, and an archive given up before its end.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analyzer/UnitArchive.h"
+#include "util/TestTempFolder.h"
+
+namespace jornavo::test {
+namespace {
+
+constexpr size_t kMiB = size_t{1} << 20;
+const char* const kPassword = "pw-for-tests";
+
+// Bytes that deflate cannot shrink, so the archive on disk grows as fast as the entry.
+std::string RandomBytes(size_t size) {
+  std::mt19937 gen(42);
+  std::string bytes(size, '\0');
+  for (char& c : bytes)
+    c = static_cast<char>(gen());
+  return bytes;
+}
+
+// Hands `bytes` over in pieces that do not line up with the archive's buffers.
+void WriteInPieces(TArchiveStream& archive, const std::string& bytes) {
+  constexpr size_t kPiece = (size_t{1} << 18) + 3;
+  for (size_t pos = 0; pos < bytes.size(); pos += kPiece)
+    archive.Write(std::string_view(bytes).substr(pos, kPiece));
+}
+
+std::vector<std::string> Names(const TempFolder& tmp) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.Path("")))
+    names.push_back(e.path().filename().string());
+  return names;
+}
+
+TEST(ArchiveStream, EntryHoldsExactlyTheBytesAcrossBufferEdges) {
+  struct Case {
+    const char* name;
+    size_t size;
+  } cases[] = {
+      {"one byte", 1},
+      {"exactly one buffer", kMiB},
+      {"more than the queue, not on an edge", 6 * kMiB + 1},
+  };
+  for (const auto& c : cases) {
+    TempFolder tmp;
+    const std::string bytes = RandomBytes(c.size);
+    {
+      TArchiveStream archive(tmp.Path("j.dtu"), tmp.Path("j.csv"), kPassword);
+      WriteInPieces(archive, bytes);
+      archive.Finish();
+    }
+    EXPECT_EQ(Names(tmp), std::vector<std::string>{"j.dtu"}) << c.name;
+    const std::string out = tmp.Path("out");
+    ASSERT_EQ(std::system(("7zz x -so '-p" + std::string(kPassword) + "' '" + tmp.Path("j.dtu") +
+                           "' > '" + out + "' 2>/dev/null")
+                              .c_str()),
+              0)
+        << c.name;
+    EXPECT_TRUE(tmp.ReadFile("out") == bytes) << c.name << ": " << tmp.ReadFile("out").size();
+  }
+}
+
+// A file-size limit in this process makes the worker's writes fail as a full disk would, while
+// bytes keep coming: the writer must not wait for a worker that has gone.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    FOldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &FOld);
+    const rlimit limit{bytes, FOld.rlim_max};
+    FSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &FOld);
+    ::signal(SIGXFSZ, FOldHandler);
+  }
+  bool Set() const { return FSet; }
+
+ private:
+  rlimit FOld{};
+  void (*FOldHandler)(int) = nullptr;
+  bool FSet = false;
+};
+
+TEST(ArchiveStream, WorkerFailingMidwayIsRaisedAtFinishAndLeavesNothing) {
+  TempFolder tmp;
+  const std::string zip = tmp.Path("j.dtu");
+  const std::string bytes = RandomBytes(24 * kMiB);
+  TArchiveStream archive(zip, tmp.Path("j.csv"), kPassword);
+  {
+    FileSizeLimit limit(2 * kMiB);
+    ASSERT_TRUE(limit.Set());
+    WriteInPieces(archive, bytes);
+    try {
+      archive.Finish();
+      ADD_FAILURE() << "no error raised";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("Can't write archive \"" + zip + "\": "))
+          << e.what();
+    }
+  }
+  EXPECT_EQ(Names(tmp), std::vector<std::string>{});
+}
+
+// Given up (the walk failed) with the worker waiting for bytes, busy, or held up by a full
+// queue: nothing is left, and the next archive of the same name is written whole.
+TEST(ArchiveStream, GivenUpBeforeItsEndLeavesNothing) {
+  struct Case {
+    const char* name;
+    size_t written;
+    bool byDestructor;
+  } cases[] = {
+      {"nothing written", 0, false},
+      {"half a buffer", kMiB / 2, false},
+      {"many buffers", 12 * kMiB, false},
+      {"destroyed unfinished", 12 * kMiB, true},
+  };
+  TempFolder tmp;
+  const std::string zip = tmp.Path("j.dtu");
+  for (const auto& c : cases) {
+    {
+      TArchiveStream archive(zip, tmp.Path("j.csv"), kPassword);
+      WriteInPieces(archive, RandomBytes(c.written));
+      if (!c.byDestructor) archive.Abort();
+    }
+    EXPECT_EQ(Names(tmp), std::vector<std::string>{}) << c.name;
+  }
+  TArchiveStream archive(zip, tmp.Path("j.csv"), kPassword);
+  archive.Write("after all");
+  archive.Finish();
+  EXPECT_EQ(
+      std::system(("7zz t '-p" + std::string(kPassword) + "' '" + zip + "' >/dev/null").c_str()),
+      0);
+}
+
+}  // namespace
+}  // namespace jornavo::test
