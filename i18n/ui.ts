@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>Keine Datei auswählen</source>
-        <translation>Select no file</translation>
+        <translation>Deselect all files</translation>
     </message>
     <message>
         <source>Verzeichnis wählen</source>

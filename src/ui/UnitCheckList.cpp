@@ -52,6 +52,11 @@ QString CutTextToWidth(const QString& text, const QFontMetrics& fm, int width) {
 TJournalListDelegate::TJournalListDelegate(QObject* parent, std::function<QString()> currentFolder)
     : QStyledItemDelegate(parent), FCurrentFolder(std::move(currentFolder)) {}
 
+QSize TJournalListDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+  return QSize(1, QStyledItemDelegate::sizeHint(option, index).height());
+}
+
 void TJournalListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
   QStyleOptionViewItem opt(option);

@@ -27,6 +27,8 @@ class TJournalListDelegate : public QStyledItemDelegate {
   TJournalListDelegate(QObject* parent, std::function<QString()> currentFolder);
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // Rows claim no width of their own: they take the list's and are cut to it.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
   std::function<QString()> FCurrentFolder;

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@
 #include "ui/UnitAppIcon.h"
 #include "ui/UnitCheckList.h"
 #include "ui/UnitContainerFrm.h"
+#include "ui/UnitElidedLabel.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitQtText.h"
 #include "ui/UnitWelcomePage.h"
@@ -51,13 +53,11 @@ namespace jornavo {
 
 namespace {
 
-// The maker's web site behind the welcome picture.
-
 QIcon PaintMenuIcon() {
   QPixmap pm(20, 20);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
-  p.setPen(QPen(QColor(80, 80, 80), 2));
+  p.setPen(QPen(QColor(255, 255, 255), 2));  // on the round blue button, like the "?"
   for (int y : {5, 10, 15})
     p.drawLine(3, y, 17, y);
   return QIcon(pm);
@@ -255,6 +255,9 @@ QWidget* TMainFrm::BuildFooter() {
   connect(FBtnBack, &QPushButton::clicked, ActBack, &QAction::trigger);
   connect(FBtnNext, &QPushButton::clicked, ActNext, &QAction::trigger);
   connect(FBtnClose, &QPushButton::clicked, ActClose, &QAction::trigger);
+  // Enter clicks the focused button, as Space does ("Weiter" has the focus at start).
+  for (QPushButton* button : {FBtnBack, FBtnNext, FBtnClose})
+    button->setAutoDefault(true);
   layout->addWidget(FBtnBack);
   layout->addWidget(FBtnNext);
   layout->addWidget(FBtnClose);
@@ -275,6 +278,9 @@ QWidget* TMainFrm::BuildFilePage() {
 
   auto* splitter = new QSplitter(Qt::Horizontal, page);
   FFolderModel = new QFileSystemModel(this);
+  // The desktop's icons, and the style's where the desktop has no icon theme.
+  FFolderIcons = std::make_unique<QFileIconProvider>();
+  FFolderModel->setIconProvider(FFolderIcons.get());
   FFolderModel->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
   FFolderModel->setRootPath(QString());
   FFolderTree = new QTreeView(splitter);
@@ -309,6 +315,7 @@ QWidget* TMainFrm::BuildFilePage() {
   FFileList->setObjectName(QStringLiteral("FileList"));
   FFileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FFileList->setUniformItemSizes(true);
+  FFileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // rows are cut to fit instead
   FFileList->setItemDelegate(
       new TJournalListDelegate(FFileList, [this] { return CurrentTreeFolder(); }));
   FFileList->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -380,7 +387,8 @@ QWidget* TMainFrm::BuildRunPage() {
   auto* progress = new QWidget(FRunPages);
   auto* progressLayout = new QVBoxLayout(progress);
   progressLayout->setContentsMargins(24, 40, 24, 24);
-  LabelTotal = PlainLabel(progress, "LabelTotal");
+  LabelTotal = new TElidedLabel(progress);
+  LabelTotal->setObjectName(QStringLiteral("LabelTotal"));
   GaugeTotal = new QProgressBar(progress);
   GaugeTotal->setObjectName(QStringLiteral("GaugeTotal"));
   GaugeTotal->setTextVisible(true);
@@ -397,6 +405,7 @@ QWidget* TMainFrm::BuildRunPage() {
   auto* bar = new QToolBar(logPage);
   bar->setObjectName(QStringLiteral("LogToolBar"));
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bar->setIconSize(QSize(16, 16));  // the style's folder and disk icons differ in size otherwise
   bar->addAction(ActShowLogFolder);
   bar->addAction(ActSaveLog);
   logLayout->addWidget(bar);

@@ -14,6 +14,7 @@
 class QAction;
 class QActionGroup;
 class QCheckBox;
+class QFileIconProvider;
 class QFileSystemModel;
 class QLabel;
 class QLineEdit;
@@ -162,6 +163,7 @@ class TMainFrm : public QMainWindow {
   QLabel* FSDCardText = nullptr;
   QTreeView* FFolderTree = nullptr;
   QFileSystemModel* FFolderModel = nullptr;
+  std::unique_ptr<QFileIconProvider> FFolderIcons;  // outlives the model (destructor)
   QLabel* FFileListTitle = nullptr;
   QListWidget* FFileList = nullptr;
   QLineEdit* FDestEdit = nullptr;

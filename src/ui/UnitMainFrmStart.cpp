@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTimer>
 #include <charconv>
@@ -85,6 +87,7 @@ void TMainFrm::LoadSettings() {
   FExportParams.SrcPath = ReadIniString(file, "PARAMS", "Srcpath", std::string());
   FWelcomePage->CheckDontShow->setChecked(ReadPlainInteger(file, "UI", "ShowStartPage", 0) == 1);
   LogUnhandledItemcodes = ReadPlainInteger(file, "CONVERT", "LogUnhandledItemcodes", 0) == 1;
+  FWelcomePage->SetLinked(!ReadIniString(file, "UI", "WebSite", std::string()).empty());
   LoadArchivePassword();
 }
 
@@ -110,6 +113,8 @@ TMainFrm::~TMainFrm() {
     }
   }
   FExportParams.SrcFiles.clear();
+  delete FFolderModel;  // before the icon provider it uses
+  FFolderModel = nullptr;
   if (FSessionLog) {
     FSessionLog.reset();
     SessionLog = nullptr;

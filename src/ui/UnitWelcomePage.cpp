@@ -15,7 +15,6 @@ namespace jornavo {
 
 TWelcomePage::TWelcomePage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("WelcomePage"));
-  setCursor(Qt::PointingHandCursor);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(230, 14, 18, 10);
   LabelCompanyTitle = new QLabel(this);
@@ -53,6 +52,11 @@ void TWelcomePage::Retranslate() {
   // clang-format on
   WelcomeText->setText(text);
   CheckDontShow->setText(Q(Translate("Diese Seite nicht mehr anzeigen")));
+}
+
+void TWelcomePage::SetLinked(bool linked) {
+  // A hand only where a click leads somewhere.
+  setCursor(linked ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TWelcomePage::paintEvent(QPaintEvent*) {

@@ -18,6 +18,8 @@ class TWelcomePage : public QWidget {
   QCheckBox* CheckDontShow = nullptr;  // "Diese Seite nicht mehr anzeigen"
 
   void Retranslate();
+  // Whether the picture leads to the maker's web site (the pointer shows it).
+  void SetLinked(bool linked);
 
  signals:
   void PictureClicked();

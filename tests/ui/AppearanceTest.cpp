@@ -1,8 +1,12 @@
 // AppearanceTest -- the five appearances: reading the saved one, choosing, saving, cancelling.
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
@@ -64,6 +68,51 @@ class TestAppearance : public QObject {
     for (int i = 0; i < SkinCount; ++i) {
       for (int j = i + 1; j < SkinCount; ++j)
         QVERIFY(SkinStyleSheet(i) != SkinStyleSheet(j));
+    }
+  }
+
+  // Disabled commands ("Alle" with an empty list) must look disabled in every appearance.
+  void disabledToolButtonsLookDisabled() {
+    TDataContainerFrm container(nullptr, false);
+    for (int i = 0; i < SkinCount; ++i) {
+      container.ActivateSkin(i);
+      QWidget window;
+      auto* bar = new QToolBar(&window);
+      bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      QAction* all = bar->addAction(QStringLiteral("Alle"));
+      bar->adjustSize();
+      window.show();
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(all));
+      QVERIFY(button);
+      const QImage enabled = button->grab().toImage();
+      all->setEnabled(false);
+      const QImage disabled = button->grab().toImage();
+      QVERIFY2(enabled != disabled, qPrintable(QStringLiteral("appearance %1").arg(i)));
+    }
+  }
+
+  // The file dialogs' small tool buttons (back, up, new folder, views) keep room for their icon.
+  void fileDialogToolButtonsShowTheirWholeIcon() {
+    TDataContainerFrm container(nullptr, false);
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    for (int i = 0; i < SkinCount; ++i) {
+      container.ActivateSkin(i);
+      QFileDialog dialog(nullptr, QStringLiteral("Speichern unter"));
+      dialog.setOption(QFileDialog::DontUseNativeDialog);
+      dialog.show();
+      auto* back = dialog.findChild<QToolButton*>(QStringLiteral("backButton"));
+      QVERIFY(back);
+      back->setEnabled(true);
+      back->setIcon(QIcon(red));
+      const QImage image = back->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      int redPixels = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+          redPixels += image.pixel(x, y) == qRgb(255, 0, 0);
+      }
+      QVERIFY2(redPixels >= 12 * 12,
+               qPrintable(QStringLiteral("appearance %1: %2 icon pixels").arg(i).arg(redPixels)));
     }
   }
 

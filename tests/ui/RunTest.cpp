@@ -188,6 +188,23 @@ class TestRun : public QObject {
     QVERIFY(!h.Window().isVisible());        // and then the window closed
   }
 
+  void aLongJournalPathDoesNotWidenTheWindow() {
+    RunHarness h;
+    const QString deep = QStringLiteral("card/KORAX/EJ/") + QString(200, QLatin1Char('x'));
+    WriteJournal(QToPath(h.Path(deep + QStringLiteral("/EJFILE.SDA"))), CashJournal({5}));
+    const QSize before = h.Window().size();
+    QSize during;
+    QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
+      if (value != 3) return;
+      QTest::qWait(50);  // the layout settles
+      during = h.Window().size();
+    });
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    QCOMPARE(h.Progress.size(), size_t(3));
+    QVERIFY(h.Progress[2].label.contains(QString(200, QLatin1Char('x'))));
+    QCOMPARE(during, before);
+  }
+
   void theLogViewSavesAsWindows1252WithCrLf() {
     QWidget parent;
     TLogView view(&parent);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -90,6 +91,32 @@ class TestSourceSelection : public QObject {
     SetAllChecked(nullptr, true);  // no list: nothing happens
   }
 
+  void aClickOfEitherButtonInTheTreeSelectsAndSearches() {
+    WizardHarness h;
+    const QString card = h.Path(QStringLiteral("card"));
+    MakeCard(card);
+    while (h.Window().CurrentPage() < 2)
+      h.Window().NextPage();
+    h.Window().SetFolderTreeRoot(card);
+    auto* tree = h.Find<QTreeView>("FolderTree");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    auto* list = h.Find<QListWidget>("FileList");
+    const struct {
+      const char* folder;
+      Qt::MouseButton button;
+      int found;
+    } clicks[] = {{"KORAX", Qt::RightButton, 3},
+                  {"OTHER", Qt::LeftButton, 0},
+                  {"EJournal", Qt::RightButton, 1}};
+    for (const auto& c : clicks) {
+      const QModelIndex index = model->index(card + QLatin1Char('/') + QLatin1String(c.folder));
+      QTRY_VERIFY2(tree->visualRect(index).isValid(), c.folder);
+      QTest::mouseClick(tree->viewport(), c.button, {}, tree->visualRect(index).center());
+      QVERIFY2(tree->currentIndex() == index, c.folder);
+      QVERIFY2(list->count() == c.found, c.folder);
+    }
+  }
+
   void folderTreeShowsFoldersOnlyWithoutHiddenOnes() {
     WizardHarness h;
     const QString card = h.Path(QStringLiteral("card"));
@@ -105,6 +132,24 @@ class TestSourceSelection : public QObject {
       names << model->fileName(model->index(r, 0, ej));
     names.sort();
     QCOMPARE(names, QStringList({"A", "B", "C", "online"}));
+    // With the system's folder icons (the style's, where the desktop has no icon theme).
+    QVERIFY(!model->data(model->index(0, 0, ej), Qt::DecorationRole).value<QIcon>().isNull());
+  }
+
+  // Rows are cut to the list's visible width, so the list never needs a horizontal scroll bar.
+  void longPathsAreCutAtTheVisibleWidth() {
+    WizardHarness h;
+    const QString ej = h.Path(QStringLiteral("card/KORAX/EJ/")) + QString(120, QLatin1Char('y'));
+    WriteTextFile(ej + QStringLiteral("/EJFILE.SDA"), "x");
+    while (h.Window().CurrentPage() < 2)
+      h.Window().NextPage();
+    h.Window().SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
+    auto* list = h.Find<QListWidget>("FileList");
+    QCOMPARE(list->count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    // The row spans the visible width, so the cut leaves as much of the path as fits.
+    QCOMPARE(list->visualItemRect(list->item(0)).width(), list->viewport()->width());
   }
 
   void rowsShowThePathRelativeToTheFolderCutWithoutEllipsis() {

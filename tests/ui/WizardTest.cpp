@@ -152,6 +152,35 @@ class TestWizard : public QObject {
     QCOMPARE(h.Window().CurrentPage(), 4);
   }
 
+  // The maker's address is a setting; without it the picture is no link at all.
+  void theWelcomePictureLinksOnlyToAConfiguredSite() {
+    for (const bool configured : {true, false}) {
+      WizardHarness h(configured ? "[UI]\r\nWebSite=https://www.example.com/kassen\r\n" : "");
+      std::vector<QUrl> opened;
+      h.Window().Shell.OpenUrl = [&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+      };
+      auto* page = h.Find<QWidget>("WelcomePage");
+      QCOMPARE(page->cursor().shape(), configured ? Qt::PointingHandCursor : Qt::ArrowCursor);
+      QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 60));
+      QCOMPARE(opened, configured ? std::vector<QUrl>({QUrl("https://www.example.com/kassen")})
+                                  : std::vector<QUrl>());
+    }
+  }
+
+  void enterOnAFocusedFooterButtonClicksIt() {
+    WizardHarness h;
+    auto* next = h.Find<QPushButton>("BtnNext");
+    QCOMPARE(h.Window().focusWidget(), next);  // "Weiter" has the focus at start
+    QTest::keyClick(next, Qt::Key_Return);
+    QCOMPARE(h.Window().CurrentPage(), 1);
+    QTest::keyClick(next, Qt::Key_Enter);
+    QCOMPARE(h.Window().CurrentPage(), 2);
+    QTest::keyClick(h.Find<QPushButton>("BtnBack"), Qt::Key_Return);
+    QCOMPARE(h.Window().CurrentPage(), 1);
+  }
+
   void theQuestionBeforeTheRun() {
     WizardHarness h;
     ToFilePage(h);

@@ -4,6 +4,10 @@
 set -u
 bin=${1:?usage: xvfb_startup.sh JORNAVO_BINARY VERSION}
 version=${2:?usage: xvfb_startup.sh JORNAVO_BINARY VERSION}
+# Without an X server to start (a bare CI image) there is nothing to probe: CTest shows a skip.
+for tool in xvfb-run xwininfo; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat >"$work/probe.sh" <<PROBE
