@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config            # compiler and build
+  g++ cmake ninja-build pkg-config clang-format  # compiler, build, style check
   libzip-dev libsimpleini-dev                 # AES archives, settings file
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools  # wizard
   libgtest-dev libgmock-dev                   # unit tests
