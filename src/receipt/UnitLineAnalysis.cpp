@@ -17,12 +17,6 @@ namespace jornavo {
 
 namespace {
 
-constexpr int32_t kNoCode = 0xFFFF;
-
-bool InRange(int32_t code, int32_t first, int32_t last) {
-  return code >= first && code <= last;
-}
-
 // Bytes 31-32, big-endian; the record has at least 32 bytes.
 int32_t ItemcodeOf(const std::string& record) {
   return (static_cast<unsigned char>(record[30]) << 8) | static_cast<unsigned char>(record[31]);

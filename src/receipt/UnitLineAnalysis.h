@@ -10,6 +10,13 @@
 
 namespace jornavo {
 
+// Item code of a free-text or continuation line.
+constexpr int32_t kNoCode = 0xFFFF;
+
+inline bool InRange(int32_t code, int32_t first, int32_t last) {
+  return code >= first && code <= last;
+}
+
 // The line being analysed and its neighbours. The previous line P and the last coded line N are
 // found from the line's own place: while a receipt is assembled the line is not in the list yet
 // (P is the receipt's LastItem), and when a late model change analyses the listed lines again,

@@ -18,12 +18,6 @@ namespace jornavo {
 
 namespace {
 
-constexpr int32_t kNoCode = 0xFFFF;
-
-bool InRange(int32_t code, int32_t first, int32_t last) {
-  return code >= first && code <= last;
-}
-
 bool IsBlankText(const std::string& s) {
   return s.find_first_not_of(' ') == std::string::npos;
 }

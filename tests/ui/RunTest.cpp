@@ -13,6 +13,7 @@
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
 #include "platform/PlatformFaults.h"
+#include "run/RunJournals.h"
 #include "support/JournalBuilder.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitQtText.h"
@@ -23,15 +24,7 @@ namespace {
 
 // A register's journal: its version receipt, then cash receipts numbered `numbers`.
 std::vector<std::string> CashJournal(const std::vector<uint32_t>& numbers) {
-  JournalBuilder j(mtTR4200);
-  j.Receipt({.mode = 9, .ccno = 1}).Line("VERSION").Line("INFO").Line("TR-4200 V1.2!");
-  for (uint32_t number : numbers) {
-    j.Receipt({.mode = 0, .ccno = number, .clerk = 3})
-        .Line("MUSTERLADEN")
-        .Line("BED. ANNA")
-        .Line("BAR                     12,50", 0x1201);
-  }
-  return j.Records();
+  return test::CashJournal(mtTR4200, "TR-4200", numbers);
 }
 
 // What the progress page showed when the driver reported a file.
