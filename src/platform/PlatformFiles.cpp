@@ -91,7 +91,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-  if (InjectedFault(FileOp::Copy, to)) return false;
+  if (InjectedFault(FileOp::Read, from) || InjectedFault(FileOp::Copy, to)) return false;
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
   const std::string part = PartName(to);

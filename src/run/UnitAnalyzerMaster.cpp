@@ -106,18 +106,25 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
   LogMsg("");
   LogMsg(caption);
 
+  // The RawData copy is made first, and the copy is what gets converted: the CSV then comes from
+  // exactly the bytes archived beside it, and the source (often a removable card) is read once
+  // with plain reads, whose failures are reported, instead of through a memory map, which a card
+  // pulled mid-run would turn into a crash. When the copy fails, the source itself is converted.
+  const std::string outputFolder = FolderOf(WithTrailingBackslash(Params.DestPath) + "EJ");
+  const std::string target = outputFolder + "RawData" + platform::PathDelim + RawDataName(fileName);
+  const bool folderExisted = outputFolder.empty() || platform::DirectoryExists(outputFolder);
+  ForceFolders(FolderOf(target));
+  const bool copied = platform::CopyFile(fileName, target);  // a failed copy does not fail the run
+  // Leave no empty folders behind for a copy that failed; the analyser makes what it needs.
+  if (!copied && !folderExisted) DeleteFolderTree(outputFolder, true);
+
   int result;
   std::string destFileName;
   {
-    auto analyzer = std::make_unique<TFileAnalyzer>(fileName, index, Params);
+    auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, Params);
     result = analyzer->Execute();
     destFileName = analyzer->DestFileName();
     OutPutDirectory = FolderOf(destFileName);
-
-    const std::string target =
-        OutPutDirectory + "RawData" + platform::PathDelim + RawDataName(fileName);
-    ForceFolders(FolderOf(target));
-    platform::CopyFile(fileName, target);  // a failed copy does not fail the run
 
     if (result != 0) {
       FFatalError = true;

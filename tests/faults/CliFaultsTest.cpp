@@ -109,7 +109,10 @@ TEST(VanishingSource, IsReportedMissingWhileTheOtherFileIsConverted) {
   // program deleting it).
   bool deleted = false;
   platform::SetFileFaultHook([&](platform::FileOp op, const std::string& path) {
-    if (op == platform::FileOp::Read && !deleted && EndsWith(path, "ECR001/EJFILE.SDA")) {
+    // The first journal is first copied to RawData (the hook sees the copy's target), then read.
+    const bool readsFirst = op == platform::FileOp::Copy ||
+                            (op == platform::FileOp::Read && EndsWith(path, "ECR001/EJFILE.SDA"));
+    if (readsFirst && !deleted) {
       deleted = fs::remove(second);
     }
     return false;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -233,6 +234,26 @@ TEST_F(AnalyzerMasterTest, UnreadableFileBreaksOffTheRun) {
   EXPECT_EQ(SessionLog->ErrorCount(), 1);
   EXPECT_TRUE(InOrder(LogText(), {"Die Verarbeitung wurde abgebrochen: "}));
   EXPECT_FALSE(Exists(Out));  // the next file is not converted, and no index is written
+}
+
+// The source is read once, by its RawData copy, and the copy is what gets converted: the CSV
+// comes from exactly the archived bytes, and a card pulled mid-run fails a plain read instead of
+// a memory map.
+TEST_F(AnalyzerMasterTest, TheRawDataCopyIsWhatGetsConverted) {
+  const std::string source = KmcJournal("a/EJFILE.SDA");
+  std::vector<std::string> reads;
+  platform::SetFileFaultHook([&reads](platform::FileOp op, const std::string& path) {
+    if (op == platform::FileOp::Read) reads.push_back(path);
+    return false;
+  });
+  int result = -1;
+  auto master = Run({source}, &result);
+  platform::SetFileFaultHook(nullptr);
+  ASSERT_FALSE(master->FatalError()) << LogText();
+  const std::string copy = Out + "/RawData/EJFILE.SDA";
+  EXPECT_EQ(std::count(reads.begin(), reads.end(), source), 1) << LogText();
+  EXPECT_NE(std::find(reads.begin(), reads.end(), copy), reads.end());
+  EXPECT_EQ(ReadFile(copy), ReadFile(source));
 }
 
 TEST_F(AnalyzerMasterTest, EarlierCsvBecomesTheBackup) {
