@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "app/UnitGlobals.h"
 #include "platform/Platform.h"
 #include "support/LogCapture.h"
+#include "util/QuarnTools.h"
 #include "util/UnitDateTime.h"
+#include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
 
 namespace jornavo {
@@ -335,6 +338,169 @@ TEST_F(CompletenessReportTest, MemoryFollowsDaysGapsAndSpecialReceiptsNotReceipt
   ASSERT_EQ(entries.size(), 1u) << Describe(entries);
   EXPECT_EQ(entries[0].Text,
             Utf8ToCp1252("Die Bonnummern sind unvollständig: Es fehlen 30 Bon(s)"));
+}
+
+// The report worked out over the whole list of receipts at once, one step after the other: open
+// days as a sorted set of 8-digit texts, recall and sign-on/off numbers as six-digit texts, the
+// missing numbers as a list of texts. Slow and plain on purpose, so the accumulator, which sees
+// each receipt once, can be held against it.
+class ListReference {
+ public:
+  static std::vector<TReportEntry> Entries(const std::vector<TReceiptSummary>& data) {
+    std::vector<TReportEntry> out;
+    if (data.size() < 2) return out;
+    const std::string unset = "20000101";
+
+    int first = DateOf(data.front().Date);
+    const int last = DateOf(data.back().Date);
+    if (Digits8(first) == unset) {
+      first = DateOf(EncodeDate(2300, 12, 31));
+      for (const TReceiptSummary& r : data) {
+        const int d = DateOf(r.Date);
+        if (d < first && Digits8(d) != unset) first = d;
+      }
+    }
+    std::set<std::string> open;
+    for (int d = first; d <= last; ++d) {
+      if (d != 0 && Digits8(d) != unset) open.insert(Digits8(d));
+    }
+
+    std::set<std::string> recall, signOnOff;
+    for (const TReceiptSummary& r : data) {
+      if (!r.WarningMsg.empty()) out.push_back({W, r.WarningMsg});
+      if (r.FlgRecallTransaction && r.CCNo != 0) recall.insert(Six(r.CCNo));
+      if (r.IsSupervisorSignOnOff != 0 && r.CCNo != 0) signOnOff.insert(Six(r.CCNo));
+    }
+
+    std::vector<std::string> missing;
+    bool incomplete = false;
+    const auto special = [&](int32_t n) {
+      return recall.count(Six(n)) > 0 || signOnOff.count(Six(n)) > 0;
+    };
+    for (size_t i = 1; i < data.size(); ++i) {
+      const int32_t c = data[i].CCNo, p = data[i - 1].CCNo;
+      const std::string pText = std::to_string(p);
+      if (c == 1 && pText.find_first_not_of('9') == std::string::npos) continue;
+      if (c == 0 || p == 0) continue;
+      if (!special(c) && !special(p) && c - p >= 2) {
+        incomplete = true;
+        for (int32_t n = p + 1; n <= c - 1; ++n)
+          missing.push_back(std::to_string(n));
+      }
+    }
+
+    for (const TReceiptSummary& r : data)
+      open.erase(Digits8(DateOf(r.Date)));
+
+    if (incomplete) {
+      out.push_back({W, Utf8ToCp1252("Die Bonnummern sind unvollständig: Es fehlen " +
+                                     std::to_string(missing.size()) + " Bon(s)")});
+      if (missing.size() < 15) out.push_back({W, "Fehlende Bonnummern:" + Join(missing)});
+    }
+    if (!open.empty()) {
+      out.push_back({W, Utf8ToCp1252("Der Datumsbereich ist unvollständig: Es fehlen " +
+                                     std::to_string(open.size()) + " Tage(e)")});
+      out.push_back({M, Utf8ToCp1252(DayNote)});
+      out.push_back({M, Utf8ToCp1252("Das älteste ermittelte Datum ist: " + LongDate(first))});
+      std::vector<std::string> days;
+      bool allSundays = true;
+      for (const std::string& d : open) {
+        const int day = DateOf(EncodeDate(std::stoi(d.substr(0, 4)), std::stoi(d.substr(4, 2)),
+                                          std::stoi(d.substr(6, 2))));
+        allSundays = allSundays && Weekday(day) == 0;
+        days.push_back(FormatDateTime("dd.mm.yyyy", day));
+      }
+      if (allSundays) {
+        out.push_back({W, Utf8ToCp1252("Es handelt sich ausschließlich um Sonntage.")});
+      } else if (open.size() < 90) {
+        out.push_back({W, "Fehlende Tage:" + Join(days)});
+      }
+    }
+    return out;
+  }
+
+ private:
+  static std::string Digits8(int day) { return FormatDateTime("yyyymmdd", day); }
+  static std::string Six(int32_t n) { return PadLeft(std::to_string(n), 6, '0'); }
+  static std::string Join(const std::vector<std::string>& items) {
+    std::string s;
+    for (size_t i = 0; i < items.size(); ++i)
+      s += (i > 0 ? "," : "") + items[i];
+    return s;
+  }
+  // 0 = Sunday; day 0, 30 December 1899, was a Saturday.
+  static int Weekday(int day) { return (day % 7 + 6) % 7; }
+  static std::string LongDate(int day) {
+    static const char* const kDays[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
+                                        "Donnerstag", "Freitag", "Samstag"};
+    static const char* const kMonths[] = {"Januar",    "Februar", "März",     "April",
+                                          "Mai",       "Juni",    "Juli",     "August",
+                                          "September", "Oktober", "November", "Dezember"};
+    return std::string(kDays[Weekday(day)]) + ", " +
+           std::to_string(std::stoi(FormatDateTime("dd", day))) + ". " +
+           kMonths[std::stoi(FormatDateTime("mm", day)) - 1] + " " + FormatDateTime("yyyy", day);
+  }
+};
+
+// Small random journals whose numbers wrap, repeat, step back and jump, whose dates include 0 and
+// 1 January 2000, with recall and sign-on/off receipts and walk warnings sprinkled in.
+std::vector<TReceiptSummary> RandomJournal(std::mt19937& gen) {
+  const auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+  // Not beyond 9999: the reference lists every missing number one by one.
+  static const int32_t kOddNumbers[] = {0, 1, 9, 99, 999, 9998, 9999, 2, 10, 19, 20};
+  const int wideDays = pick(4) == 0 ? 120 : 6;  // now and then too many open days for a list
+  const bool mayLackDate = pick(60) == 0;       // a zero date opens some 44000 days: rarely
+  std::vector<TReceiptSummary> journal(static_cast<size_t>(pick(9)));
+  int32_t number = 1 + pick(20);
+  for (TReceiptSummary& s : journal) {
+    const int kind = pick(10);
+    if (kind < 5) {
+      ++number;
+    } else if (kind < 7) {
+      number += pick(20);
+    } else if (kind < 8) {
+      number -= pick(3);
+    } else {
+      number = kOddNumbers[pick(11)];
+    }
+    s.CCNo = number;
+    const int when = pick(50);
+    const TDateTime time = (gen() % 1440) / 1440.0;
+    if (when < 10 && mayLackDate) {
+      s.Date = time;  // no date
+    } else if (when < 6) {
+      s.Date = Jan1st2000 + time;
+    } else {
+      s.Date = Fri + pick(wideDays) + time;
+    }
+    s.FlgRecallTransaction = pick(8) == 0;
+    s.IsSupervisorSignOnOff = static_cast<uint8_t>(pick(8) == 0 ? 1 + pick(2) : 0);
+    if (pick(10) == 0) s.WarningMsg = Format("Bon #%d wurde abgebrochen", s.CCNo);
+  }
+  return journal;
+}
+
+TEST_F(CompletenessReportTest, AccumulatorMatchesTheWholeListAlgorithm) {
+  std::mt19937 gen(20210319);
+  int reported = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const std::vector<TReceiptSummary> journal = RandomJournal(gen);
+    TCompletenessReport report;
+    for (const TReceiptSummary& s : journal)
+      report.Add(s);
+    const std::string want = Describe(ListReference::Entries(journal));
+    const std::string got = Describe(report.Entries());
+    if (got != want) {
+      std::string fixture;
+      for (const TReceiptSummary& s : journal) {
+        fixture += Format("{%d, %.4f, recall %d, sign %d, \"%s\"}\n", s.CCNo, s.Date,
+                          s.FlgRecallTransaction ? 1 : 0, s.IsSupervisorSignOnOff, s.WarningMsg);
+      }
+      FAIL() << "journal " << i << ":\n" << fixture << "want:\n" << want << "got:\n" << got;
+    }
+    reported += want.empty() ? 0 : 1;
+  }
+  EXPECT_GT(reported, 1000) << "the random journals should mostly report something";
 }
 
 }  // namespace

@@ -105,10 +105,15 @@ TEST_F(Output, RepeatedCopiesAreLeftOut) {
       {"other number", {sale, {.mode = 0, .ccno = 3, .clerk = 4}}, {true, true}},
   };
   for (const auto& c : cases) {
+    Log.reset();  // a fresh log for each case
+    Log = std::make_unique<LogCapture>();
     JournalBuilder j = Tr4200Journal();
     for (const auto& f : c.receipts)
       j.Receipt(f).Line("Lbread");
     ASSERT_EQ(Convert(j.Records()), 0) << c.name;
+    // The summary counts every receipt of the journal, the left-out copies too.
+    EXPECT_TRUE(HasEntry(Format("Gesamtanzahl Bons: %d", static_cast<int>(c.receipts.size()) + 1)))
+        << c.name;
     ASSERT_EQ(Summaries.size(), c.receipts.size() + 1) << c.name;
     int count = 1;
     for (size_t i = 0; i < c.written.size(); ++i) {
@@ -304,6 +309,34 @@ TEST_F(Output, OutputErrorsAreRaisedAtTheirStep) {
     EXPECT_FALSE(Exists(Analyzer->DestFileName())) << c.name;
     EXPECT_FALSE(Exists(Analyzer->DestFileName() + ".part")) << c.name;
     EXPECT_FALSE(Exists(Analyzer->ZipFileName())) << c.name;
+  }
+}
+
+// The CSV's disk fails while the archive is being packed beside it: once the rows outgrow the
+// file's buffer, or only when the last of them are flushed at the save. Either way the save
+// fails, and neither the CSV nor the archive nor a piece of either is left.
+TEST_F(Output, CsvFailingWhileTheArchiveIsPackedLeavesNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"midway", ManyReceipts(40000).Records()},
+      {"at the save", ManyReceipts(100).Records()},
+  };
+  for (const auto& c : cases) {
+    int writes = 0;  // the first is the file's creation, the next its first write to disk
+    platform::SetFileFaultHook([&writes](platform::FileOp op, const std::string& path) {
+      return op == platform::FileOp::Write && path.ends_with(".csv") && ++writes == 2;
+    });
+    try {
+      Convert(c.records);
+      ADD_FAILURE() << c.name << ": no error raised";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("Can't write file \"")) << c.name << e.what();
+    }
+    platform::SetFileFaultHook({});
+    EXPECT_EQ(writes, 2) << c.name;
+    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{}) << c.name;
   }
 }
 
