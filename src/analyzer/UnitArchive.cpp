@@ -178,6 +178,9 @@ TArchiveStream::TArchiveStream(const std::string& zipFileName, const std::string
   F->ZipFileName = zipFileName;
   F->TempName = zipFileName + ".part";
   platform::DeleteFile(F->TempName);
+  // Creating the archive replaces an earlier one of that name at once: a pack that fails must
+  // not leave an older run's archive beside this run's CSV.
+  platform::DeleteFile(zipFileName);
 
   // A failure here is kept and raised by Finish, at the step where the archive is saved.
   int openError = 0;

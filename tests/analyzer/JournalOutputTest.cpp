@@ -206,7 +206,7 @@ TEST_F(Output, ArchiveHoldsTheCsvEncryptedAndReplacesThePlainFile) {
 }
 
 // The archive fails at its save, after the CSV was saved: the CSV stays, whole, and no archive
-// or piece of one is left.
+// (not even an earlier one of that name) or piece of one is left.
 TEST_F(Output, FailedArchiveKeepsTheCsv) {
   struct Case {
     const char* name;
@@ -221,6 +221,9 @@ TEST_F(Output, FailedArchiveKeepsTheCsv) {
   for (const auto& c : cases) {
     std::filesystem::remove_all(Dest());
     const std::string zip = Dest() + "/EJ20210323_0000.dtu";
+    // An archive of an earlier run must not survive beside this run's CSV.
+    std::filesystem::create_directories(Dest());
+    platform::WriteWholeFile(zip, "earlier archive");
     if (c.tempNameIsAFolder) std::filesystem::create_directories(zip + ".part/x");
     platform::SetFileFaultHook([&c](platform::FileOp op, const std::string& path) {
       return c.renameFails && op == platform::FileOp::Rename && path.ends_with(".dtu");
