@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 
 namespace jornavo {
@@ -24,11 +25,6 @@ constexpr size_t kChunkSize = size_t{1} << 20;
 constexpr size_t kQueueDepth = 4;  // chunks written but not yet taken by the worker
 // The entry carries the mode a CSV journal gets on disk: rw-r--r-- (a regular file).
 constexpr zip_uint32_t kEntryAttributes = zip_uint32_t{0100644} << 16;
-
-std::string BareFileName(const std::string& path) {
-  const size_t pos = path.find_last_of(std::string(1, platform::PathDelim) + ":");
-  return pos == std::string::npos ? path : path.substr(pos + 1);
-}
 
 [[noreturn]] void Fail(const std::string& zipFileName, const std::string& why) {
   throw std::runtime_error(Format("Can't write archive \"%s\": %s", zipFileName, why));
@@ -198,7 +194,7 @@ TArchiveStream::TArchiveStream(const std::string& zipFileName, const std::string
     return;
   }
   const zip_int64_t index =
-      zip_file_add(F->Zip, BareFileName(csvFileName).c_str(), source, ZIP_FL_OVERWRITE);
+      zip_file_add(F->Zip, ExtractFileName(csvFileName).c_str(), source, ZIP_FL_OVERWRITE);
   if (index < 0) {
     zip_source_free(source);
     F->Discard();

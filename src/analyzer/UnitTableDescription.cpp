@@ -4,7 +4,7 @@
 #include <array>
 
 #include "app/UnitTranslate.h"
-#include "platform/Platform.h"
+#include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
 
@@ -117,11 +117,6 @@ std::string YYYYMMDD(TDateTime dt) {
   return Format("%.4d%.2d%.2d", y, m, d);
 }
 
-std::string FileNameOnly(const std::string& path) {
-  const size_t slash = path.find_last_of(std::string{platform::PathDelim, '/'});
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void AddColumnBlock(TLines& out, const TColumnBlock& col) {
   const char* tag = col.PrimaryKey ? "VariablePrimaryKey" : "VariableColumn";
   out.Add(6, Format("<%s>", tag));
@@ -165,7 +160,7 @@ std::vector<std::string> MakeTableDescription(const std::string& aDestFileName, 
   lines.reserve(240);
   TLines out(lines);
   out.Add(0, "<Table>");
-  out.Add(3, "<URL>" + FileNameOnly(aDestFileName) + "</URL>");
+  out.Add(3, "<URL>" + ExtractFileName(aDestFileName) + "</URL>");
   out.Add(3, Format("<Name>%s%d</Name>", "EJ", aFileIdx));
   out.Add(3, "<Description>" + Translate("Elektronisches Journal") + "</Description>");
   out.Add(3, "<Validity>");

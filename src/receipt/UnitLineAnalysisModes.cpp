@@ -18,10 +18,6 @@ namespace jornavo {
 
 namespace {
 
-bool IsBlankText(const std::string& s) {
-  return s.find_first_not_of(' ') == std::string::npos;
-}
-
 template <size_t N>
 bool Contains(const int32_t (&codes)[N], int32_t code) {
   return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
@@ -65,7 +61,7 @@ void TLineAnalysis::AnalyseServiceMode() {
 
 void TLineAnalysis::AnalyseServiceLine() {
   const std::string& s = Line.LineData();
-  if (IsBlankText(Line.ItemName)) Line.ItemName = SRVCodeName(Code16(Line.Itemcode), Model);
+  if (IsBlank(Line.ItemName)) Line.ItemName = SRVCodeName(Code16(Line.Itemcode), Model);
 
   const int32_t job = Line.LastSRVCode;
   if (IsKMCFamily(Model)) {
@@ -171,12 +167,12 @@ void TLineAnalysis::AnalyseProgramLine() {
     TakeDeptNo(Line);
     TakeTaxMark4(Line);
     Line.ItemName = ProgramLineName(Code16(Line.Itemcode), Model, flag, number);
-    if (IsBlankText(Line.ItemName)) Line.ItemName = printed;
+    if (IsBlank(Line.ItemName)) Line.ItemName = printed;
   } else if (IsZBFProgramGroup(Model)) {
     TakeDeptNo(Line);
     TakeTaxMark4(Line);
   } else if (Model == mtTR610) {
-    if (IsBlankText(Line.ItemName)) {
+    if (IsBlank(Line.ItemName)) {
       Line.ItemName = ProgramLineName(Code16(Line.Itemcode), Model, flag, 0);
     }
   }
@@ -203,9 +199,9 @@ std::string_view TLineAnalysis::NextRecord() const {
 // --- report modes ---
 
 void TLineAnalysis::NameReportLine() {
-  if (!IsBlankText(Line.ItemName)) return;
+  if (!IsBlank(Line.ItemName)) return;
   Line.ItemName = ReportName(Code16(Line.Itemcode), Model);
-  if (IsBlankText(Line.ItemName)) Line.ItemName = TransactionCodeName(Code16(Line.Itemcode), Model);
+  if (IsBlank(Line.ItemName)) Line.ItemName = TransactionCodeName(Code16(Line.Itemcode), Model);
 }
 
 void TLineAnalysis::AnalyseReportMode() {
@@ -279,7 +275,7 @@ void TLineAnalysis::AnalyseReportMode() {
 // --- SD-card modes ---
 
 void TLineAnalysis::AnalyseSdCardLine() {
-  if (IsBlankText(Line.ItemName)) Line.ItemName = SDCardModeName(Code16(Line.Itemcode), Model);
+  if (IsBlank(Line.ItemName)) Line.ItemName = SDCardModeName(Code16(Line.Itemcode), Model);
 
   if (Model == mtZBF241) {
     // Such lines may print the operation as "#" and a hex number instead of carrying its code.

@@ -3,16 +3,13 @@
 
 #include <stdexcept>
 
+#include "receipt/UnitLineText.h"
 #include "receipt/UnitReceipt.h"
 #include "util/QuarnTools.h"
 
 namespace jornavo {
 
 namespace {
-
-bool IsBlank(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
 
 struct TModelText {
   std::string_view text;

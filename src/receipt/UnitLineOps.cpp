@@ -32,10 +32,6 @@ std::string_view Positions(std::string_view s, size_t from, size_t to) {
   return s.substr(from - 1, to - from + 1);
 }
 
-bool IsBlank(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
-}
-
 double ParseDecimal(std::string_view s) {
   return StrToFloatOrZero(std::string(s));
 }

@@ -18,10 +18,6 @@ bool IsPrintableChar(char c) {
   return u >= 32 && u <= 127;
 }
 
-bool IsBlank(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
 std::string_view TrimRightBlanks(std::string_view s) {
   const size_t last = s.find_last_not_of(' ');
   return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
@@ -51,6 +47,10 @@ class TBackwardText {
 };
 
 }  // namespace
+
+bool IsBlank(std::string_view s) {
+  return s.find_first_not_of(' ') == std::string_view::npos;
+}
 
 std::string RightColumnText(std::string_view s) {
   const size_t last = std::min(s.size(), kTextEnd);

@@ -14,6 +14,8 @@ class TLineBuffer;
 // Scans from position 30 leftwards and stops right after the collected text is longer than two
 // characters and begins with two blanks (the blanks are kept); positions 1-30 when it never does.
 std::string RightColumnText(std::string_view s);
+// True when `s` holds nothing but blanks (0x20); control bytes count as text.
+bool IsBlank(std::string_view s);
 // Positions 30-n to 30.
 std::string TailText(std::string_view s, int n);
 // Only "," "-" "." and the digits 0-9.

@@ -18,21 +18,6 @@ namespace jornavo {
 
 namespace {
 
-// The folder part of a path, with its trailing separator; empty when the path has none.
-std::string FolderOf(const std::string& path) {
-  const size_t pos = path.rfind(platform::PathDelim);
-  return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
-}
-
-std::string BareFileName(const std::string& path) {
-  size_t pos = path.rfind(platform::PathDelim);
-  if (platform::PathDelim == '\\') {
-    const size_t drive = path.rfind(':');
-    if (drive != std::string::npos && (pos == std::string::npos || drive > pos)) pos = drive;
-  }
-  return pos == std::string::npos ? path : path.substr(pos + 1);
-}
-
 // True when every part of the relative name is a plain name (no "", "." or "..").
 bool StaysInside(const std::string& name) {
   if (name.empty()) return false;
@@ -47,7 +32,7 @@ bool StaysInside(const std::string& name) {
 }
 
 bool HasCsvExtension(const std::string& path) {
-  const std::string name = BareFileName(path);
+  const std::string name = ExtractFileName(path);
   const size_t dot = name.rfind('.');
   return dot != std::string::npos && LowerCase(name.substr(dot)) == ".csv";
 }
@@ -57,8 +42,8 @@ bool HasCsvExtension(const std::string& path) {
 std::string RawDataName(const std::string& srcPath) {
   const std::string path = platform::ExpandFileName(srcPath);
   const size_t marker = UpperCase(path).find("ECRXXX");
-  std::string name = marker == std::string::npos ? BareFileName(path) : path.substr(marker);
-  if (!StaysInside(name)) name = BareFileName(name);
+  std::string name = marker == std::string::npos ? ExtractFileName(path) : path.substr(marker);
+  if (!StaysInside(name)) name = ExtractFileName(name);
   return name;
 }
 
@@ -89,7 +74,7 @@ bool TAnalyzerMaster::ClearDestinationFolder() {
   // A destination that holds one of the run's journals (the command line can name any folder)
   // is left alone: clearing it would delete the only copy before it is read.
   for (const std::string& src : Params.SrcFiles) {
-    if (LowerCase(FolderOf(platform::ExpandFileName(src))) == dest) return false;
+    if (LowerCase(ExtractFilePath(platform::ExpandFileName(src))) == dest) return false;
   }
   DeleteFilesInFolder(Params.DestPath);
   return true;
@@ -110,10 +95,10 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
   // exactly the bytes archived beside it, and the source (often a removable card) is read once
   // with plain reads, whose failures are reported, instead of through a memory map, which a card
   // pulled mid-run would turn into a crash. When the copy fails, the source itself is converted.
-  const std::string outputFolder = FolderOf(WithTrailingBackslash(Params.DestPath) + "EJ");
+  const std::string outputFolder = ExtractFilePath(WithTrailingBackslash(Params.DestPath) + "EJ");
   const std::string target = outputFolder + "RawData" + platform::PathDelim + RawDataName(fileName);
   const bool folderExisted = outputFolder.empty() || platform::DirectoryExists(outputFolder);
-  ForceFolders(FolderOf(target));
+  ForceFolders(ExtractFilePath(target));
   const bool copied = platform::CopyFile(fileName, target);  // a failed copy does not fail the run
   // Leave no empty folders behind for a copy that failed; the analyser makes what it needs.
   if (!copied && !folderExisted) DeleteFolderTree(outputFolder, true);
@@ -124,7 +109,7 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
     auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, Params);
     result = analyzer->Execute();
     destFileName = analyzer->DestFileName();
-    OutPutDirectory = FolderOf(destFileName);
+    OutPutDirectory = ExtractFilePath(destFileName);
 
     if (result != 0) {
       FFatalError = true;

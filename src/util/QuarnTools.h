@@ -13,6 +13,10 @@ namespace jornavo {
 
 // Paths and folders (the separator is the platform's, see platform::PathDelim).
 std::string WithTrailingBackslash(const std::string& path);
+// The folder part of a path with its trailing separator, and the name after it; a path without
+// separator is all name. On Windows a drive's ":" separates too.
+std::string ExtractFilePath(const std::string& path);
+std::string ExtractFileName(const std::string& path);
 void ForceFolders(const std::string& path);
 bool DeleteFolderTree(const std::string& path, bool removeItself);
 bool DeleteFilesInFolder(const std::string& path);

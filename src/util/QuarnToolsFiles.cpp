@@ -25,6 +25,30 @@ bool IsBareDrive(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Position of the last separator (or Windows drive colon), npos when there is none.
+size_t LastSeparator(const std::string& path) {
+  size_t pos = path.rfind(kDelim);
+  if (kDelim == '\\') {
+    const size_t drive = path.rfind(':');
+    if (drive != std::string::npos && (pos == std::string::npos || drive > pos)) pos = drive;
+  }
+  return pos;
+}
+
+}  // namespace
+
+std::string ExtractFilePath(const std::string& path) {
+  const size_t pos = LastSeparator(path);
+  return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+
+std::string ExtractFileName(const std::string& path) {
+  const size_t pos = LastSeparator(path);
+  return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
 std::string WithTrailingBackslash(const std::string& path) {
   if (path.empty() || path.back() == kDelim) return path;
   return path + kDelim;

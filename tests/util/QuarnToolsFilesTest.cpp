@@ -38,6 +38,23 @@ TEST(QuarnToolsFiles, WithTrailingBackslash) {
   EXPECT_EQ(WithTrailingBackslash("/data/"), "/data/");
 }
 
+TEST(QuarnToolsFiles, ExtractFilePathAndName) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"/card/KORAX/EJ/EJFILE.SDA", "/card/KORAX/EJ/", "EJFILE.SDA"},
+      {"EJFILE.SDA", "", "EJFILE.SDA"},
+      {"/out/", "/out/", ""},
+      {"a:b.csv", "", "a:b.csv"},  // ":" separates only on Windows
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractFilePath(c.path), c.folder) << c.path;
+    EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+  }
+}
+
 TEST(QuarnToolsFiles, ForceFoldersCreatesEveryMissingParent) {
   test::TempFolder tmp;
   ForceFolders(tmp.Path("a/b/c/"));
