@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/PlatformFaults.h"
 #include "support/JournalBuilder.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 #include "util/UnitDateTime.h"
 
 namespace jornavo::test {
@@ -27,10 +27,7 @@ class AnalyzerTest : public ::testing::Test {
   void SetUp() override {
     platform::SetFixedNow(EncodeDate(2021, 3, 23) + 0.5);
     InitGlobals();  // StartDate = 20210323
-    std::random_device rd;
-    FRoot = std::filesystem::temp_directory_path() /
-            ("jornavo-analyzer-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(FRoot);
+    FRoot = std::make_unique<TempFolder>();
     Log = std::make_unique<LogCapture>();
   }
 
@@ -39,11 +36,10 @@ class AnalyzerTest : public ::testing::Test {
     platform::SetFileFaultHook({});
     platform::SetFixedNow(std::nullopt);
     InitGlobals();
-    std::error_code ec;
-    std::filesystem::remove_all(FRoot, ec);
+    FRoot.reset();
   }
 
-  std::string Root() const { return FRoot.string() + "/"; }
+  std::string Root() const { return FRoot->Dir(); }
   std::string Dest() const { return Root() + "out"; }
 
   // Writes the journal and returns its path.
@@ -110,7 +106,7 @@ class AnalyzerTest : public ::testing::Test {
   std::unique_ptr<LogCapture> Log;
 
  private:
-  std::filesystem::path FRoot;
+  std::unique_ptr<TempFolder> FRoot;
 };
 
 // A TR-4200 journal that passes the opening steps: its first receipt is the mode-9 version

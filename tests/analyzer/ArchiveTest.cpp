@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analyzer/UnitArchive.h"
-#include "util/TestTempFolder.h"
+#include "support/TempFolder.h"
 
 namespace jornavo::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/UnitGlobals.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
-#include "util/TestTempFolder.h"
+#include "support/TempFolder.h"
 
 namespace jornavo {
 namespace {

@@ -7,8 +7,8 @@
 #include "app/UnitGlobals.h"
 #include "app/UnitIniFile.h"
 #include "platform/PlatformFaults.h"
+#include "support/TempFolder.h"
 #include "util/QuarnTools.h"
-#include "util/TestTempFolder.h"
 
 namespace jornavo {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/PlatformFaults.h"
 #include "run/UnitBatchRun.h"
 #include "support/JournalBuilder.h"
-#include "util/TestTempFolder.h"
+#include "support/TempFolder.h"
 
 namespace jornavo::test {
 namespace {

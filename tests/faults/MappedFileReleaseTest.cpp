@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "util/TestTempFolder.h"
+#include "support/TempFolder.h"
 
 namespace jornavo::test {
 namespace {

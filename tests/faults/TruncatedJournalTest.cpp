@@ -12,7 +12,7 @@
 #include "app/UnitGlobals.h"
 #include "support/JournalBuilder.h"
 #include "support/LogCapture.h"
-#include "util/TestTempFolder.h"
+#include "support/TempFolder.h"
 
 namespace jornavo::test {
 namespace {

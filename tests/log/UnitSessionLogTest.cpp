@@ -8,8 +8,8 @@
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "support/TempFolder.h"
 #include "util/QuarnTools.h"
-#include "util/TestTempFolder.h"
 
 namespace jornavo {
 namespace {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -15,38 +14,13 @@
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "support/TempFolder.h"
 #include "util/UnitDateTime.h"
 
 namespace jornavo::test {
 
 // A fresh folder below the system's temp folder, removed again with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::random_device random;
-    const auto base = std::filesystem::temp_directory_path();
-    do {
-      FPath = base / ("jornavo-run-" + std::to_string(random()) + std::to_string(random()));
-    } while (std::filesystem::exists(FPath));
-    std::filesystem::create_directories(FPath);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(FPath, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  // The folder itself, or a path below it; always without a trailing separator.
-  std::string Path(const std::string& sub = std::string()) const {
-    return sub.empty() ? FPath.string() : (FPath / sub).string();
-  }
-
- private:
-  std::filesystem::path FPath;
-};
+using ScratchDir = TempFolder;
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

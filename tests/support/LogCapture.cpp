@@ -1,9 +1,7 @@
 // LogCapture -- a session log in a fresh temporary data folder, read back by tests.
 #include "support/LogCapture.h"
 
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "app/UnitGlobals.h"
@@ -12,11 +10,7 @@
 namespace jornavo::test {
 
 LogCapture::LogCapture() : FSavedDataFolder(DataFolder), FSavedLog(SessionLog) {
-  std::random_device rd;
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("jornavo-log-" + std::to_string(rd()) + std::to_string(rd()));
-  std::filesystem::create_directories(folder);
-  FFolder = folder.string() + "/";
+  FFolder = FTemp.Dir();
   DataFolder = FFolder;
   FLog = std::make_unique<TSessionLog>("");
   SessionLog = FLog.get();
@@ -26,8 +20,6 @@ LogCapture::~LogCapture() {
   FLog.reset();
   SessionLog = FSavedLog;
   DataFolder = FSavedDataFolder;
-  std::error_code ec;
-  std::filesystem::remove_all(FFolder, ec);
 }
 
 std::string LogCapture::Text() const {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace jornavo {
 class TSessionLog;
 }
@@ -26,6 +28,7 @@ class LogCapture {
   const std::string& Folder() const { return FFolder; }
 
  private:
+  TempFolder FTemp;
   std::string FFolder;
   std::string FSavedDataFolder;
   TSessionLog* FSavedLog = nullptr;

@@ -6,7 +6,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
-#include "util/TestTempFolder.h"
+#include "support/TempFolder.h"
 
 namespace jornavo::platform {
 namespace {

@@ -1,4 +1,4 @@
-// TestTempFolder -- a fresh folder per test, removed with everything in it afterwards.
+// TempFolder -- a fresh folder per test, removed with everything in it afterwards.
 #pragma once
 
 #include <filesystem>
@@ -32,7 +32,10 @@ class TempFolder {
 
   // The folder with a trailing separator, as the engine writes folder paths.
   std::string Dir() const { return FPath.string() + "/"; }
-  std::string Path(const std::string& name) const { return (FPath / name).string(); }
+  // The folder itself, or a path below it; without a trailing separator.
+  std::string Path(const std::string& name = std::string()) const {
+    return name.empty() ? FPath.string() : (FPath / name).string();
+  }
 
   void WriteFile(const std::string& name, const std::string& bytes) const {
     std::filesystem::create_directories((FPath / name).parent_path());
