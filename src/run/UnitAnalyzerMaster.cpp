@@ -95,7 +95,8 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
   // exactly the bytes archived beside it, and the source (often a removable card) is read once
   // with plain reads, whose failures are reported, instead of through a memory map, which a card
   // pulled mid-run would turn into a crash. When the copy fails, the source itself is converted.
-  const std::string outputFolder = ExtractFilePath(WithTrailingBackslash(Params.DestPath) + "EJ");
+  // The folder the analyser writes into (the folder part of its DestFileName).
+  const std::string outputFolder = WithTrailingBackslash(Params.DestPath);
   const std::string target = outputFolder + "RawData" + platform::PathDelim + RawDataName(fileName);
   const bool folderExisted = outputFolder.empty() || platform::DirectoryExists(outputFolder);
   ForceFolders(ExtractFilePath(target));
