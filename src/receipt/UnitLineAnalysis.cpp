@@ -66,7 +66,8 @@ void AnalyseClerkLine(TLineBuffer& line, TReceipt& receipt) {
   } else if (IsZBFFamily(model)) {
     clerk = FilterPrintable(line.LineData(), 4, true);
   }
-  if (receipt.Header.Mode == 11 || receipt.Header.Mode == 13) {
+  const int mode = AnalysisMode(receipt.Header.Mode);
+  if (mode == 11 || mode == 13) {
     line.ItemName = FilterPrintable(line.LineData(), 1, false);
   }
   const size_t number = clerk.find(" #");
@@ -83,6 +84,14 @@ bool IsProgramMode(int mode) {
 bool IsReportLineMode(int mode) {
   static constexpr int kModes[] = {3, 13, 19, 23, 35, 83, 93, 131, 147, 163};
   return std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes);
+}
+
+int AnalysisMode(int mode) {
+  if ((mode & 0x40) == 0) return mode;
+  const int base = mode & ~0x40;
+  const bool listed =
+      IsServiceMode(base) || IsProgramMode(base) || IsReportLineMode(base) || IsSdCardMode(base);
+  return listed ? base : mode;
 }
 
 void TLineBuffer::Analyse() {
@@ -110,7 +119,7 @@ void TLineBuffer::Analyse() {
     return;
   }
 
-  const int mode = receipt.Header.Mode;
+  const int mode = AnalysisMode(receipt.Header.Mode);
   ItemName = FilterPrintable(FLineData, 1, mode != 9);
 
   TLineAnalysis analysis(*this, receipt);
@@ -132,7 +141,12 @@ void TLineBuffer::Analyse() {
 }
 
 TLineAnalysis::TLineAnalysis(TLineBuffer& aLine, TReceipt& aReceipt)
-    : Line(aLine), Receipt(aReceipt), Model(aReceipt.ModelType()), Index(0), Previous(nullptr) {
+    : Line(aLine),
+      Receipt(aReceipt),
+      Model(aReceipt.ModelType()),
+      Mode(AnalysisMode(aReceipt.Header.Mode)),
+      Index(0),
+      Previous(nullptr) {
   const int listed = aLine.ID - 1;
   Index = listed >= 0 && aReceipt.LineAt(listed) == &aLine ? listed : aReceipt.LineCount();
   Previous = Index > 0 ? aReceipt.LineAt(Index - 1) : nullptr;

@@ -27,6 +27,7 @@ struct TLineAnalysis {
   TLineBuffer& Line;
   TReceipt& Receipt;
   TModelType Model;
+  int Mode;               // AnalysisMode of the receipt's mode
   int Index;              // lines of the receipt before this one
   TLineBuffer* Previous;  // P, or nullptr
 
@@ -62,5 +63,10 @@ bool IsReportLineMode(int mode);
 inline bool IsSdCardMode(int mode) {
   return mode == 6 || mode == 86 || mode == 134;
 }
+
+// The mode a receipt's lines are analysed in. A manager's receipt (bit 0x40) of a service,
+// programming, report or SD-card mode prints the lines of its base mode, so it is analysed as
+// that mode; every other mode is analysed as it stands.
+int AnalysisMode(int mode);
 
 }  // namespace jornavo

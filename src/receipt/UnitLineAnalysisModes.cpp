@@ -155,7 +155,7 @@ void TLineAnalysis::AnalyseProgramMode() {
 
 void TLineAnalysis::AnalyseProgramLine() {
   const std::string printed = Line.ItemName;
-  const bool flag = Receipt.Header.Mode == 1 || Receipt.Header.Mode == 12;
+  const bool flag = Mode == 1 || Mode == 12;
   if (IsKMCFamily(Model)) {
     TakeDeptNo(Line);
     TakeTaxMark4ToLastItem(Line, Previous);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "receipt/LineAnalysisFixture.h"
+#include "receipt/UnitLineAnalysis.h"
 #include "receipt/UnitLineOps.h"
 
 namespace jornavo::test {
@@ -430,6 +431,89 @@ TEST(SdCardLines, NamesAndTheFileColumn) {
   ReceiptFixture file =
       Receipt(mtTR4200, kSdCard, {{"SPEICHERN", 0x0501}, {Row("DATEI", "EJ0001")}});
   EXPECT_EQ(file.Line(4).CodeName, "  EJ0001");
+}
+
+// --- manager variants ---
+
+// What line analysis leaves in a line, for comparing two receipts line by line.
+std::string Fields(const TLineBuffer& l) {
+  return l.ItemName + "|" + l.CodeName + "|" + std::to_string(l.Itemcode) + "|" +
+         std::to_string(l.Code) + "|" + std::to_string(l.DeptNo) + "|" +
+         std::to_string(l.Quantity) + "|" + std::to_string(l.Amount) + "|" +
+         std::to_string(l.PriceOrRate) + "|" + l.TaxChar + "|" + std::to_string(l.LastSRVCode) +
+         "|" + std::to_string(l.LastPGMCode) + "|" + std::to_string(l.SuppressItem);
+}
+
+// A manager's receipt (bit 0x40) of a service, programming, report or SD-card mode has the lines
+// of its base mode and is analysed as that mode.
+TEST(ManagerModes, AreAnalysedAsTheirBaseMode) {
+  const std::vector<PrintLine> report = {{"", 0x0003}, {Row("DEPT01", "12,00"), 0x0401}};
+  const std::vector<PrintLine> service = {{"FILE", 0x0105}, {"*0004      12"}};
+  const std::vector<PrintLine> program = {{Row("BROT (\xFF"
+                                               "1\xFF"
+                                               "2",
+                                               "1,50"),
+                                           0x0001}};
+  const std::vector<PrintLine> sdCard = {{"", 0x0101}};
+  struct Case {
+    uint8_t manager;
+    uint8_t base;
+    TModelType model;
+    const std::vector<PrintLine>& lines;
+    // What the base mode makes of line 3 or 4.
+    int line;
+    std::string itemName;
+    double amount;
+  };
+  const Case cases[] = {
+      {0x43, 0x03, mtTR4200, report, 4, "DEPT01", 12},  // MGR OPXZ
+      {0x43, 0x03, mtTR4200, report, 3, "DEPT ALL", 0},
+      {0x4D, 0x0D, mtTR4200, report, 4, "DEPT01", 12},  // MGR HELPMESSAGE
+      {0x53, 0x13, mtTR4200, report, 4, "DEPT01", 12},  // MGR X1, listed itself
+      {0x63, 0x23, mtTR4200, report, 4, "DEPT01", 12},  // MGR X2
+      {0xC3, 0x83, mtTR4200, report, 4, "DEPT01", 12},  // MGR OPXZ/RESETTING
+      {0xD3, 0x93, mtTR4200, report, 4, "DEPT01", 12},
+      {0xE3, 0xA3, mtTR4200, report, 4, "DEPT01", 12},
+      {0x41, 0x01, mtTR4200, service, 4, "*0004      12" + std::string(17, ' '), 0},  // MGR SRV
+      {0xC1, 0x81, mtTR4200, service, 4, "*0004      12" + std::string(17, ' '), 0},
+      {0x42, 0x02, mtKMC190, program, 3, "BROT (12", 1.5},  // MGR PGM1
+      {0x52, 0x12, mtKMC190, program, 3, "BROT (12", 1.5},  // MGR PGM2, listed itself
+      {0x62, 0x22, mtKMC190, program, 3, "BROT (12", 1.5},
+      {0xC2, 0x82, mtKMC190, program, 3, "BROT (12", 1.5},
+      {0xD2, 0x92, mtKMC190, program, 3, "BROT (12", 1.5},
+      {0xE2, 0xA2, mtKMC190, program, 3, "BROT (12", 1.5},
+      {0x46, 0x06, mtTR610, sdCard, 3, "SAVE ONLY SALES DATA DAILY", 0},  // MGR SDCARD/MENU
+      {0xC6, 0x86, mtTR610, sdCard, 3, "SAVE ONLY SALES DATA DAILY", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string name = TReceipt::HeaderModeString(c.manager);
+    ReceiptFixture base = Receipt(c.model, c.base, c.lines);
+    ReceiptFixture manager = Receipt(c.model, c.manager, c.lines);
+    ASSERT_TRUE(manager.R->IsValidHeader) << name;
+    EXPECT_EQ(base.Line(c.line).ItemName, c.itemName) << name;
+    EXPECT_DOUBLE_EQ(base.Line(c.line).Amount, c.amount) << name;
+    for (int n = 1; n <= base.R->LineCount(); ++n) {
+      EXPECT_EQ(Fields(manager.Line(n)), Fields(base.Line(n))) << name << ", line " << n;
+    }
+  }
+}
+
+TEST(ManagerModes, OtherModesAndTheModeClassesStayAsTheyAre) {
+  // MGR AUTOKEY: its base mode has no treatment of its own, so nothing but the text is taken.
+  ReceiptFixture autokey = Receipt(mtTR4200, 0x44, {{Row("DEPT01", "12,00"), 0x0401}});
+  ASSERT_TRUE(autokey.R->IsValidHeader);
+  EXPECT_DOUBLE_EQ(autokey.Line(3).Amount, 0);
+  EXPECT_EQ(autokey.Line(3).ItemName, "DEPT01");
+
+  ReceiptFixture opxz = Receipt(mtTR4200, 0x43, {{"", 0x0800}});
+  EXPECT_EQ(opxz.R->ModeName(), "MGR OPXZ");
+  EXPECT_FALSE(opxz.R->IsReportMode());
+  EXPECT_FALSE(opxz.R->ReportCancelled()) << "the cancelled flag stays with the listed modes";
+  EXPECT_EQ(AnalysisMode(0x43), 0x03);
+  EXPECT_EQ(AnalysisMode(0x40), 0x40);
+  EXPECT_EQ(AnalysisMode(0xC0), 0xC0);
+  EXPECT_EQ(AnalysisMode(0x49), 0x49);
+  EXPECT_EQ(AnalysisMode(0x83), 0x83);
 }
 
 // --- text operations ---
