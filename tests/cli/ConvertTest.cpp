@@ -31,8 +31,7 @@ class ConvertTest : public RunTest {
  protected:
   void SetUp() override {
     RunTest::SetUp();
-    fs::copy_file(std::string(JORNAVO_SHARED_DIR) + "/gdpdu-01-09-2004.dtd",
-                  Dir.Path("program/gdpdu-01-09-2004.dtd"));
+    fs::copy_file(JORNAVO_DTD_FILE, Dir.Path("program/gdpdu-01-09-2004.dtd"));
     // A card with a journal of each of two models, and a live copy the search must skip.
     Tr = Dir.Path("card/KORAX/EJ/ECRXXX/A/EJFILE.SDA");
     Kmc = Dir.Path("card/KORAX/EJ/ECRXXX/B/ejfile.sda");
@@ -248,6 +247,23 @@ TEST_F(ConvertTest, ExecutableExitStatuses) {
   EXPECT_EQ(Shell(cli + " convert --data-dir " + data + " --output " + Quoted(Export) + " " +
                   Quoted(Dir.Path("nothing-here.sda")) + " >/dev/null 2>&1"),
             1);
+}
+
+// The built program carries the published DTD in its own folder, so an export made straight
+// from a fresh build validates without anything put beside the program by hand.
+TEST_F(ConvertTest, BuiltProgramPutsTheDtdIntoItsExport) {
+  const std::string cli = Quoted(std::string(JORNAVO_BIN_DIR) + "/jornavo-cli");
+  const std::string err = Dir.Path("stderr.txt");
+  ASSERT_EQ(
+      Shell(cli + " convert --data-dir " + Quoted(Dir.Path("bindata")) + " --output " +
+            Quoted(Export) + " " + Quoted(std::string(JORNAVO_SOURCE_DIR) + "/samples/sdcard") +
+            " >/dev/null 2>" + Quoted(err)),
+      0)
+      << ReadFile(err);
+  EXPECT_EQ(ReadFile(Export + "/gdpdu-01-09-2004.dtd"), ReadFile(JORNAVO_DTD_FILE));
+  EXPECT_EQ(
+      Shell("cd " + Quoted(Export) + " && xmllint --noout --valid index.xml 2>" + Quoted(err)), 0)
+      << ReadFile(err);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace jornavo {
 namespace {
 
-const std::string SharedDtd = std::string(JORNAVO_SHARED_DIR) + "/gdpdu-01-09-2004.dtd";
+const std::string ProjectDtd = JORNAVO_DTD_FILE;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -86,7 +86,7 @@ TEST_F(DataSetIndexTest, WholeIndexIsValidUnderThePublishedDtd) {
   std::vector<std::string> xml = TwoTables();
   ASSERT_EQ(xml.size(), 11u + 2 * 239u);
   FinishDataSet(xml, Dir.Path("dest"), true);
-  ASSERT_TRUE(platform::CopyFile(SharedDtd, Dest + "gdpdu-01-09-2004.dtd"));
+  ASSERT_TRUE(platform::CopyFile(ProjectDtd, Dest + "gdpdu-01-09-2004.dtd"));
 
   const std::string cmd =
       "xmllint --noout --valid '" + Dest + "index.xml' 2>'" + Dest + "xmllint.txt'";
@@ -103,7 +103,7 @@ TEST_F(DataSetIndexTest, WholeIndexIsValidUnderThePublishedDtd) {
 
 TEST_F(DataSetIndexTest, FinishWritesIndexReadmeAndCopiesCompanions) {
   const std::string program = Dir.Path("program") + "/";
-  ASSERT_TRUE(platform::CopyFile(SharedDtd, program + "gdpdu-01-09-2004.dtd"));
+  ASSERT_TRUE(platform::CopyFile(ProjectDtd, program + "gdpdu-01-09-2004.dtd"));
   WriteFile(program + "Xtrovo.exe", std::string("MZ\0\x01 extractor", 14));
   // Earlier outputs in the destination are replaced, never appended to.
   WriteFile(Dest + "index.xml", std::string(100000, 'x'));
@@ -117,7 +117,7 @@ TEST_F(DataSetIndexTest, FinishWritesIndexReadmeAndCopiesCompanions) {
   std::vector<std::string> closed = before;
   CloseDataSet(closed);
   EXPECT_EQ(test::ReadFile(Dest + "index.xml"), IndexXmlBytes(closed));
-  EXPECT_EQ(test::ReadFile(Dest + "gdpdu-01-09-2004.dtd"), test::ReadFile(SharedDtd));
+  EXPECT_EQ(test::ReadFile(Dest + "gdpdu-01-09-2004.dtd"), test::ReadFile(ProjectDtd));
   EXPECT_EQ(test::ReadFile(Dest + "Xtrovo.exe"), test::ReadFile(program + "Xtrovo.exe"));
   const std::string rule(88, '-');
   EXPECT_EQ(test::ReadFile(Dest + "readme.txt"),
@@ -133,7 +133,7 @@ TEST_F(DataSetIndexTest, FinishWritesIndexReadmeAndCopiesCompanions) {
 }
 
 TEST_F(DataSetIndexTest, NothingIsWrittenWithoutTablesOrInExtractionMode) {
-  ASSERT_TRUE(platform::CopyFile(SharedDtd, Dir.Path("program") + "/gdpdu-01-09-2004.dtd"));
+  ASSERT_TRUE(platform::CopyFile(ProjectDtd, Dir.Path("program") + "/gdpdu-01-09-2004.dtd"));
   struct Case {
     const char* name;
     bool anythingAdded;
@@ -160,7 +160,7 @@ TEST_F(DataSetIndexTest, MissingCompanionsAreSkippedSilently) {
 
 TEST_F(DataSetIndexTest, AFailedWriteRaisesAndStopsTheLaterSteps) {
   const std::string program = Dir.Path("program") + "/";
-  ASSERT_TRUE(platform::CopyFile(SharedDtd, program + "gdpdu-01-09-2004.dtd"));
+  ASSERT_TRUE(platform::CopyFile(ProjectDtd, program + "gdpdu-01-09-2004.dtd"));
   WriteFile(program + "Xtrovo.exe", "extractor");
   struct Case {
     const char* failing;  // the file whose write fails
