@@ -77,13 +77,16 @@ TEST(ReadOnlyDestination, EndsTheRunWithAnErrorAndWritesNothing) {
   fs::create_directories(tmp.Path("data"));
   fs::permissions(tmp.Path("data"), fs::perms::all);
 
-  // Root may write anywhere, so the run drops to an unprivileged user.
+  // Root may write anywhere, so the run drops to an unprivileged user, with its own copy of the
+  // program in a folder that user can reach wherever the checkout is.
   ChildLimits limits;
   if (::geteuid() == 0) {
     const passwd* nobody = ::getpwnam("nobody");
     if (nobody == nullptr) GTEST_SKIP() << "no user \"nobody\" to drop root privileges to";
     limits.uid = nobody->pw_uid;
     limits.gid = nobody->pw_gid;
+    limits.program = ShareWithEveryUser(tmp.Path());
+    fs::permissions(out, fs::perms(0555));
   }
   const ChildRun run = RunCli(
       {"convert", "--data-dir", tmp.Path("data"), "--output", out.string(), tmp.Path("card")},

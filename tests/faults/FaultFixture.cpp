@@ -14,7 +14,7 @@
 namespace jornavo::test {
 
 ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits) {
-  const std::string cli = std::string(JORNAVO_BIN_DIR) + "/jornavo-cli";
+  const std::string cli = limits.program.value_or(std::string(JORNAVO_BIN_DIR) + "/jornavo-cli");
   std::vector<std::string> argv{cli};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
@@ -42,6 +42,8 @@ ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits)
           ::setuid(*limits.uid) != 0) {
         ::_exit(126);
       }
+      // The test's own working folder may be closed to that user.
+      if (::chdir("/") != 0) ::_exit(126);
     }
     ::execv(cli.c_str(), cargv.data());
     ::_exit(127);
@@ -58,6 +60,26 @@ ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits)
   if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
+}
+
+std::string ShareWithEveryUser(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  const fs::path program = folder / "bin" / "jornavo-cli";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(std::string(JORNAVO_BIN_DIR) + "/jornavo-cli", program,
+                fs::copy_options::overwrite_existing);
+  const auto open = [](const fs::path& path) {
+    const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const bool folderOrProgram =
+        fs::is_directory(path) ||
+        (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
+    fs::permissions(path, folderOrProgram ? read | enter : read, fs::perm_options::add);
+  };
+  open(folder);
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    open(entry.path());
+  return program.string();
 }
 
 std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {

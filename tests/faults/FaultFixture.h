@@ -22,10 +22,16 @@ struct ChildLimits {
   std::optional<rlim_t> fileSize;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored: a full disk
   std::optional<uid_t> uid;        // run as this user (and gid) instead
   std::optional<gid_t> gid;
+  std::optional<std::string> program;  // this jornavo-cli instead of the build's
 };
 
 // jornavo-cli with `args`, its output collected.
 ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits = {});
+
+// Lets every user read `folder` and everything below it and copies the build's jornavo-cli into
+// it; returns the copy. A child run as another user needs both: the build tree itself may sit
+// below a folder only its owner can enter (root's home, a mktemp -d folder).
+std::string ShareWithEveryUser(const std::filesystem::path& folder);
 
 // The files below `folder` (relative paths, sorted).
 std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
