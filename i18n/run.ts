@@ -28,6 +28,10 @@
         <translation>Processing was aborted: %s</translation>
     </message>
     <message>
+        <source>Die Verarbeitung wurde vom Benutzer abgebrochen.</source>
+        <translation>Processing was cancelled by the user.</translation>
+    </message>
+    <message>
         <source>Keine Journaldatei unterhalb von &quot;%s&quot; gefunden.</source>
         <translation>No journal file found below &quot;%s&quot;.</translation>
     </message>

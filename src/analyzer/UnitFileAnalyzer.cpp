@@ -230,7 +230,8 @@ int TFileAnalyzer::Execute() {
   }
 
   try {
-    Walk();
+    FCancelled = !WalkUnlessCancelled();
+    FFatalError = FCancelled;
   } catch (const std::exception& e) {
     FFatalError = true;
     LogError(Format(Translate("Hinweis für Zeile %d: %s"), FCurrRowIdx, std::string(e.what())));

@@ -49,6 +49,8 @@ class TFileAnalyzer : public TReceiptOwner {
   // written), -1 otherwise. An error while writing the outputs is raised (std::runtime_error,
   // English text) after the summary, a failure to save the CSV after the completeness report
   // too; an unsaved CSV is then gone, while a saved one whose archive failed stays.
+  // A cancel (Params.CancelFlag) seen at a receipt boundary ends the walk as a failure does: the
+  // CSV and archive being written are removed, and Cancelled() tells the two apart.
   int Execute();
 
   // Output names: base = DestPath (+ separator) + "EJ" + StartDate + "_" + index (4+ digits).
@@ -63,6 +65,7 @@ class TFileAnalyzer : public TReceiptOwner {
   std::string_view NextSrcLine() const;
 
   bool FatalError() const { return FFatalError; }
+  bool Cancelled() const { return FCancelled; }
   TDateTime Mindate() const { return FMindate; }
   TDateTime MaxDate() const { return FMaxDate; }
   int32_t RegRcpts() const { return FRegRcpts; }
@@ -110,6 +113,7 @@ class TFileAnalyzer : public TReceiptOwner {
   void LoadFile();
   void WriteRecordDump(std::string_view bytes) const;
   void Walk();
+  bool WalkUnlessCancelled();  // false when the run was cancelled at a receipt boundary
   void CloseReceipt(std::unique_ptr<TReceipt>& receipt);
   bool ProbeHeader(size_t index, uint8_t& mode);
   size_t EndCheck(TReceipt& receipt);  // the receipt's record count (header included)
@@ -122,6 +126,7 @@ class TFileAnalyzer : public TReceiptOwner {
   std::string FFileName;
   std::string FZipFileName;
   bool FFatalError = false;
+  bool FCancelled = false;
   int32_t FFileIdx = 0;
   std::unique_ptr<platform::MappedFile> FMap;
   std::string_view FBytes;  // the whole file

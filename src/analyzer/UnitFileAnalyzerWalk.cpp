@@ -29,6 +29,10 @@ constexpr std::string_view kCopyTitlesKMC520[] = {
     "\x2A\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x2A",  // KOPIA
 };
 
+// Thrown at a receipt boundary when the run was cancelled; Execute ends the file without a
+// record error.
+struct TWalkCancelled {};
+
 // FEHLER LÖSCHEN (error clear) in the register's character set.
 constexpr std::string_view kErrorClear = "FEHLER L\x99SCHEN";
 
@@ -57,6 +61,15 @@ std::string ReceiptDateTime(const THeader& h) {
 
 }  // namespace
 
+bool TFileAnalyzer::WalkUnlessCancelled() {
+  try {
+    Walk();
+  } catch (const TWalkCancelled&) {
+    return false;
+  }
+  return true;
+}
+
 void TFileAnalyzer::Walk() {
   const auto count = static_cast<int32_t>(FRecordCount);
   int remaining = 0;
@@ -77,6 +90,7 @@ void TFileAnalyzer::Walk() {
       nextRelease = FCurrRowIdx + kReleaseStep;
     }
     if (remaining == 0) {
+      if (Params.CancelRequested()) throw TWalkCancelled{};
       if (current) CloseReceipt(current);
       const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
       TraceRecord(static_cast<size_t>(FCurrRowIdx), record, true);

@@ -112,7 +112,9 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
     destFileName = analyzer->DestFileName();
     OutPutDirectory = ExtractFilePath(destFileName);
 
-    if (result != 0) {
+    if (analyzer->Cancelled()) {
+      FCancelled = true;
+    } else if (result != 0) {
       FFatalError = true;
     } else if (analyzer->RcptsWritten() > 0) {
       FAnythingAdded = true;
@@ -129,6 +131,7 @@ int TAnalyzerMaster::Execute() {
     return -1;
   }
   FFatalError = false;
+  FCancelled = false;
   FAnythingAdded = false;
 
   const bool destKept = ClearDestDir && !ClearDestinationFolder();
@@ -144,9 +147,15 @@ int TAnalyzerMaster::Execute() {
           Translate("Das Zielverzeichnis \"%s\" enthält Quelldateien und wird nicht geleert."),
           LogPath(Params.DestPath)));
     }
-    for (size_t i = 0; i < Params.SrcFiles.size(); ++i) {
+    for (size_t i = 0; i < Params.SrcFiles.size() && !FCancelled; ++i) {
+      if (Params.CancelRequested()) {
+        FCancelled = true;
+        break;
+      }
       ProcessFile(Params.SrcFiles[i], static_cast<int>(i));
     }
+    // The finished files still get their index, so the folder is consistent as it stands.
+    if (FCancelled) LogError(Translate("Die Verarbeitung wurde vom Benutzer abgebrochen."));
     FinishDataSet(XMLData, Params.DestPath, FAnythingAdded);
   } catch (const std::exception& e) {
     FFatalError = true;

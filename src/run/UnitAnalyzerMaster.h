@@ -38,6 +38,9 @@ class TAnalyzerMaster {
 
   bool AnythingAdded() const { return FAnythingAdded; }
   bool FatalError() const { return FFatalError; }
+  // The run stopped early on Params.CancelFlag: the files finished before it stay, the one being
+  // converted was discarded as a failed one is, the rest were not started.
+  bool Cancelled() const { return FCancelled; }
   // DestFileName, then ZipFileName, of every file that wrote receipts.
   const std::vector<std::string>& FileList() const { return FFileList; }
 
@@ -48,6 +51,7 @@ class TAnalyzerMaster {
 
   bool FAnythingAdded = false;
   bool FFatalError = false;
+  bool FCancelled = false;
   std::vector<std::string> FFileList;
 };
 

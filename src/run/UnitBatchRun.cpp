@@ -144,6 +144,7 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       master.Params.SrcFiles = files;
       master.Params.ECRNumber = 0;
       master.Params.OpenDestDir = false;
+      master.Params.CancelFlag = console.CancelFlag;
       master.MessageProgress = [&](const std::string&, int value) {
         progress.Show(files[static_cast<size_t>(value - 1)], value);
       };

@@ -2,6 +2,7 @@
 // window.
 #pragma once
 
+#include <atomic>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct TBatchConsole {
   std::ostream& Out;         // help, version, the session log at the end, the output folder
   std::ostream& Err;         // progress and errors
   bool ProgressBar = false;  // Err is a terminal: one redrawn bar instead of a line per file
+  // Raised on SIGINT/SIGTERM: the run stops at the next receipt and still writes its log.
+  const std::atomic<bool>* CancelFlag = nullptr;
 };
 
 // The whole program behind jornavo-cli: parses `args` (without the program name) and runs the

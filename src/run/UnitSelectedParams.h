@@ -1,6 +1,7 @@
 // UnitSelectedParams -- the parameters of one conversion run; every receiver keeps its own copy.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ class TSelectedParams {
   std::vector<std::string> SrcFiles;  // full paths of the journal files, in processing order
   int32_t ECRNumber = 0;              // register number written into every CSV row
   bool OpenDestDir = true;            // travels with the run; the run itself does not read it
+  // Raised by the front end (cancel button, SIGINT) to stop the run at the next receipt
+  // boundary; may stay null. The flag outlives the run.
+  const std::atomic<bool>* CancelFlag = nullptr;
+
+  bool CancelRequested() const {
+    return CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed);
+  }
 
   void Assign(const TSelectedParams& Source) {
     if (&Source == this) return;
@@ -21,6 +29,7 @@ class TSelectedParams {
     SrcFiles = Source.SrcFiles;
     ECRNumber = Source.ECRNumber;
     OpenDestDir = Source.OpenDestDir;
+    CancelFlag = Source.CancelFlag;
   }
 };
 

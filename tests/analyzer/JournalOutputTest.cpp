@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -357,6 +358,29 @@ TEST_F(Output, FailedWalkLeavesNoCsv) {
     EXPECT_FALSE(Exists(Analyzer->ZipFileName())) << extract;
     EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{}) << extract;
     EXPECT_TRUE(Analyzer->XMLList.empty()) << extract;
+  }
+}
+
+// A cancel raised mid-walk, after rows went to the CSV and the archive being packed, ends the
+// file at the next receipt: nothing of it stays, and no record error is logged for it.
+TEST_F(Output, CancelledWalkLeavesNothingAndStopsAtTheNextReceipt) {
+  for (bool extract : {false, true}) {
+    ExtractMode = extract;
+    std::atomic<bool> cancel{false};
+    TSelectedParams p = Params();
+    p.CancelFlag = &cancel;
+    Analyzer = std::make_unique<TFileAnalyzer>(Journal(ManyReceipts(40000).Records()), 0, p);
+    size_t seen = 0;
+    Analyzer->SetReceiptObserver([&](const TReceiptSummary&) {
+      if (++seen == 20000) cancel = true;
+    });
+    ASSERT_EQ(Analyzer->Execute(), -1) << extract;
+    EXPECT_TRUE(Analyzer->Cancelled()) << extract;
+    EXPECT_EQ(seen, 20000u) << extract;  // not one receipt more
+    EXPECT_EQ(Analyzer->RcptsWritten(), 0) << extract;
+    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{}) << extract;
+    EXPECT_TRUE(Analyzer->XMLList.empty()) << extract;
+    EXPECT_EQ(Log->ErrorCount(), 0) << extract;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -167,6 +168,56 @@ TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
   platform::WriteWholeFile(csv, "kept");
   master.reset();
   EXPECT_EQ(ReadFile(csv), "kept");
+}
+
+// The cancel arrives while the second of three files is read: the first stays complete and
+// indexed, the second is discarded as a failed file is, the third is never started.
+TEST_F(AnalyzerMasterTest, CancelKeepsFinishedFilesAndStartsNoOther) {
+  const std::vector<std::string> files = {KmcJournal("a/EJFILE.SDA"), TrJournal("b/EJFILE.SDA"),
+                                          KmcJournal("c/EJFILE.SDA")};
+  std::atomic<bool> cancel{false};
+  auto master = std::make_unique<TAnalyzerMaster>();
+  master->Params.DestPath = Out;
+  master->Params.SrcFiles = files;
+  master->Params.CancelFlag = &cancel;
+  master->MessageProgress = [&](const std::string& caption, int value) {
+    Progress.emplace_back(caption, value);
+    if (value == 2) cancel = true;
+  };
+  ASSERT_EQ(master->Execute(), 0);
+  EXPECT_TRUE(master->Cancelled());
+  EXPECT_FALSE(master->FatalError());  // a cancel is not a failed journal
+  EXPECT_EQ(Progress.size(), 2u);
+  EXPECT_EQ(master->FileList(),
+            (std::vector<std::string>{Out + "/EJ20210323_0000.csv", Out + "/EJ20210323_0000.dtu"}));
+  const std::string index = ReadFile(Out + "/index.xml");
+  EXPECT_NE(index.find("EJ20210323_0000.csv"), std::string::npos);
+  EXPECT_EQ(index.find("EJ20210323_0001"), std::string::npos);
+  for (const char* name : {"EJ20210323_0001.csv", "EJ20210323_0001.dtu", "EJ20210323_0001.csv.part",
+                           "EJ20210323_0002.dtu"}) {
+    EXPECT_FALSE(Exists(Out + "/" + name)) << name;
+  }
+  EXPECT_EQ(SessionLog->ErrorCount(), 1);
+  EXPECT_TRUE(InOrder(LogText(), {"Lese Datei \"" + files[1] + "\".",
+                                  "Die Verarbeitung wurde vom Benutzer abgebrochen."}));
+  EXPECT_EQ(LogText().find("Lese Datei \"" + files[2]), std::string::npos);
+  master.reset();  // the archived CSV of the finished file goes as after any run
+  EXPECT_FALSE(Exists(Out + "/EJ20210323_0000.csv"));
+  EXPECT_TRUE(Exists(Out + "/EJ20210323_0000.dtu"));
+}
+
+// A flag raised before the run starts converts nothing.
+TEST_F(AnalyzerMasterTest, CancelBeforeTheFirstFileConvertsNothing) {
+  std::atomic<bool> cancel{true};
+  TAnalyzerMaster master;
+  master.Params.DestPath = Out;
+  master.Params.SrcFiles = {KmcJournal("a/EJFILE.SDA")};
+  master.Params.CancelFlag = &cancel;
+  ASSERT_EQ(master.Execute(), 0);
+  EXPECT_TRUE(master.Cancelled());
+  EXPECT_FALSE(Exists(Out));
+  EXPECT_EQ(master.OutPutDirectory, "");
+  EXPECT_TRUE(InOrder(LogText(), {"Die Verarbeitung wurde vom Benutzer abgebrochen."}));
 }
 
 TEST_F(AnalyzerMasterTest, ArchivedCsvFilesGoAtDestructionUnlessExtracting) {

@@ -1,0 +1,117 @@
+// StopSignalTest -- SIGINT or SIGTERM during a run of jornavo-cli: the run stops at the next
+// receipt, writes its log and leaves a consistent export (no file under a final name that is not
+// complete, every listed table present), with exit status 1.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FaultFixture.h"
+#include "JournalGenerator.h"
+#include "support/JournalBuilder.h"
+#include "support/TempFolder.h"
+
+namespace jornavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFiles = 24;
+
+// Runs jornavo-cli with `args` and sends `signal` once its progress names file `atFile`.
+ChildRun RunCliAndStop(const std::vector<std::string>& args, int signal, int atFile) {
+  const std::string cli = std::string(JORNAVO_BIN_DIR) + "/jornavo-cli";
+  std::vector<std::string> argv{cli};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (std::string& a : argv)
+    cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::dup2(fds[1], STDERR_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::execv(cli.c_str(), cargv.data());
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  ChildRun run;
+  const std::string marker = "[" + std::to_string(atFile) + "/";
+  bool sent = false;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+    run.output.append(buffer, static_cast<size_t>(n));
+    if (!sent && run.output.find(marker) != std::string::npos) {
+      ::kill(pid, signal);
+      sent = true;
+    }
+  }
+  ::close(fds[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return run;
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(StopSignal, EndsTheRunAtAReceiptWithItsLogAndAConsistentExport) {
+  TempFolder tmp;
+  for (int i = 0; i < kFiles; ++i) {
+    const auto records = bench::GenerateJournal(
+        {.model = mtTR4200, .receipts = 3000, .seed = static_cast<uint32_t>(i + 1)});
+    WriteJournal(tmp.Path("card/KORAX/EJ/ECR" + std::to_string(100 + i) + "/EJFILE.SDA"), records);
+  }
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+    const fs::path out = tmp.Path(signal == SIGINT ? "int" : "term");
+    const ChildRun run = RunCliAndStop(
+        {"convert", "--data-dir", tmp.Path("data"), "--output", out.string(), tmp.Path("card")},
+        signal, 3);
+    ASSERT_EQ(run.signal, 0) << run.output;  // it ended on its own, not by the signal
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Die Verarbeitung wurde vom Benutzer abgebrochen."),
+              std::string::npos)
+        << run.output;
+
+    const auto gobdlog = ReadBytes(out / "gobdlog.txt");
+    ASSERT_TRUE(gobdlog.has_value());
+    EXPECT_NE(gobdlog->find("Die Verarbeitung wurde vom Benutzer abgebrochen."), std::string::npos);
+
+    // Only finished archives carry a final name, and index.xml lists exactly those.
+    const auto index = ReadBytes(out / "index.xml");
+    ASSERT_TRUE(index.has_value());
+    int archives = 0;
+    for (const std::string& file : FilesBelow(out)) {
+      EXPECT_FALSE(EndsWith(file, ".part") || EndsWith(file, ".csv")) << file;
+      if (!EndsWith(file, ".dtu")) continue;
+      ++archives;
+      const std::string table = file.substr(0, file.size() - 4) + ".csv";
+      EXPECT_NE(index->find("<URL>" + table + "</URL>"), std::string::npos) << table;
+    }
+    size_t listed = 0;
+    for (size_t at = index->find("<URL>"); at != std::string::npos;
+         at = index->find("<URL>", at + 1)) {
+      ++listed;
+    }
+    EXPECT_EQ(listed, static_cast<size_t>(archives));
+    EXPECT_GE(archives, 2);       // the files finished before the signal stay
+    EXPECT_LT(archives, kFiles);  // and the run did not go on to the end
+  }
+}
+
+}  // namespace
+}  // namespace jornavo::test
