@@ -33,7 +33,7 @@ std::string_view Positions(std::string_view s, size_t from, size_t to) {
 }
 
 double ParseDecimal(std::string_view s) {
-  return StrToFloatOrZero(std::string(s));
+  return StrToAmountOrZero(std::string(s));
 }
 
 // Leading blanks, an optional sign and digits, nothing after: the StrToIntOrZero grammar, but
@@ -135,7 +135,7 @@ void ParseItemLine(TLineBuffer& line) {
   if (!found) return;
 
   const std::string_view v(column + begin, kTextEnd - begin);
-  line.Amount = StrToFloatOrZero(NumericChars(v));
+  line.Amount = StrToAmountOrZero(NumericChars(v));
   const auto has = [&v](std::string_view marker) { return v.find(marker) != v.npos; };
   line.Void = has(" V-");
   line.Refund = has(" R-") || has(" RF-");
@@ -179,7 +179,7 @@ void LastWordAmount(TLineBuffer& line) {
   const size_t blank = s.rfind(' ');
   const std::string_view word = blank == std::string_view::npos ? s : s.substr(blank + 1);
   if (word.empty()) return;
-  line.Amount = StrToFloatOrZero(NumericChars(word));
+  line.Amount = StrToAmountOrZero(NumericChars(word));
 }
 
 void SwapAmountAndPrice(TLineBuffer& line) {

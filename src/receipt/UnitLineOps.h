@@ -12,7 +12,8 @@ namespace jornavo {
 class TLineBuffer;
 
 // Positions are 1-based; only positions that exist in the text take part. Printable means a
-// character code 32-127. Numbers are parsed with StrToFloatOrZero ("," or "." as decimal point).
+// character code 32-127. Numbers are parsed with StrToAmountOrZero ("," or "." as decimal point,
+// and the German grouped form "1.234,50").
 
 // --- sales lines ---
 

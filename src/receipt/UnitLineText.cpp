@@ -113,7 +113,7 @@ void TakeRightColumnValue(TLineBuffer& line, std::string_view s, TColumnOptions 
     if (Contains(column, " RT")) line.Return = true;
     if (Contains(column, " BTTL")) line.BottleReturn = true;
   }
-  const double x = StrToFloatOrZero(NumericChars(column));
+  const double x = StrToAmountOrZero(NumericChars(column));
   if (options.toQuantity || Contains(column, " Q ")) {
     line.Quantity = x;
   } else {
@@ -126,7 +126,7 @@ void TakeRightColumnValue(TLineBuffer& line, std::string_view s, TColumnOptions 
     if (!IsPrintableChar(s[pos - 1])) continue;
     w.Prepend(s[pos - 1]);
     if (Contains(TrimRightBlanks(w.View()), sep)) {
-      line.PriceOrRate = StrToFloatOrZero(NumericChars(w.View()));
+      line.PriceOrRate = StrToAmountOrZero(NumericChars(w.View()));
       return;
     }
   }

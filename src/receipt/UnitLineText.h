@@ -9,7 +9,8 @@ namespace jornavo {
 class TLineBuffer;
 
 // Positions are 1-based and only positions that exist in the text take part. Printable means a
-// character code 32-127. Numbers are parsed with StrToFloatOrZero ("," or "." as decimal point).
+// character code 32-127. Numbers are parsed with StrToAmountOrZero ("," or "." as decimal point,
+// and the German grouped form "1.234,50").
 
 // Scans from position 30 leftwards and stops right after the collected text is longer than two
 // characters and begins with two blanks (the blanks are kept); positions 1-30 when it never does.

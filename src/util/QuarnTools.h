@@ -56,6 +56,9 @@ int32_t StrToIntOrZero(const std::string& s);
 // The reading of StrToIntOrZero with its verdict: false (value untouched) when not a number.
 bool TryStrToInt(const std::string& s, int32_t& value);
 double StrToFloatOrZero(const std::string& s);
+// The numbers a register prints: StrToFloatOrZero, and also the German grouped form with "."
+// between groups of three digits and a decimal comma ("1.234,50", "-12.345.678,9").
+double StrToAmountOrZero(const std::string& s);
 std::string NormalizeDecimalSeparator(const std::string& s);
 TDateTime DateFromYYYYMMDD(const std::string& s);
 

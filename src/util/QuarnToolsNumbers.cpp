@@ -45,6 +45,40 @@ char ActiveSeparator() {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// An optional sign, one to three digits, groups of "." and three digits, then "," and digits:
+// the plain number in `plain` ("-1234.50"). False for any other text.
+bool UngroupGerman(const std::string& t, std::string& plain) {
+  size_t i = 0;
+  plain.clear();
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) plain += t[i++];
+  size_t lead = 0;
+  while (i < t.size() && IsDigit(t[i]) && lead < 4) {
+    plain += t[i++];
+    ++lead;
+  }
+  if (lead < 1 || lead > 3) return false;
+  size_t groups = 0;
+  while (i < t.size() && t[i] == '.') {
+    if (i + 3 >= t.size() || !IsDigit(t[i + 1]) || !IsDigit(t[i + 2]) || !IsDigit(t[i + 3])) {
+      return false;
+    }
+    plain.append(t, i + 1, 3);
+    i += 4;
+    ++groups;
+  }
+  if (groups == 0 || i >= t.size() || t[i] != ',' || i + 1 >= t.size()) return false;
+  plain += '.';
+  for (++i; i < t.size(); ++i) {
+    if (!IsDigit(t[i])) return false;
+    plain += t[i];
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TryStrToInt(const std::string& s, int32_t& value) {
@@ -90,6 +124,16 @@ double StrToFloatOrZero(const std::string& s) {
   const auto [ptr, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || ptr != last || !std::isfinite(value)) return 0;
   return value;
+}
+
+double StrToAmountOrZero(const std::string& s) {
+  std::string plain;
+  if (!UngroupGerman(Trim(s), plain)) return StrToFloatOrZero(s);
+  const char* first = plain.data();
+  if (*first == '+') ++first;
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(first, plain.data() + plain.size(), value);
+  return ec == std::errc() && std::isfinite(value) ? value : 0;
 }
 
 TDateTime DateFromYYYYMMDD(const std::string& s) {

@@ -342,6 +342,18 @@ TEST(ReportLines, TRValues) {
   }
 }
 
+TEST(ReportLines, AmountsWithAThousandsPointAreRead) {
+  ReceiptFixture tr = Receipt(mtTR4200, kReport, {{Row("BAR", "1.234,50"), 0x7001}});
+  EXPECT_DOUBLE_EQ(tr.Line(3).Amount, 1234.5);
+  ReceiptFixture count = Receipt(mtZBF241, kReport, {{Row("BAR", "1.234,50"), 0x7001}});
+  EXPECT_DOUBLE_EQ(count.Line(3).Quantity, 1234.5);
+  ReceiptFixture kmc = Receipt(mtKMC190, kReport, {{Row("ARTIKEL", "1.200Q"), 0x0401}});
+  EXPECT_DOUBLE_EQ(kmc.Line(3).Quantity, 1.2) << "a point without a decimal comma is one";
+  ReceiptFixture marker = Receipt(mtZBF311321, kProgram,
+                                  {{Row("LIMIT", ""), 0x000C}, {"KREDIT  L1.500,00  EUR", 0x0001}});
+  EXPECT_DOUBLE_EQ(marker.Line(4).Amount, 1500);
+}
+
 TEST(ReportLines, TRSecondLineFillsTheFirst) {
   ReceiptFixture f = Receipt(mtTR4200, kReport, {{"DEPT01", 0x0401}, {Row("  3 Q", "15,00")}});
   EXPECT_DOUBLE_EQ(f.Line(3).Amount, 15);

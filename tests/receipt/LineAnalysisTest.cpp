@@ -223,6 +223,38 @@ TEST(RegistrationLines, ValueColumnsByCode) {
   EXPECT_DOUBLE_EQ(after.Line(4).Amount, 8.4) << "0x0000 after a 0x5101 line";
 }
 
+// Registers print amounts of a thousand and more with a "." between the groups of digits.
+TEST(RegistrationLines, AmountsWithAThousandsPointAreRead) {
+  struct Case {
+    const char* name;
+    uint16_t code;
+    std::string text;
+    double amount, quantity, price;
+  };
+  const Case cases[] = {
+      {"department line", 0x0100, "2 x 617,25      1.234,50 A", 1234.5, 2, 617.25},
+      {"value with price", 0x00FF, "ZWISCHEN  1.000,00  2.000,00", 2000, 0, 1000},
+      {"marked value", 0x0301, Row("RABATT", "V-1.234,50"), -1234.5, 0, 0},
+      {"total", 0x1201, Row("BAR", "12.345.678,90"), 12345678.9, 0, 0},
+      {"quantity column", 0x1E20, Row("GEWICHT", "1.000,5"), 0, 1000.5, 0},
+      {"no thousands grouping", 0x0700, Row("NETTO", "1234,50"), 1234.5, 0, 0},
+      {"point without a decimal comma", 0x0700, Row("NETTO", "1.234"), 1.234, 0, 0},
+      {"groups not of three", 0x0700, Row("NETTO", "1.23,50"), 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ReceiptFixture f(mtTR4200, {.mode = 0}, WithOpening({{c.text, c.code}}));
+    const TLineBuffer& l = f.Line(3);
+    EXPECT_DOUBLE_EQ(l.Amount, c.amount) << c.name;
+    EXPECT_DOUBLE_EQ(l.Quantity, c.quantity) << c.name;
+    EXPECT_DOUBLE_EQ(l.PriceOrRate, c.price) << c.name;
+  }
+
+  // A guest check's closing line: the last word of the record.
+  ReceiptFixture gc(mtTR4200, {.mode = 0, .flag1 = 0x10},
+                    WithOpening({{Row("BAR", "5,00"), 0x1201}, {Row("RECHNUNG", "1.012,30")}}));
+  EXPECT_DOUBLE_EQ(gc.Line(4).Amount, 1012.3);
+}
+
 TEST(RegistrationLines, Ex1PrintByModel) {
   const std::string text = Row("USD", "12,50");
   ReceiptFixture km(mtKMC520_530, {.mode = 0}, WithOpening({{text, 0x2A00}}));

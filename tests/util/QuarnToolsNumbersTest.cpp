@@ -50,6 +50,37 @@ TEST_P(StrToFloatBySeparator, SameValueEitherWay) {
 
 INSTANTIATE_TEST_SUITE_P(Separators, StrToFloatBySeparator, ::testing::Values(',', '.'));
 
+// Amounts as registers print them; the German grouped form is read whatever the locale.
+TEST_P(StrToFloatBySeparator, AmountsAlsoInTheGermanGroupedForm) {
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"1.234,50", 1234.5},
+      {" -1.234,50 ", -1234.5},
+      {"+1.000,00", 1000},
+      {"12.345.678,9", 12345678.9},
+      {"999.999,99", 999999.99},
+      {"12,50", 12.5},  // as StrToFloatOrZero
+      {"12.50", 12.5},
+      {"1.234", 1.234},
+      {"", 0},
+      {"1.23,50", 0},  // groups of three only
+      {"1234.567,00", 0},
+      {".234,50", 0},
+      {"1.234,", 0},
+      {"1.234,5a", 0},
+      {"1.234.50", 0},
+      {"1,234.50", 0},
+      {"--1.234,50", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(StrToAmountOrZero(c.text), c.expected)
+        << '"' << c.text << "\" with separator " << GetParam();
+  }
+  EXPECT_DOUBLE_EQ(StrToFloatOrZero("1.234,50"), 0) << "StrToFloatOrZero stays as it is";
+}
+
 TEST(QuarnToolsNumbers, NormalizeDecimalSeparator) {
   platform::SetLocaleFormats("dd.mm.yyyy", "hh:nn:ss", ',');
   EXPECT_EQ(NormalizeDecimalSeparator("12.50"), "12,50");
