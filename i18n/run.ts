@@ -8,6 +8,10 @@
         <translation>Reading file &quot;%s&quot;.</translation>
     </message>
     <message>
+        <source>Kopie der Originaldatei: &quot;%s&quot; (&quot;%s&quot; ist schon vergeben).</source>
+        <translation>Copy of the original file: &quot;%s&quot; (&quot;%s&quot; is already taken).</translation>
+    </message>
+    <message>
         <source>Datei &quot;%s&quot; nicht gefunden.</source>
         <translation>File &quot;%s&quot; not found.</translation>
     </message>

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "run/UnitDataSetIndex.h"
 #include "run/UnitLogPath.h"
+#include "run/UnitRawDataNames.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 
@@ -35,6 +36,22 @@ bool HasCsvExtension(const std::string& path) {
   const std::string name = ExtractFileName(path);
   const size_t dot = name.rfind('.');
   return dot != std::string::npos && LowerCase(name.substr(dot)) == ".csv";
+}
+
+// A file missing at the start takes no name from one that is there.
+std::vector<std::string> RawDataNamesOfPresentFiles(const std::vector<std::string>& srcFiles) {
+  std::vector<std::string> present;
+  for (const std::string& src : srcFiles) {
+    if (platform::FileExists(src)) present.push_back(src);
+  }
+  const std::vector<std::string> presentNames = RawDataNames(present);
+  std::vector<std::string> names;
+  size_t next = 0;
+  for (const std::string& src : srcFiles) {
+    const bool isPresent = next < present.size() && present[next] == src;
+    names.push_back(isPresent ? presentNames[next++] : RawDataName(src));
+  }
+  return names;
 }
 
 }  // namespace
@@ -97,7 +114,14 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
   // pulled mid-run would turn into a crash. When the copy fails, the source itself is converted.
   // The folder the analyser writes into (the folder part of its DestFileName).
   const std::string outputFolder = WithTrailingBackslash(Params.DestPath);
-  const std::string target = outputFolder + "RawData" + platform::PathDelim + RawDataName(fileName);
+  const std::string rawData = std::string("RawData") + platform::PathDelim;
+  const std::string& rawDataName = FRawDataNames[static_cast<size_t>(index)];
+  if (rawDataName != RawDataName(fileName)) {
+    // Another source of the run has the usual name, so this copy gets its own.
+    LogMsg(Format(Translate("Kopie der Originaldatei: \"%s\" (\"%s\" ist schon vergeben)."),
+                  LogPath(rawData + rawDataName), LogPath(rawData + RawDataName(fileName))));
+  }
+  const std::string target = outputFolder + rawData + rawDataName;
   const bool folderExisted = outputFolder.empty() || platform::DirectoryExists(outputFolder);
   ForceFolders(ExtractFilePath(target));
   const bool copied = platform::CopyFile(fileName, target);  // a failed copy does not fail the run
@@ -139,6 +163,7 @@ int TAnalyzerMaster::Execute() {
   try {
     BeginDataSet(XMLData);
     FFileList.clear();
+    FRawDataNames = RawDataNamesOfPresentFiles(Params.SrcFiles);
     LogMsg(Translate("Starte Verarbeitung der selektierten Dateien"));
     LogMsg(Format(Translate("Die Dateien werden im Zielverzeichnis \"%s\" gespeichert"),
                   LogPath(Params.DestPath)));

@@ -53,6 +53,7 @@ class TAnalyzerMaster {
   bool FFatalError = false;
   bool FCancelled = false;
   std::vector<std::string> FFileList;
+  std::vector<std::string> FRawDataNames;  // per source file, unique within the run
 };
 
 // The path below "RawData" for a source file: the tail from the first "ECRXXX" folder (found in

@@ -249,6 +249,24 @@ TEST_F(ConvertTest, ExecutableExitStatuses) {
             1);
 }
 
+// The sample card's two registers both write EJFILE.SDA: each keeps its own original.
+TEST_F(ConvertTest, EveryRegisterOfTheSampleCardKeepsItsRawDataCopy) {
+  const std::string card = std::string(JORNAVO_SOURCE_DIR) + "/samples/sdcard";
+  ASSERT_EQ(Cli({"convert", "--output", Export, card}), 0) << Err << Out;
+  const std::string ecr1 = card + "/KORAX/EJ/ECR001/EJFILE.SDA";
+  const std::string ecr2 = card + "/KORAX/EJ/ECR002/EJFILE.SDA";
+  ASSERT_NE(ReadFile(ecr1), ReadFile(ecr2));
+  EXPECT_EQ(ReadFile(Export + "/RawData/EJFILE.SDA"), ReadFile(ecr1));
+  EXPECT_EQ(ReadFile(Export + "/RawData/ECR002/EJFILE.SDA"), ReadFile(ecr2));
+  size_t copies = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Export + "/RawData"))
+    copies += entry.is_regular_file();
+  EXPECT_EQ(copies, 2u);
+  EXPECT_TRUE(InOrder(SessionLogText(), {"Lese Datei \"" + ecr2 + "\".",
+                                         "Kopie der Originaldatei: \"RawData/ECR002/EJFILE.SDA\" "
+                                         "(\"RawData/EJFILE.SDA\" ist schon vergeben)."}));
+}
+
 // The built program carries the published DTD in its own folder, so an export made straight
 // from a fresh build validates without anything put beside the program by hand.
 TEST_F(ConvertTest, BuiltProgramPutsTheDtdIntoItsExport) {

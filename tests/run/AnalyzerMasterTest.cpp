@@ -154,10 +154,14 @@ TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(master->FatalError());
   EXPECT_TRUE(master->AnythingAdded());
-  // Only the good file is listed and described; both reach RawData (same name: the second wins).
+  // Only the good file is listed and described; both reach RawData, each under its own name.
   EXPECT_EQ(master->FileList(),
             (std::vector<std::string>{Out + "/EJ20210323_0001.csv", Out + "/EJ20210323_0001.dtu"}));
-  EXPECT_EQ(ReadFile(Out + "/RawData/EJFILE.SDA"), ReadFile(good));
+  EXPECT_EQ(ReadFile(Out + "/RawData/EJFILE.SDA"), ReadFile(bad));
+  EXPECT_EQ(ReadFile(Out + "/RawData/b/EJFILE.SDA"), ReadFile(good));
+  EXPECT_TRUE(InOrder(LogText(), {"Lese Datei \"" + good + "\".",
+                                  "Kopie der Originaldatei: \"RawData/b/EJFILE.SDA\" "
+                                  "(\"RawData/EJFILE.SDA\" ist schon vergeben)."}));
   const std::string index = ReadFile(Out + "/index.xml");
   EXPECT_EQ(index.find("EJ20210323_0000"), std::string::npos);
   EXPECT_NE(index.find("EJ20210323_0001.csv"), std::string::npos);
