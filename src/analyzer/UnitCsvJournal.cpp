@@ -94,9 +94,16 @@ void AppendBool(std::string& out, bool value) {
   out += value ? '1' : '0';
 }
 
-// Columns 8 and 10: quoted as they stand, an empty value gives "".
+// Columns 8 and 10: quoted as they stand, an empty value gives "". A quote inside the text is
+// written doubled, so a reader honouring the declared TextEncapsulator keeps the row's 30 fields
+// and gets the register's text back.
 void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
+  for (size_t quote; (quote = text.find('"')) != std::string_view::npos;
+       text.remove_prefix(quote + 1)) {
+    AppendRegisterText(out, text.substr(0, quote + 1));
+    out += '"';
+  }
   AppendRegisterText(out, text);
   out += '"';
 }

@@ -313,8 +313,48 @@ TEST_F(CsvJournalTest, TextsKeepTheirBytesExceptTheRegistersGermanLetters) {
   const std::vector<std::string> f = Fields();
   EXPECT_EQ(f[9], "\"J\xD6RG\"");
   EXPECT_EQ(f[13], "\"M\xFCHLE \xE4\xC4\xF6\xD6\xDC \x90\x9D\xFF\"");
-  EXPECT_EQ(f[15], "\"12\" ZOLL\"") << "quotes are written unchanged";
+  EXPECT_EQ(f[15], "\"12\"\" ZOLL\"") << "a quote inside the text is written doubled";
   EXPECT_EQ(f[20], "\"B\"");
+}
+
+// Splits one row as a reader honouring the declared TextEncapsulator does: ";" between fields,
+// a field in quotes may hold ";", and a doubled quote inside it is one quote.
+std::vector<std::string> ReadRowAsAnAuditTool(const std::string& row) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < row.size(); ++i) {
+    const char c = row[i];
+    if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ';' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+TEST_F(CsvJournalTest, QuotesInATextAreDoubledSoTheRowKeepsItsFields) {
+  TReceipt& r = MakeReceipt({.mode = 0, .ccno = 9, .clerk = 2, .recData = 2});
+  r.Header.ClerkName = "O\"NEIL";
+  const std::string text = "TEXT \"A\";\"B\" FREI";
+  AddLine({.itemcode = 0x0100, .itemName = text, .codeName = "\"\"", .taxChar = "\""});
+  std::string row = Rows();
+  ASSERT_EQ(row.substr(row.size() - 2), "\r\n");
+  row.resize(row.size() - 2);
+  EXPECT_NE(row.find(";\"TEXT \"\"A\"\";\"\"B\"\" FREI\";0;\"\"\"\"\"\";"), std::string::npos)
+      << row;
+
+  const std::vector<std::string> fields = ReadRowAsAnAuditTool(row);
+  ASSERT_EQ(fields.size(), 30u) << row;
+  EXPECT_EQ(fields[9], "O\"NEIL");
+  EXPECT_EQ(fields[13], text);
+  EXPECT_EQ(fields[15], "\"\"");
+  EXPECT_EQ(fields[20], "\"");
 }
 
 TEST_F(CsvJournalTest, WriterOnlyAppends) {
