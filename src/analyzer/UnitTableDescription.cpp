@@ -2,7 +2,9 @@
 #include "analyzer/UnitTableDescription.h"
 
 #include <array>
+#include <string_view>
 
+#include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
@@ -99,6 +101,16 @@ constexpr std::array<TColumnBlock, 30> Columns{{
      true},
 }};
 
+// With hexadecimal item codes the CSV column holds four hex digits ("025E", "FFFF"): declared
+// as text, an audit tool reads each value as written instead of failing on it or taking 0x1201
+// for the number 1201.
+constexpr TColumnBlock HexItemCodeColumn{
+    false, "Transaktionscode",
+    "Vier hexadezimale Ziffern (hexadecimal, 0000 bis FFFF), die die Funktion jeder einzelnen "
+    "Zeile repräsentieren. Nicht jede Zeile besitzt einen Code. Diese erhalten dann den Code "
+    "FFFF. Siehe Feld Transaktionsbezeichnung für eine Textbeschreibung (siehe Feld 13/M)",
+    TColType::Alpha, false};
+
 class TLines {
  public:
   explicit TLines(std::vector<std::string>& lines) : FLines(lines) {}
@@ -175,8 +187,11 @@ std::vector<std::string> MakeTableDescription(const std::string& aDestFileName, 
   out.Add(3, "<DigitGroupingSymbol>,</DigitGroupingSymbol>");
   out.Add(3, "<VariableLength>");
   out.Add(6, "<TextEncapsulator>\"</TextEncapsulator>");
-  for (const TColumnBlock& col : Columns)
-    AddColumnBlock(out, col);
+  for (const TColumnBlock& col : Columns) {
+    const bool hexCodes =
+        UseHexItemCodes && std::string_view(col.Name) == std::string_view(HexItemCodeColumn.Name);
+    AddColumnBlock(out, hexCodes ? HexItemCodeColumn : col);
+  }
   out.Add(3, "</VariableLength>");
   out.Add(0, "</Table>");
   return lines;

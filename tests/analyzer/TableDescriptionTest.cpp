@@ -167,6 +167,29 @@ TEST_F(TableDescriptionTest, BlocksOfEachKind) {
   EXPECT_EQ(mapped, 8) << "the eight flag columns other than VIP have value maps";
 }
 
+// Hex item codes ("025E", "FFFF") are declared as text; every other line stays as it is.
+TEST_F(TableDescriptionTest, HexItemCodesAreDeclaredAsText) {
+  const std::vector<std::string> decimal = Describe();
+  UseHexItemCodes = true;
+  const std::vector<std::string> hex = Describe();
+  UseHexItemCodes = false;
+  ASSERT_EQ(hex.size(), decimal.size());
+
+  const std::vector<std::string> decimalBlock = Block(decimal, "Transaktionscode");
+  const std::vector<std::string> hexBlock = Block(hex, "Transaktionscode");
+  ASSERT_EQ(decimalBlock.size(), 5u);
+  EXPECT_EQ(decimalBlock[3], "      <Numeric />");
+  ASSERT_EQ(hexBlock.size(), 5u);
+  EXPECT_EQ(hexBlock[3], "      <AlphaNumeric />");
+  EXPECT_NE(hexBlock[2].find("hexadecimal"), std::string::npos) << hexBlock[2];
+  EXPECT_EQ(decimalBlock[2].find("hexadecimal"), std::string::npos) << decimalBlock[2];
+
+  size_t differing = 0;
+  for (size_t i = 0; i < hex.size(); ++i)
+    differing += hex[i] != decimal[i];
+  EXPECT_EQ(differing, 2u) << "only the description and the type of that column";
+}
+
 TEST_F(TableDescriptionTest, DescriptionsAreWindows1252) {
   const std::vector<std::string> lines = Describe();
   const auto it = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {

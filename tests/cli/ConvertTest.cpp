@@ -249,6 +249,19 @@ TEST_F(ConvertTest, ExecutableExitStatuses) {
             1);
 }
 
+TEST_F(ConvertTest, HexItemCodesAreDeclaredAsTextInTheIndex) {
+  ASSERT_EQ(Cli({"convert", "--output", Export, "--hex-item-codes", Tr}), 0) << Err << Out;
+  const std::string index = ReadFile(Export + "/index.xml");
+  EXPECT_TRUE(InOrder(index, {"<Name>Transaktionscode</Name>", "hexadecimal", "<AlphaNumeric />",
+                              "<Name>Transaktionsbezeichnung</Name>"}));
+  EXPECT_EQ(Shell("cd " + Quoted(Export) + " && xmllint --noout --valid index.xml 2>/dev/null"), 0);
+
+  ASSERT_EQ(Cli({"convert", "--output", Dir.Path("decimal"), Tr}), 0) << Err << Out;
+  EXPECT_TRUE(InOrder(
+      ReadFile(Dir.Path("decimal/index.xml")),
+      {"<Name>Transaktionscode</Name>", "<Numeric />", "<Name>Transaktionsbezeichnung</Name>"}));
+}
+
 // The sample card's two registers both write EJFILE.SDA: each keeps its own original.
 TEST_F(ConvertTest, EveryRegisterOfTheSampleCardKeepsItsRawDataCopy) {
   const std::string card = std::string(JORNAVO_SOURCE_DIR) + "/samples/sdcard";
