@@ -66,7 +66,8 @@ TDateTime DateFromYYYYMMDD(const std::string& s);
 std::string StringToHex(const std::string& s);
 std::string WordToHex(uint16_t value);
 int BitField(int value, int shift, int mask);
-// Positions count from 1.
+// The characters from position `start` (counting from 1) with codes 32-127 and the register's
+// German letters (0x81, 0x84, 0x8E, 0x94, 0x99, 0x9A); with `cut`, cut before three blanks.
 std::string FilterPrintable(const std::string& s, int start, bool cut);
 
 }  // namespace jornavo

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/UnitGlobals.h"
 #include "platform/Platform.h"
 #include "util/QuarnTools.h"
 
@@ -172,13 +171,13 @@ std::string FilterPrintable(const std::string& s, int start, bool cut) {
   std::string out;
   const size_t first = start < 1 ? 0 : static_cast<size_t>(start - 1);
   if (first >= s.size()) return out;
-  const bool german = UILanguage == 1;
   out.reserve(s.size() - first);
   for (size_t i = first; i < s.size(); ++i) {
     const auto b = static_cast<uint8_t>(s[i]);
-    const bool keep =
-        (b >= 32 && b <= 127) ||
-        (german && (b == 0x81 || b == 0x84 || b == 0x8E || b == 0x94 || b == 0x99 || b == 0x9A));
+    // The register's German letters are part of the names it printed, in every interface
+    // language: an export must not change with the language it was made in.
+    const bool keep = (b >= 32 && b <= 127) || b == 0x81 || b == 0x84 || b == 0x8E || b == 0x94 ||
+                      b == 0x99 || b == 0x9A;
     if (keep) out += s[i];
   }
   if (cut) {

@@ -75,6 +75,35 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
+// The register's German letters are data: the interface language changes the messages only.
+TEST_F(Output, ExportedTextsDoNotDependOnTheInterfaceLanguage) {
+  JournalBuilder j(mtTR4200);
+  j.Receipt({.mode = 9, .ccno = 1}).Line("TR-4200 M\x81NCHEN");
+  j.Receipt({.mode = 0, .ccno = 2})
+      .Line("KORAX")
+      .Line("     J\x9aRGEN")
+      .Line("Gr\x81ner K\x84se             1,50", 0x0700)
+      .Line("\x8Epfel \x94l \x99L \x9A             2,00", 0x0700);
+  const auto records = j.Records();
+  std::string rows[2];
+  for (int language : {1, 2}) {
+    UILanguage = language;
+    TSelectedParams p = Params();
+    TFileAnalyzer fa(Journal(records), 0, p);
+    TCsvJournalWriter writer(0);
+    fa.SetReceiptConsumer([&](std::unique_ptr<TReceipt> r, TReceiptSummary&) {
+      writer.AppendReceiptRows(*r, rows[language - 1]);
+    });
+    ASSERT_EQ(fa.Execute(), 0) << language;
+    EXPECT_EQ(fa.ModelName, "TR-4200 M\x81NCHEN") << language;  // logged as "M\xFCNCHEN"
+  }
+  UILanguage = 1;
+  EXPECT_EQ(rows[1], rows[0]);
+  EXPECT_NE(rows[0].find(";\"J\xDCRGEN\";"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[0].find(";\"Gr\xFCner K\xE4se\";"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[0].find(";\"\xC4pfel \xF6l \xD6L \xDC\";"), std::string::npos) << rows[0];
+}
+
 TEST_F(Output, ExtractModeLeavesTheCsvWithItsHeaderRow) {
   ExtractMode = true;
   const auto records = ThreeReceipts();

@@ -117,10 +117,12 @@ TEST(QuarnToolsNumbers, HexForms) {
 TEST(QuarnToolsNumbers, FilterPrintable) {
   const int saved = UILanguage;
   const std::string text = std::string("M\x81sli\x84\x8E\x94\x99\x9A\x01\xFF", 12);
-  UILanguage = 1;
-  EXPECT_EQ(FilterPrintable(text, 1, false), std::string("M\x81sli\x84\x8E\x94\x99\x9A", 10));
-  UILanguage = 2;
-  EXPECT_EQ(FilterPrintable(text, 1, false), "Msli");
+  // The register's German letters stay in every interface language: they are data.
+  for (int language : {1, 2}) {
+    UILanguage = language;
+    EXPECT_EQ(FilterPrintable(text, 1, false), std::string("M\x81sli\x84\x8E\x94\x99\x9A", 10))
+        << language;
+  }
   EXPECT_EQ(FilterPrintable("ABC   DEF", 1, true), "ABC");
   EXPECT_EQ(FilterPrintable("ABC  DEF", 1, true), "ABC  DEF");
   EXPECT_EQ(FilterPrintable("ABC   DEF", 1, false), "ABC   DEF");
