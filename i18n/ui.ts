@@ -244,6 +244,14 @@
         <translation>Do you want to start the data provision now?</translation>
     </message>
     <message>
+        <source>Möchten Sie die Bereitstellung abbrechen?</source>
+        <translation>Do you want to cancel the data provision?</translation>
+    </message>
+    <message>
+        <source>Die Verarbeitung wird abgebrochen...</source>
+        <translation>Cancelling the processing...</translation>
+    </message>
+    <message>
         <source>Starte Verarbeitung...</source>
         <translation>Starting processing...</translation>
     </message>

@@ -49,6 +49,9 @@ bool CopyFile(const std::string& from, const std::string& to);
 std::optional<TDateTime> FileWriteTime(const std::string& path);  // local time
 std::optional<uint64_t> FileSize(const std::string& path);
 std::string ExpandFileName(const std::string& path);  // absolute and normal ("." and ".." gone)
+// A path as a user types it: a leading "~" or "~user" becomes that home folder, then the path is
+// made absolute and normal. An unknown user's "~name" stays as it is (then taken as relative).
+std::string ExpandUserPath(const std::string& path);
 
 struct DirEntry {
   std::string name;

@@ -1,12 +1,14 @@
 // PlatformFiles -- POSIX file and folder operations, each reporting failure by its result.
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/Platform.h"
@@ -129,6 +131,25 @@ std::optional<uint64_t> FileSize(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<uint64_t>(st.st_size);
+}
+
+std::string ExpandUserPath(const std::string& path) {
+  if (path.empty() || path[0] != '~') return ExpandFileName(path);
+  const size_t slash = path.find(PathDelim);
+  const std::string user = path.substr(1, slash == std::string::npos ? slash : slash - 1);
+  std::string home;
+  if (user.empty()) {
+    const char* env = std::getenv("HOME");
+    if (env != nullptr && *env != '\0') {
+      home = env;
+    } else if (const passwd* pw = ::getpwuid(::getuid())) {
+      home = pw->pw_dir;
+    }
+  } else if (const passwd* pw = ::getpwnam(user.c_str())) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return ExpandFileName(path);
+  return ExpandFileName(slash == std::string::npos ? home : home + path.substr(slash));
 }
 
 std::string ExpandFileName(const std::string& path) {

@@ -1,6 +1,8 @@
 // UnitMainFrm -- the wizard's main window: its bands, pages, actions and navigation.
 #include "ui/UnitMainFrm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -22,6 +24,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -140,7 +144,7 @@ void TMainFrm::CreateActions() {
 
   connect(ActNext, &QAction::triggered, this, [this] { Guarded([this] { NextPage(); }); });
   connect(ActBack, &QAction::triggered, this, &TMainFrm::PreviousPage);
-  connect(ActClose, &QAction::triggered, this, &QWidget::close);
+  connect(ActClose, &QAction::triggered, this, &TMainFrm::OnCloseButton);
   connect(ActAll, &QAction::triggered, this, [this] {
     SetAllChecked(FFileList, true);
     UpdateActions();
@@ -220,6 +224,9 @@ QWidget* TMainFrm::BuildHeader() {
   FHelpButton->setText(QStringLiteral("?"));
   FHelpButton->setAutoRaise(true);
   connect(FHelpButton, &QToolButton::clicked, this, &TMainFrm::ShowQuickGuide);
+  // F1 opens the quick guide from anywhere in the window, as the button does.
+  auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+  connect(helpKey, &QShortcut::activated, this, &TMainFrm::ShowQuickGuide);
   layout->addWidget(FHelpButton, 0, Qt::AlignTop);
 
   FWindowMenu = new QMenu(this);
@@ -431,8 +438,7 @@ void TMainFrm::RetranslateUi() {
   UpdateCaption();
   UpdateHeader();
   UpdateNextCaption();
-  FBtnBack->setText(Q(Translate("Zurück")));
-  FBtnClose->setText(FRunning ? Q(Translate("Abbrechen")) : Q(Translate("Beenden")));
+  UpdateFooterButtons();
   FWelcomePage->Retranslate();
   FSDCardText->setText(
       Q(Translate("Sofern noch nicht geschehen, legen Sie bitte die SD-Karte ein.")) +
@@ -508,17 +514,78 @@ void TMainFrm::UpdateHeader() {
 }
 
 void TMainFrm::UpdateNextCaption() {
+  UpdateFooterButtons();
+}
+
+namespace {
+
+// The caption with an access key: the first letter of it that no earlier button took.
+QString WithMnemonic(const QString& caption, QString& taken) {
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    const QChar c = caption[i].toLower();
+    if (!c.isLetter() || taken.contains(c)) continue;
+    taken += c;
+    return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+  }
+  return caption;
+}
+
+}  // namespace
+
+// The footer's captions for the page and the run, with access keys that do not clash in either
+// language, and one width for all of them so no button moves when a caption changes.
+void TMainFrm::UpdateFooterButtons() {
+  QString nextCaption;
   switch (CurrentPage()) {
     case pgCheck:
-      FBtnNext->setText(Q(Translate("Ausführen")));
+      nextCaption = Q(Translate("Ausführen"));
       break;
     case pgRun:
-      FBtnNext->setText(Q(Translate("Nächste Karte")));
+      nextCaption = Q(Translate("Nächste Karte"));
       break;
     default:
-      FBtnNext->setText(Q(Translate("Weiter")));
+      nextCaption = Q(Translate("Weiter"));
       break;
   }
+  const QString closeCaption = FRunning ? Q(Translate("Abbrechen")) : Q(Translate("Beenden"));
+  QString taken;
+  FBtnBack->setText(WithMnemonic(Q(Translate("Zurück")), taken));
+  FBtnNext->setText(WithMnemonic(nextCaption, taken));
+  FBtnClose->setText(WithMnemonic(closeCaption, taken));
+
+  int width = 0;
+  const QFontMetrics metrics(FBtnNext->font());
+  for (const char* caption :
+       {"Zurück", "Weiter", "Ausführen", "Nächste Karte", "Beenden", "Abbrechen"}) {
+    width = std::max(width, metrics.horizontalAdvance(Q(Translate(caption))));
+  }
+  for (QPushButton* button : {FBtnBack, FBtnNext, FBtnClose}) {
+    // Room for the style's padding and frame around the widest caption.
+    button->setMinimumWidth(width + 40);
+  }
+}
+
+void TMainFrm::OnCloseButton() {
+  if (FRunning) {
+    AskCancelRun();
+    return;
+  }
+  close();
+}
+
+bool TMainFrm::AskCancelRun() {
+  if (!FRunning) return false;
+  if (FCancelRun.load()) return true;
+  if (MessageDlgLocalized(Q(Translate("Möchten Sie die Bereitstellung abbrechen?")), mtConfirmation,
+                          Btn(mbYes) | Btn(mbNo), 0, 0) != mrYes) {
+    return false;
+  }
+  // The run may have ended while the question was open; then there is nothing to stop.
+  if (!FRunning) return false;
+  FCancelRun = true;
+  LabelTotal->setText(Q(Translate("Die Verarbeitung wird abgebrochen...")));
+  FBtnClose->setEnabled(false);
+  return true;
 }
 
 // What the idle-time evaluation of the actions decides; run after every change of state.
@@ -528,6 +595,8 @@ void TMainFrm::UpdateActions() {
   ActBack->setEnabled(page >= pgFiles && page <= pgCheck);
   FBtnBack->setEnabled(ActBack->isEnabled());
   ActNext->setEnabled(!FRunning);
+  // The run reads the language on its own thread: it stays as the run began.
+  FLanguageMenu->setEnabled(!FRunning);
   FBtnNext->setEnabled(ActNext->isEnabled());
   const bool hasEntries = FFileList->count() > 0;
   ActAll->setEnabled(hasEntries);
@@ -558,12 +627,10 @@ void TMainFrm::OnPageChanged() {
         FPathCounter = 1;
       }
       break;
-    case pgRun:
-      FBtnNext->setText(Q(Translate("Nächste Karte")));
-      break;
     default:
       break;
   }
+  UpdateFooterButtons();
   UpdateActions();
 }
 
@@ -586,6 +653,9 @@ void TMainFrm::NextPage() {
       if (SelectedPath().trimmed().isEmpty()) {
         ShowInfoMessage(Q(Translate("Tragen Sie bitte einen Zielpfad ein.")));
       } else {
+        // What the user typed ("~/Export", "export") becomes the absolute folder the run
+        // writes to, and is shown, summarised and logged as such.
+        FDestEdit->setText(PathToQ(platform::ExpandUserPath(QToPath(SelectedPath()))));
         SetPage(pgCheck);
         FillSummary();
       }
@@ -611,7 +681,7 @@ void TMainFrm::NextPage() {
 void TMainFrm::PreviousPage() {
   const int page = CurrentPage();
   if (page >= pgFiles && page <= pgRun) SetPage(page - 1);
-  FBtnNext->setText(Q(Translate("Weiter")));
+  UpdateFooterButtons();
 }
 
 void TMainFrm::FillSummary() {
@@ -672,10 +742,11 @@ bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
-  // A run is not interrupted: the window closes once it has finished.
+  // During a run the user is asked first; a confirmed close cancels the run, which still ends
+  // with its log saved, and the window closes after that.
   if (FRunning) {
-    FCloseRequested = true;
     event->ignore();
+    if (AskCancelRun()) FCloseRequested = true;
     return;
   }
   QMainWindow::closeEvent(event);

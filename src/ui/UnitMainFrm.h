@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QUrl>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,11 @@ class TMainFrm : public QMainWindow {
 
   void SwitchLanguage(int language);
 
+  // During a run: asks whether to cancel it and, when confirmed, stops it at the next receipt.
+  // True when the run is (now) being cancelled.
+  bool AskCancelRun();
+  bool CancelRequested() const { return FCancelRun.load(); }
+
   TShellHooks Shell;
 
  signals:
@@ -118,6 +124,8 @@ class TMainFrm : public QMainWindow {
   void UpdateHeader();
   void UpdateNextCaption();
   void UpdateActions();
+  void UpdateFooterButtons();
+  void OnCloseButton();
 
   void SetPage(int page);
   void OnPageChanged();
@@ -146,6 +154,7 @@ class TMainFrm : public QMainWindow {
   bool FStarted = false;
   bool FRunning = false;
   bool FCloseRequested = false;
+  std::atomic<bool> FCancelRun{false};  // read by the run on its own thread
   bool FShowingLog = false;
   bool FExtractCaption = false;
   QObject* FEnterPressedIn = nullptr;

@@ -1,10 +1,13 @@
 // UnitMainFrmRun -- the conversion run from the wizard: progress, result and the run's log copy.
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <exception>
+#include <thread>
 
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
@@ -32,7 +35,8 @@ void TMainFrm::RunConversion() {
                            FormatDateTime("yyyymmdd_hhnnss", platform::Now());
 
   FRunning = true;
-  FBtnClose->setText(Q(Translate("Abbrechen")));
+  FCancelRun = false;
+  FBtnClose->setEnabled(true);
   FBtnNext->setVisible(false);
   FBtnBack->setVisible(false);
   MemoLogView->clear();
@@ -45,26 +49,42 @@ void TMainFrm::RunConversion() {
   FBtnBack->setVisible(false);
   FExportStart = platform::Now();
 
-  {
-    TAnalyzerMaster master;
-    master.Params.DestPath = FExportParams.DestPath;
-    master.Params.SrcFiles = FExportParams.SrcFiles;
-    master.Params.ECRNumber = 0;
-    master.Params.OpenDestDir = FOpenDestCheck->isChecked();
-    master.MessageProgress = [this](const std::string& caption, int value) {
-      MessageProgress(caption, value);
-    };
-    try {
-      FFatalError = master.Execute() != 0;
-    } catch (const std::exception& e) {
-      // The driver catches what one file raises; whatever still escapes ends the run here.
-      LogError(e.what());
-      FFatalError = true;
-    }
-    FOutputDirectory = master.OutPutDirectory;
-  }  // destroying the driver removes the archived CSV files before the log is shown
+  // The run goes on its own thread while the window keeps handling events: it repaints, and
+  // "Abbrechen" or closing the window is seen at once, so the run stops at the next receipt
+  // instead of after the file. The progress is shown on the window's thread, which the run
+  // waits for, so each file starts only once its progress is on screen.
+  TSelectedParams params;
+  params.DestPath = FExportParams.DestPath;
+  params.SrcFiles = FExportParams.SrcFiles;
+  params.ECRNumber = 0;
+  params.OpenDestDir = FOpenDestCheck->isChecked();
+  params.CancelFlag = &FCancelRun;
+  QEventLoop loop;
+  std::thread worker([this, &params, &loop] {
+    {
+      TAnalyzerMaster master;
+      master.Params.Assign(params);
+      master.MessageProgress = [this](const std::string& caption, int value) {
+        QMetaObject::invokeMethod(
+            this, [this, &caption, value] { MessageProgress(caption, value); },
+            Qt::BlockingQueuedConnection);
+      };
+      try {
+        FFatalError = master.Execute() != 0;
+      } catch (const std::exception& e) {
+        // The driver catches what one file raises; whatever still escapes ends the run here.
+        LogError(e.what());
+        FFatalError = true;
+      }
+      FOutputDirectory = master.OutPutDirectory;
+    }  // destroying the driver removes the archived CSV files before the log is shown
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
 
   FRunning = false;
+  FBtnClose->setEnabled(true);
   try {
     if (SessionLog) SessionLog->WriteStats();
   } catch (const std::exception& e) {
@@ -73,8 +93,10 @@ void TMainFrm::RunConversion() {
   }
   ShowRunResult();
   FBtnNext->setVisible(true);
-  FBtnNext->setText(Q(Translate("Nächste Karte")));
+  UpdateFooterButtons();
   UpdateActions();
+  // Return on the log page starts the next card instead of reaching "Beenden".
+  FBtnNext->setFocus();
   SaveRunLog();
   if (FCloseRequested) close();
 }
@@ -89,7 +111,7 @@ void TMainFrm::ShowRunResult() {
     MemoLogView->LoadFromFile(SessionLog->LogFileName());
   }
   LabelTitle->setText(Q(Translate("Protokollansicht")));
-  FBtnClose->setText(Q(Translate("Beenden")));
+  UpdateFooterButtons();
   QCoreApplication::processEvents();
   if (!FFatalError && FOpenDestCheck->isChecked() &&
       platform::DirectoryExists(FExportParams.DestPath)) {

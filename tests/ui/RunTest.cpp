@@ -44,10 +44,10 @@ class RunHarness : public WizardHarness {
     WriteJournal(QToPath(Path("card/KORAX/EJ/ECRXXX/2021/EJFILE.SDA")), CashJournal({2, 3}));
     WriteJournal(QToPath(Path("card/KORAX/EJ/ECRXXX/2022/EJFILE.SDA")), CashJournal({4}));
     QObject::connect(&Window(), &TMainFrm::ProgressShown, &Window(), [this](int value) {
-      Progress.push_back({value, Find<QProgressBar>("GaugeTotal")->maximum(),
-                          Find<QLabel>("LabelTotal")->text(), Find<QPushButton>("BtnClose")->text(),
-                          Find<QPushButton>("BtnNext")->isVisible(),
-                          Find<QStackedWidget>("RunPages")->currentIndex()});
+      Progress.push_back(
+          {value, Find<QProgressBar>("GaugeTotal")->maximum(), Find<QLabel>("LabelTotal")->text(),
+           Caption(Find<QPushButton>("BtnClose")), Find<QPushButton>("BtnNext")->isVisible(),
+           Find<QStackedWidget>("RunPages")->currentIndex()});
     });
   }
 
@@ -92,9 +92,9 @@ class TestRun : public QObject {
     QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("Protokollansicht"));
     QCOMPARE(h.Find<QLabel>("LabelSubTitle")->text(),
              QStringLiteral("Datenbereitstellung beendet."));
-    QCOMPARE(h.Find<QPushButton>("BtnClose")->text(), QStringLiteral("Beenden"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnClose")), QStringLiteral("Beenden"));
     QVERIFY(h.Find<QPushButton>("BtnNext")->isVisible());
-    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Nächste Karte"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Nächste Karte"));
     QVERIFY(!h.Find<QPushButton>("BtnBack")->isVisible());
     const QStringList lines = h.Find<TLogView>("MemoLogView")->Lines();
     QVERIFY(lines.first().contains(QStringLiteral("Programmstart")));
@@ -120,7 +120,7 @@ class TestRun : public QObject {
     w.NextPage();
     QCOMPARE(w.CurrentPage(), 1);
     QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("SD-Karte"));
-    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Weiter"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Weiter"));
     QTest::qWait(1100);  // a new second, a new output folder
     h.RunInto(dest, false);
     QCOMPARE(
@@ -167,18 +167,121 @@ class TestRun : public QObject {
     QCOMPARE(h.Window().CurrentPage(), 5);
   }
 
-  void closingDuringARunWaitsForItsEnd() {
+  // "Abbrechen" while the second file starts: the first file's export stays complete and
+  // indexed, nothing of the second exists, the log says why and ends on the log page.
+  void cancellingMidRunKeepsFinishedFilesAndShowsTheLog() {
     RunHarness h;
-    bool closedDuringRun = true;
+    const QString dest = h.Path(QStringLiteral("export"));
+    std::shared_ptr<SeenDialog> question;
+    QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
+      if (value != 2) return;
+      question = ClickInNextMessageBox(QStringLiteral("Yes"));
+      h.Find<QPushButton>("BtnClose")->click();
+    });
+    h.RunInto(dest, false);
+    TMainFrm& w = h.Window();
+    QVERIFY(question && question->seen);
+    QCOMPARE(question->message, QStringLiteral("Möchten Sie die Bereitstellung abbrechen?"));
+    QCOMPARE(question->buttons, QStringList({"Yes", "No"}));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.CurrentPage(), 5);
+    QCOMPARE(h.Find<QStackedWidget>("RunPages")->currentIndex(), 1);
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnClose")), QStringLiteral("Beenden"));
+    const QStringList lines = h.Find<TLogView>("MemoLogView")->Lines();
+    QCOMPARE(
+        lines.filter(QStringLiteral("Die Verarbeitung wurde vom Benutzer abgebrochen.")).size(), 1);
+
+    const QString out = PathToQ(w.OutputDirectory());
+    QVERIFY(!out.isEmpty());
+    QCOMPARE(QDir(out).entryList({"*.dtu"}).size(), 1);
+    QCOMPARE(QDir(out).entryList({"*_0000.dtu"}).size(), 1);
+    QVERIFY(QDir(out).entryList({"*_0001*", "*.part", "*.csv"}).isEmpty());
+    const QByteArray index = ReadFileBytes(out + QStringLiteral("/index.xml"));
+    QVERIFY(index.contains("_0000.csv"));
+    QVERIFY(!index.contains("_0001"));
+    QVERIFY(ReadFileBytes(out + QStringLiteral("/gobdlog.txt"))
+                .contains("Die Verarbeitung wurde vom Benutzer abgebrochen."));
+  }
+
+  void answeringNoLetsTheRunGoOn() {
+    RunHarness h;
     QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
       if (value != 1) return;
+      ClickInNextMessageBox(QStringLiteral("No"));
       h.Find<QPushButton>("BtnClose")->click();
-      closedDuringRun = !h.Window().isVisible();
     });
     h.RunInto(h.Path(QStringLiteral("export")), false);
-    QVERIFY(!closedDuringRun);
-    QCOMPARE(h.Progress.size(), size_t(2));  // the second file was still converted
+    QCOMPARE(h.Progress.size(), size_t(2));
+    QVERIFY(h.Window().isVisible());
+    QVERIFY(!h.Window().CancelRequested());
+    QCOMPARE(QDir(PathToQ(h.Window().OutputDirectory())).entryList({"*.dtu"}).size(), 2);
+  }
+
+  // Closing the window asks the same; once confirmed the run stops, saves its log and the
+  // window closes.
+  void closingDuringARunCancelsItAfterAsking() {
+    RunHarness h;
+    std::shared_ptr<SeenDialog> question;
+    bool closedAtOnce = true;
+    QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
+      if (value != 1) return;
+      question = ClickInNextMessageBox(QStringLiteral("Yes"));
+      h.Window().close();
+      closedAtOnce = !h.Window().isVisible();
+    });
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    QVERIFY(question && question->seen);
+    QCOMPARE(question->message, QStringLiteral("Möchten Sie die Bereitstellung abbrechen?"));
+    QVERIFY(!closedAtOnce);
+    QCOMPARE(h.Progress.size(), size_t(1));  // the second file was not started
     QVERIFY(!h.Window().isVisible());        // and then the window closed
+    // The first file was stopped at its first receipt: nothing of it, the log still written.
+    const QString dest = h.Path(QStringLiteral("export"));
+    const QStringList runs = QDir(dest).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(runs.size(), 1);
+    const QString out = dest + QLatin1Char('/') + runs[0];
+    QVERIFY(QDir(out).entryList({"*.dtu", "*.csv", "*.part"}).isEmpty());
+    QVERIFY(ReadFileBytes(out + QStringLiteral("/gobdlog.txt"))
+                .contains("Die Verarbeitung wurde vom Benutzer abgebrochen."));
+  }
+
+  // After a run the focus is on "Nächste Karte": Return starts over instead of quitting.
+  void returnAfterARunGoesToTheNextCard() {
+    RunHarness h;
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    auto* next = h.Find<QPushButton>("BtnNext");
+    QCOMPARE(h.Window().focusWidget(), next);
+    QTest::keyClick(h.Window().focusWidget(), Qt::Key_Return);
+    QVERIFY(h.Window().isVisible());
+    QCOMPARE(h.Window().CurrentPage(), 1);
+  }
+
+  // A destination typed as "~/Export" is the home folder's Export, shown, run and logged as the
+  // absolute path.
+  void aTypedHomePathIsExpandedAndShownAbsolute() {
+    RunHarness h;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", h.Path(QStringLiteral("home")).toUtf8());
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> restore(
+        &savedHome, [](const QByteArray* home) { qputenv("HOME", *home); });
+    TMainFrm& w = h.Window();
+    while (w.CurrentPage() < 2)
+      w.NextPage();
+    w.SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
+    w.NextPage();
+    h.Find<QLineEdit>("DestEdit")->setText(QStringLiteral("~/Export"));
+    w.NextPage();
+    const QString absolute = h.Path(QStringLiteral("home/Export"));
+    QCOMPARE(h.Find<QLineEdit>("DestEdit")->text(), absolute);
+    QCOMPARE(w.SelectedPath(), absolute);
+    w.NextPage();
+    const QString out = PathToQ(w.OutputDirectory());
+    QVERIFY2(out.startsWith(absolute + QLatin1Char('/')), qPrintable(out));
+    QVERIFY(QFile::exists(out + QStringLiteral("gobdlog.txt")));
+    QVERIFY(!QDir(QStringLiteral("~")).exists());
+    const QStringList lines = h.Find<TLogView>("MemoLogView")->Lines();
+    QVERIFY(!lines.filter(QStringLiteral("\"") + absolute + QLatin1Char('/')).isEmpty());
+    QVERIFY(lines.filter(QStringLiteral("\"~")).isEmpty());
   }
 
   void aLongJournalPathDoesNotWidenTheWindow() {

@@ -159,14 +159,14 @@ class TestStartup : public QObject {
       WizardHarness h("[UI]\r\nLanguage=2\r\n");
       QCOMPARE(UILanguage, 2);
       QVERIFY(h.Find<QAction>("Englisch1")->isChecked());
-      QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Next"));
+      QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Next"));
       QCOMPARE(h.Find<QLabel>("LabelTitle")->text(),
                QStringLiteral("Data media handover under GoBD"));
     }
     WizardHarness h("[UI]\r\nLanguage=0\r\n");
     QVERIFY(!h.Find<QAction>("Englisch1")->isChecked());
     QVERIFY(!h.Find<QAction>("Deutsch1")->isChecked());
-    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Weiter"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Weiter"));
   }
 };
 

@@ -26,6 +26,10 @@ TestRegistrar::TestRegistrar(const char* name, TestFactory factory) {
   RegisteredTests().emplace_back(name, std::move(factory));
 }
 
+QString Caption(const QAbstractButton* button) {
+  return button->text().remove(QLatin1Char('&'));
+}
+
 void WriteTextFile(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);

@@ -2,6 +2,7 @@
 // in its own data folder, and answering the modal boxes it opens.
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ std::vector<std::pair<std::string, TestFactory>>& RegisteredTests();
 #define JORNAVO_UI_TEST(Class)                                  \
   static const ::jornavo::test::TestRegistrar Class##Registrar( \
       #Class, [] { return std::unique_ptr<QObject>(new Class()); })
+
+// A button's caption without its access-key marker ("&Weiter" -> "Weiter").
+QString Caption(const QAbstractButton* button);
 
 // Writes `path` with `text` (folders created).
 void WriteTextFile(const QString& path, const QByteArray& text);

@@ -1,5 +1,6 @@
 // WizardTest -- pages, captions, button states, page checks, Enter, the question, language, help.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,7 @@ struct Screen {
 Screen Now(WizardHarness& h) {
   auto* back = h.Find<QPushButton>("BtnBack");
   return {h.Find<QLabel>("LabelTitle")->text(), h.Find<QLabel>("LabelSubTitle")->text(),
-          h.Find<QPushButton>("BtnNext")->text(), back->isVisible(), back->isEnabled()};
+          Caption(h.Find<QPushButton>("BtnNext")), back->isVisible(), back->isEnabled()};
 }
 
 // A harness on page 2 with two journal files found below KORAX.
@@ -65,7 +66,7 @@ class TestWizard : public QObject {
          true},
         {4, "Abschließende Prüfung", "Bitte überprüfen Sie Ihre Angaben.", "Ausführen", true, true},
     };
-    QCOMPARE(h.Find<QPushButton>("BtnClose")->text(), QStringLiteral("Beenden"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnClose")), QStringLiteral("Beenden"));
     QCOMPARE(h.Find<QLabel>("LabelCompanyTitle")->text(),
              QStringLiteral("KORAX TR-GoBD ") + QLatin1String(JORNAVO_TEST_PRODUCT_VERSION));
     for (const Expect& e : pages) {
@@ -193,13 +194,13 @@ class TestWizard : public QObject {
     QCOMPARE(seen->title, QStringLiteral("Bestätigen"));
     QCOMPARE(seen->buttons, QStringList({"Yes", "No"}));
     QCOMPARE(h.Window().CurrentPage(), 4);
-    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Ausführen"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Ausführen"));
 
     seen = ClickInNextMessageBox(QStringLiteral("Yes"));
     h.Window().NextPage();
     QVERIFY(seen->seen);
     QCOMPARE(h.Window().CurrentPage(), 5);
-    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Nächste Karte"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Nächste Karte"));
   }
 
   void languageSwitchRetranslatesTheWindowAtOnce() {
@@ -211,9 +212,9 @@ class TestWizard : public QObject {
     QVERIFY(h.Find<QAction>("Englisch1")->isChecked());
     QVERIFY(!h.Find<QAction>("Deutsch1")->isChecked());
     QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("SD card"));
-    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Next"));
-    QCOMPARE(h.Find<QPushButton>("BtnBack")->text(), QStringLiteral("Back"));
-    QCOMPARE(h.Find<QPushButton>("BtnClose")->text(), QStringLiteral("Exit"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Next"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnBack")), QStringLiteral("Back"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnClose")), QStringLiteral("Exit"));
     QCOMPARE(h.Find<QCheckBox>("CheckOpenDest")->text(),
              QStringLiteral("Open destination folder when finished"));
     QCOMPARE(h.Find<QAction>("ActSaveLog")->toolTip(),
@@ -222,7 +223,7 @@ class TestWizard : public QObject {
     QCOMPARE(ReadIniString(h.SettingsFile(), "UI", "Language", "-"), std::string("-"));
     h.Find<QAction>("Deutsch1")->trigger();
     QCOMPARE(h.Find<QLabel>("LabelTitle")->text(), QStringLiteral("SD-Karte"));
-    QCOMPARE(h.Find<QPushButton>("BtnNext")->text(), QStringLiteral("Weiter"));
+    QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Weiter"));
     h.Find<QAction>("Englisch1")->trigger();
     h.Destroy();
     QCOMPARE(ReadIniInteger(h.SettingsFile(), "UI", "Language", 0), 2);
@@ -248,6 +249,54 @@ class TestWizard : public QObject {
     const std::string folder = QToPath(programDir.path()) + "/";
     QCOMPARE(h.OpenedDocuments,
              std::vector<std::string>({folder + "hilfe.pdf", folder + "help.pdf"}));
+  }
+
+  void f1OpensTheQuickGuide() {
+    WizardHarness h;
+    QTemporaryDir programDir;
+    platform::SetProgramFolder(QToPath(programDir.path()));
+    const std::unique_ptr<void, void (*)(void*)> unpin(
+        &programDir, [](void*) { platform::SetProgramFolder(std::string()); });
+    WriteTextFile(programDir.path() + QStringLiteral("/hilfe.pdf"), "%PDF");
+    h.Window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.Window()));
+    h.Window().NextPage();
+    h.Window().NextPage();  // the folder tree has the focus here
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(h.OpenedDocuments,
+             std::vector<std::string>({QToPath(programDir.path()) + "/hilfe.pdf"}));
+  }
+
+  // Every footer button has an access key, and no two visible ones share it, in both languages.
+  void footerButtonsHaveAccessKeysThatDoNotClash() {
+    WizardHarness h;
+    ToFilePage(h);
+    h.Window().NextPage();
+    h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+    for (int language : {1, 2}) {
+      h.Window().SwitchLanguage(language);
+      for (int page : {3, 4}) {
+        if (page == 4) h.Window().NextPage();
+        QCOMPARE(h.Window().CurrentPage(), page);
+        QString keys;
+        for (const char* name : {"BtnBack", "BtnNext", "BtnClose"}) {
+          const QString text = h.Find<QPushButton>(name)->text();
+          const qsizetype amp = text.indexOf(QLatin1Char('&'));
+          QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+          const QChar key = text[amp + 1].toLower();
+          QVERIFY2(!keys.contains(key), qPrintable(text));
+          keys += key;
+        }
+      }
+      h.Window().PreviousPage();
+    }
+    // Alt + the key of "Zurück" goes back.
+    h.Window().SwitchLanguage(1);
+    h.Window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.Window()));
+    QCOMPARE(h.Window().CurrentPage(), 3);
+    QTest::keyClick(h.Window().windowHandle(), Qt::Key_Z, Qt::AltModifier);
+    QTRY_COMPARE(h.Window().CurrentPage(), 2);  // the button shows its press first
   }
 };
 

@@ -110,6 +110,34 @@ TEST(Platform, ListDirIsSortedAndMarksFoldersAndHiddenEntries) {
   EXPECT_FALSE(ListDir(tmp.Path("missing")));
 }
 
+TEST(Platform, ExpandUserPathResolvesTheHomeFolder) {
+  const char* saved = std::getenv("HOME");
+  const std::string before = saved ? saved : "";
+  ::setenv("HOME", "/home/anna", 1);
+  const std::string cwd = fs::current_path().string();
+  const struct {
+    const char* in;
+    std::string out;
+  } cases[] = {
+      {"~", "/home/anna"},
+      {"~/Export", "/home/anna/Export"},
+      {"~/Export/../Archiv/", "/home/anna/Archiv/"},
+      {"/srv/~/x", "/srv/~/x"},     // only a leading "~"
+      {"Export", cwd + "/Export"},  // relative paths are made absolute
+      {"a~/b", cwd + "/a~/b"},
+      {"~root/x", "/root/x"},  // another user's home
+      {"~no-such-user-here/x", cwd + "/~no-such-user-here/x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExpandUserPath(c.in), c.out) << c.in;
+  }
+  if (saved) {
+    ::setenv("HOME", before.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
 TEST(Platform, ExpandFileName) {
   const struct {
     const char* in;
