@@ -12,6 +12,10 @@
         <translation>Copy of the original file: &quot;%s&quot; (&quot;%s&quot; is already taken).</translation>
     </message>
     <message>
+        <source>Archivpasswort mit Nicht-ASCII-Zeichen: beim Öffnen in Windows-1252 eingeben.</source>
+        <translation>Archive password with non-ASCII characters: enter them in Windows-1252 to open.</translation>
+    </message>
+    <message>
         <source>Datei &quot;%s&quot; nicht gefunden.</source>
         <translation>File &quot;%s&quot; not found.</translation>
     </message>
@@ -73,6 +77,18 @@
     <message>
         <source>und verschlüsselten Daten zu extrahieren.</source>
         <translation>and encrypted data.</translation>
+    </message>
+    <message>
+        <source>XTROVO.EXE liegt diesen Daten nicht bei. Die .dtu-Dateien sind ZIP-Archive</source>
+        <translation>XTROVO.EXE is not included with this data. The .dtu files are ZIP archives</translation>
+    </message>
+    <message>
+        <source>mit AES-256-Verschlüsselung, die gängige Archivprogramme (z. B. 7-Zip) mit</source>
+        <translation>with AES-256 encryption that common archive programs (such as 7-Zip) open</translation>
+    </message>
+    <message>
+        <source>dem getrennt übergebenen Passwort öffnen.</source>
+        <translation>with the password handed over separately.</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 // UnitAnalyzerMaster -- the run driver: converts every selected journal file of one run.
 #include "run/UnitAnalyzerMaster.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -167,6 +168,13 @@ int TAnalyzerMaster::Execute() {
     LogMsg(Translate("Starte Verarbeitung der selektierten Dateien"));
     LogMsg(Format(Translate("Die Dateien werden im Zielverzeichnis \"%s\" gespeichert"),
                   LogPath(Params.DestPath)));
+    // The password goes into the archives as its Windows-1252 bytes: whoever types it in a
+    // UTF-8 terminal or editor gets other bytes for such letters, and the archive stays shut.
+    if (!ExtractMode && std::any_of(ArchivePassword.begin(), ArchivePassword.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      LogWarning(Translate(
+          "Archivpasswort mit Nicht-ASCII-Zeichen: beim Öffnen in Windows-1252 eingeben."));
+    }
     if (destKept) {
       LogWarning(Format(
           Translate("Das Zielverzeichnis \"%s\" enthält Quelldateien und wird nicht geleert."),

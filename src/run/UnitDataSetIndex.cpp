@@ -76,13 +76,24 @@ std::string IndexXmlBytes(const std::vector<std::string>& XMLData) {
   return Cp1252ToUtf8(text) + "\r\n";
 }
 
-std::string ReadmeText() {
+std::string ReadmeText(bool withExtractor) {
   const std::string rule(88, '-');
+  std::vector<std::string> lines{
+      Translate("Datenträgerüberlassung"), rule,
+      Translate("Bitte starten Sie die Anwendung XTROVO.EXE, um die komprimierten"),
+      Translate("und verschlüsselten Daten zu extrahieren.")};
+  if (!withExtractor) {
+    // Without the program the auditor still has to open the archives with what he has.
+    lines.push_back(std::string());
+    lines.push_back(
+        Translate("XTROVO.EXE liegt diesen Daten nicht bei. Die .dtu-Dateien sind ZIP-Archive"));
+    lines.push_back(
+        Translate("mit AES-256-Verschlüsselung, die gängige Archivprogramme (z. B. 7-Zip) mit"));
+    lines.push_back(Translate("dem getrennt übergebenen Passwort öffnen."));
+  }
+  lines.push_back(rule);
   std::string text;
-  for (const std::string& line :
-       {Translate("Datenträgerüberlassung"), rule,
-        Translate("Bitte starten Sie die Anwendung XTROVO.EXE, um die komprimierten"),
-        Translate("und verschlüsselten Daten zu extrahieren."), rule}) {
+  for (const std::string& line : lines) {
     text += line;
     text += "\r\n";
   }
@@ -93,8 +104,8 @@ void WriteIndexXml(const std::vector<std::string>& XMLData, const std::string& d
   WriteFileReplacing(destDir + "index.xml", IndexXmlBytes(XMLData));
 }
 
-void WriteReadme(const std::string& destDir) {
-  WriteFileReplacing(destDir + "readme.txt", ReadmeText());
+void WriteReadme(const std::string& destDir, bool withExtractor) {
+  WriteFileReplacing(destDir + "readme.txt", ReadmeText(withExtractor));
 }
 
 bool CopyDtdFile(const std::string& destDir) {
@@ -112,7 +123,12 @@ void FinishDataSet(std::vector<std::string>& XMLData, const std::string& DestPat
   const std::string destDir = WithTrailingBackslash(DestPath);
   WriteIndexXml(XMLData, destDir);
   CopyDtdFile(destDir);
-  WriteReadme(destDir);
+  // The extraction program is optional: it is in the export when the program folder has it (or
+  // an earlier run left it there).
+  const std::string extractor =
+      WithTrailingBackslash(platform::ProgramFolder()) + ExtractorFileName;
+  WriteReadme(destDir,
+              platform::FileExists(extractor) || platform::FileExists(destDir + ExtractorFileName));
   CopyExtractor(destDir);
 }
 

@@ -21,8 +21,9 @@ void CloseDataSet(std::vector<std::string>& XMLData);
 // The file bytes of index.xml: every line + CR LF, taken as Windows-1252 and written as UTF-8
 // (the five undefined bytes as U+0081 ...), then one more CR LF. No byte-order mark.
 std::string IndexXmlBytes(const std::vector<std::string>& XMLData);
-// The five CR LF lines of readme.txt, Windows-1252.
-std::string ReadmeText();
+// The CR LF lines of readme.txt, Windows-1252, in the interface language. Without the
+// extraction program a paragraph says how else to open the archives.
+std::string ReadmeText(bool withExtractor);
 
 // The end of a run: unless ExtractMode is on or nothing was added, closes `XMLData` and writes
 // index.xml and readme.txt into `DestPath` (replacing earlier ones) and copies the DTD and the
@@ -34,7 +35,7 @@ void FinishDataSet(std::vector<std::string>& XMLData, const std::string& DestPat
 
 // The single steps, `destDir` ending with the path separator.
 void WriteIndexXml(const std::vector<std::string>& XMLData, const std::string& destDir);
-void WriteReadme(const std::string& destDir);
+void WriteReadme(const std::string& destDir, bool withExtractor);
 bool CopyDtdFile(const std::string& destDir);
 bool CopyExtractor(const std::string& destDir);
 

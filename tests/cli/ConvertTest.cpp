@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "run/RunFixture.h"
 #include "run/RunJournals.h"
 #include "run/UnitBatchRun.h"
+#include "util/UnitUTF8.h"
 
 namespace jornavo::test {
 namespace {
@@ -158,6 +160,62 @@ TEST_F(ConvertTest, DestGivesATimestampedFolderAndSettingsAreRead) {
       << ReadFile(folder + "/gobdlog.txt");
   ASSERT_EQ(Cli({"convert", "--output", Export, "--language", "de", Kmc}), 0) << Err;
   EXPECT_TRUE(InOrder(ReadFile(Export + "/gobdlog.txt"), {"ZUSAMMENFASSUNG"}));
+}
+
+// A password with letters outside ASCII keeps its Windows-1252 bytes; the log warns about it
+// without showing it.
+TEST_F(ConvertTest, PasswordOutsideAsciiIsKeptAndWarnedAboutWithoutShowingIt) {
+  const struct {
+    std::string password;  // as the settings file holds it: Windows-1252
+    std::vector<std::string> args;
+    bool warned;
+  } cases[] = {
+      {"Gr\xFC\xDF"
+       "e \x80 5",
+       {},
+       true},
+      {"Gr\xFC\xDF"
+       "e \x80 5",
+       {"--language", "en"},
+       true},
+      {"Gr\xFC\xDF"
+       "e \x80 5",
+       {"--extract-mode"},
+       false},  // no archive, no password
+      {"plain ascii 5", {}, false},
+  };
+  const std::string warnings[] = {
+      "Archivpasswort mit Nicht-ASCII-Zeichen: beim \xD6"
+      "ffnen in Windows-1252 eingeben.",
+      "Archive password with non-ASCII characters: enter them in Windows-1252 to open."};
+  for (const auto& c : cases) {
+    const std::string what = c.password + (c.args.empty() ? "" : " " + c.args[0]);
+    fs::remove_all(Export);
+    fs::remove_all(Dir.Path("data/logs"));
+    platform::WriteWholeFile(Dir.Path("data/jornavo.ini"),
+                             "[CONVERT]\r\nArchivePassword=" + c.password + "\r\n");
+    std::vector<std::string> args{"convert", "--output", Export};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(Kmc);
+    ASSERT_EQ(Cli(args), 0) << what << Err << Out;
+    const std::string log = SessionLogText();
+    const bool english = !c.args.empty() && c.args[0] == "--language";
+    EXPECT_EQ(log.find(warnings[english ? 1 : 0]) != std::string::npos, c.warned) << what << log;
+    EXPECT_EQ(log.find(c.password), std::string::npos) << what;
+    EXPECT_EQ(Out.find(c.password), std::string::npos) << what;
+    if (std::find(c.args.begin(), c.args.end(), "--extract-mode") != c.args.end()) continue;
+    // The archive opens with exactly those bytes, not with the letters typed in UTF-8.
+    const std::string dtu = Quoted(Export + "/EJ20210323_0000.dtu");
+    EXPECT_EQ(Shell("bsdtar -xOf " + dtu + " --passphrase " + Quoted(c.password) + " >/dev/null"),
+              0)
+        << what;
+    if (c.warned) {
+      EXPECT_NE(Shell("bsdtar -xOf " + dtu + " --passphrase " + Quoted(Cp1252ToUtf8(c.password)) +
+                      " >/dev/null 2>&1"),
+                0)
+          << what;
+    }
+  }
 }
 
 TEST_F(ConvertTest, FailuresGiveExitStatusOne) {

@@ -132,6 +132,45 @@ TEST_F(DataSetIndexTest, FinishWritesIndexReadmeAndCopiesCompanions) {
   }
 }
 
+// An export without the extraction program tells the auditor how else to open the archives, in
+// the language of the rest of the file.
+TEST_F(DataSetIndexTest, ReadmeWithoutTheExtractorSaysHowToOpenTheArchives) {
+  const std::string rule(88, '-');
+  const struct {
+    int language;
+    std::string text;
+  } cases[] = {
+      {1,
+       "Datentr\xE4ger\xFC"
+       "berlassung\r\n" +
+           rule +
+           "\r\nBitte starten Sie die Anwendung XTROVO.EXE, um die komprimierten\r\n"
+           "und verschl\xFCsselten Daten zu extrahieren.\r\n"
+           "\r\n"
+           "XTROVO.EXE liegt diesen Daten nicht bei. Die .dtu-Dateien sind ZIP-Archive\r\n"
+           "mit AES-256-Verschl\xFCsselung, die g\xE4ngige Archivprogramme (z. B. 7-Zip) mit\r\n"
+           "dem getrennt \xFC"
+           "bergebenen Passwort \xF6"
+           "ffnen.\r\n" +
+           rule + "\r\n"},
+      {2, "Data carrier handover\r\n" + rule +
+              "\r\nPlease start the application XTROVO.EXE to extract the compressed\r\n"
+              "and encrypted data.\r\n"
+              "\r\n"
+              "XTROVO.EXE is not included with this data. The .dtu files are ZIP archives\r\n"
+              "with AES-256 encryption that common archive programs (such as 7-Zip) open\r\n"
+              "with the password handed over separately.\r\n" +
+              rule + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    UILanguage = c.language;
+    std::vector<std::string> xml = TwoTables();
+    FinishDataSet(xml, Dir.Path("dest"), true);
+    EXPECT_EQ(test::ReadFile(Dest + "readme.txt"), c.text) << "language " << c.language;
+  }
+  UILanguage = 1;
+}
+
 TEST_F(DataSetIndexTest, NothingIsWrittenWithoutTablesOrInExtractionMode) {
   ASSERT_TRUE(platform::CopyFile(ProjectDtd, Dir.Path("program") + "/gdpdu-01-09-2004.dtd"));
   struct Case {
