@@ -118,7 +118,9 @@ class TFileAnalyzer : public TReceiptOwner {
   bool ProbeHeader(size_t index, uint8_t& mode);
   size_t EndCheck(TReceipt& receipt);  // the receipt's record count (header included)
   bool CopyMarkerTest() const;
-  bool LineDataTest(int remaining, int lineDataCount) const;
+  // The line-data block of the receipt whose header is at the cursor and which has `records`
+  // records after it.
+  TLineDataBlock LineDataBlockAhead(int records, int lineDataCount) const;
   void TraceRecord(size_t index, std::string_view record, bool isHeader);
   void ComputeDateRange();
   void WriteSummary() const;

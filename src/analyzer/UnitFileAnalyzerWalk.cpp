@@ -33,9 +33,6 @@ constexpr std::string_view kCopyTitlesKMC520[] = {
 // record error.
 struct TWalkCancelled {};
 
-// FEHLER LÖSCHEN (error clear) in the register's character set.
-constexpr std::string_view kErrorClear = "FEHLER L\x99SCHEN";
-
 std::string_view TrimControls(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<uint8_t>(s[b]) <= 32)
@@ -74,6 +71,7 @@ void TFileAnalyzer::Walk() {
   const auto count = static_cast<int32_t>(FRecordCount);
   int remaining = 0;
   std::unique_ptr<TReceipt> current;
+  TLineDataBlock block;  // of the current receipt, counted back from its last record
   // The records behind the cursor are not read again: their pages of the mapped file may go.
   // Every 8192 records (about 280 KB): a wider step let the resident part of a large journal
   // grow by megabytes.
@@ -101,6 +99,7 @@ void TFileAnalyzer::Walk() {
             Format(Utf8ToCp1252("Ungültiger Header in Zeile %d"), FCurrRowIdx));
       }
       remaining = static_cast<int>(EndCheck(*current)) - 1;
+      block = LineDataBlockAhead(remaining, current->Header.LineDataCount);
       if (remaining > 0) ++FCurrRowIdx;
     }
     if (current && remaining > 0) {
@@ -109,8 +108,7 @@ void TFileAnalyzer::Walk() {
       }
       const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
       TraceRecord(static_cast<size_t>(FCurrRowIdx), record, false);
-      const bool isLineData = LineDataTest(remaining, current->Header.LineDataCount);
-      current->AddPrintImageLine(record, isLineData);
+      current->AddPrintImageLine(record, block.IsLineData(remaining));
     }
     if (remaining > 0) --remaining;
     ++FCurrRowIdx;
@@ -195,12 +193,13 @@ bool TFileAnalyzer::CopyMarkerTest() const {
   return false;
 }
 
-bool TFileAnalyzer::LineDataTest(int remaining, int lineDataCount) const {
-  const size_t twoAfter = static_cast<size_t>(FCurrRowIdx) + 2;
-  if (twoAfter < FRecordCount && SrcLine(twoAfter).find(kErrorClear) != std::string::npos) {
-    return remaining - 1 <= lineDataCount;
-  }
-  return remaining <= lineDataCount;
+// The block is found from the receipt's own last record, the one UpdateLineData will see last
+// (the file's last when the receipt runs past its end), never from a record of the next receipt.
+TLineDataBlock TFileAnalyzer::LineDataBlockAhead(int records, int lineDataCount) const {
+  const auto header = static_cast<size_t>(FCurrRowIdx);
+  if (records <= 0 || header + 1 >= FRecordCount) return LineDataBlock(lineDataCount, false);
+  const size_t last = std::min(header + static_cast<size_t>(records), FRecordCount - 1);
+  return LineDataBlock(lineDataCount, IsErrorClearRecord(SrcLine(last)));
 }
 
 void TFileAnalyzer::TraceRecord(size_t index, std::string_view record, bool isHeader) {

@@ -43,13 +43,24 @@ int64_t DecimalField(std::string_view record, int p, int c, int lineIndex) {
 
 }  // namespace
 
+TLineDataBlock LineDataBlock(int lineDataCount, bool endsWithErrorClear) {
+  if (lineDataCount <= 0) return {};
+  const int shift = endsWithErrorClear ? 1 : 0;
+  return {1 + shift, lineDataCount + shift};
+}
+
+bool IsErrorClearRecord(std::string_view record) {
+  return record.find(kErrorClear) != std::string_view::npos;
+}
+
 void TReceipt::UpdateLineData() {
   if (Header.LineDataCount == 0 || !IsRegmode() || IsCopy) return;
   const int n = Header.LineDataCount;
   const int c = LineCount();
-  const bool marker = c > 0 && FLines.back().LineData().find(kErrorClear) != std::string::npos;
-  const int end = marker ? c - 1 : c;  // one past the block
-  const int first = end - n;
+  const TLineDataBlock block =
+      LineDataBlock(n, c > 0 && IsErrorClearRecord(FLines.back().LineData()));
+  const int end = c - block.Nearest + 1;  // one past the block
+  const int first = c - block.Farthest;
   if (first < 0) {
     throw std::runtime_error(
         Format(Utf8ToCp1252("Zeilendaten unvollständig: %d Datensätze angekündigt, %d vorhanden"),

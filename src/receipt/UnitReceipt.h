@@ -13,6 +13,21 @@
 
 namespace jornavo {
 
+// The trailing line-data block of a receipt, its records counted back from the receipt's last
+// record (1 = the last). It is the last LineDataCount records; when the last record is the
+// error-clear line "FEHLER LÖSCHEN", the block ends one record before it and that line is not
+// analysed either. The walk (which records it leaves unanalysed) and UpdateLineData (which lines
+// it joins) both take these bounds from here.
+struct TLineDataBlock {
+  int Nearest = 0;   // the block's record nearest the end (0: no block)
+  int Farthest = 0;  // its first record
+  // Records not to analyse as print lines: the block and whatever follows it.
+  bool IsLineData(int fromEnd) const { return Nearest > 0 && fromEnd <= Farthest; }
+};
+TLineDataBlock LineDataBlock(int lineDataCount, bool endsWithErrorClear);
+// The record holds FEHLER LÖSCHEN (error clear) in the register's character set.
+bool IsErrorClearRecord(std::string_view record);
+
 // Created by the walk for every header record, fed its print records, closed with
 // UpdateLineData and ReNumberLines, then only read. Owns its lines; refers to its analyser.
 class TReceipt {

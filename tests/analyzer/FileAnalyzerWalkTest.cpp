@@ -202,6 +202,87 @@ TEST_F(Walk, LineDataAreTheLastRecordsShiftedByAnErrorClearTwoOn) {
   }
 }
 
+// What the export takes of one line.
+struct LineSeen {
+  bool analysed = false;
+  bool printable = false;
+  int32_t itemcode = 0;
+  std::string codeName;
+  int64_t code = 0;
+  int32_t deptNo = 0;
+  double amount = 0;
+};
+
+LineSeen Seen(const TLineBuffer& l) {
+  return {l.Analyzed(), l.IsPrintable(), l.Itemcode, l.CodeName, l.Code, l.DeptNo, l.Amount};
+}
+
+// The walk leaves unanalysed exactly the records that UpdateLineData takes as the block (and the
+// error-clear line after it), whatever the LineDataCount: no printed line is lost and no
+// line-data record is read as text.
+TEST_F(Walk, ErrorClearLineAndTheBlockAgreeForEveryLineDataCount) {
+  const std::string kErrorClear = "FEHLER L\x99SCHEN";
+  // One article entry for line index 2 (the PLU line); the rest of the block is 0xFF, which
+  // ends the chain.
+  std::string entry = LineDataRecords(
+      mtTR4200, {{.index = 2, .article = true, .code = 4001234567890, .dept = 7}})[0];
+  entry.replace(11, 21, 21, '\xFF');
+  const std::string filler(32, '\xFF');
+
+  for (int n = 1; n <= 3; ++n) {
+    JournalBuilder j = Tr4200Journal();
+    j.Receipt({.mode = 0, .ccno = 2, .lineDataCount = static_cast<uint16_t>(n)})
+        .Line("KORAX")
+        .Line("     MUELLER")
+        .Line("BROT                     1,50", 0x0200);
+    j.Raw(entry);
+    for (int k = 1; k < n; ++k)
+      j.Raw(filler);
+    j.Line(kErrorClear);
+    j.Receipt({.mode = 0, .ccno = 3}).Line("KORAX");
+    std::vector<LineSeen> plu;
+    std::vector<bool> analysed;
+    Analyzer = std::make_unique<TFileAnalyzer>(Journal(j.Records()), 0, Params());
+    Analyzer->SetReceiptConsumer([&](std::unique_ptr<TReceipt> r, TReceiptSummary&) {
+      if (r->Header.CCNo != 2) return;
+      for (const auto& line : r->Items())
+        analysed.push_back(line.Analyzed());
+      plu.push_back(Seen(r->Items()[2]));
+    });
+    ASSERT_EQ(Analyzer->Execute(), 0) << n;
+    ASSERT_EQ(plu.size(), 1u) << n;
+    std::vector<bool> expected = {true, true, true};
+    expected.resize(static_cast<size_t>(3 + n + 1), false);  // the block and the error-clear line
+    EXPECT_EQ(analysed, expected) << "LineDataCount " << n;
+    EXPECT_EQ(plu[0].codeName, "") << "LineDataCount " << n << ": no line data read as text";
+    EXPECT_EQ(plu[0].code, 4001234567890) << "LineDataCount " << n;
+    EXPECT_EQ(plu[0].deptNo, 7) << "LineDataCount " << n;
+    EXPECT_DOUBLE_EQ(plu[0].amount, 1.5) << "LineDataCount " << n;
+    EXPECT_TRUE(plu[0].printable) << "LineDataCount " << n;
+  }
+
+  // Without a block, an error-clear line at the start of the next receipt takes no record of
+  // this one: its total stays a printed line.
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 2, .lineDataCount = 0})
+      .Line("KORAX")
+      .Line("     MUELLER")
+      .Line("BROT                     1,50", 0x0200)
+      .Line("BAR                      1,50", 0x1201);
+  j.Receipt({.mode = 0, .ccno = 3}).Line(kErrorClear).Line("KORAX");
+  std::vector<LineSeen> total;
+  Analyzer = std::make_unique<TFileAnalyzer>(Journal(j.Records()), 0, Params());
+  Analyzer->SetReceiptConsumer([&](std::unique_ptr<TReceipt> r, TReceiptSummary&) {
+    if (r->Header.CCNo == 2) total.push_back(Seen(r->Items().back()));
+  });
+  ASSERT_EQ(Analyzer->Execute(), 0);
+  ASSERT_EQ(total.size(), 1u);
+  EXPECT_TRUE(total[0].analysed);
+  EXPECT_EQ(total[0].itemcode, 0x1201);
+  EXPECT_DOUBLE_EQ(total[0].amount, 1.5);
+  EXPECT_TRUE(total[0].printable);
+}
+
 TEST_F(Walk, CopyMarkerTitlesAtTheModelsOffset) {
   const std::string kmc[] = {"\x2A\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x2A",
                              "\x2A\xFF\x43\xFF\x4F\xFF\x50\xFF\x59\x2A",
