@@ -3,16 +3,11 @@
 
 #include <zip.h>
 
-#include <algorithm>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-#include <vector>
 
+#include "analyzer/UnitParallelDeflate.h"
 #include "platform/Platform.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
@@ -21,8 +16,7 @@ namespace jornavo {
 
 namespace {
 
-constexpr size_t kChunkSize = size_t{1} << 20;
-constexpr size_t kQueueDepth = 4;  // chunks written but not yet taken by the worker
+constexpr int kCompressionLevel = 6;
 // The entry carries the mode a CSV journal gets on disk: rw-r--r-- (a regular file).
 constexpr zip_uint32_t kEntryAttributes = zip_uint32_t{0100644} << 16;
 
@@ -32,32 +26,24 @@ constexpr zip_uint32_t kEntryAttributes = zip_uint32_t{0100644} << 16;
 
 }  // namespace
 
-// Shared by the writing thread (the producer) and the worker that runs zip_close, which pulls
-// the entry's bytes through Callback. Fields under Lock are marked; the rest belongs to one side.
+// Shared by the writing thread (the producer) and the worker that runs zip_close. The bytes are
+// deflated in parallel by Deflate; the worker's source hands libzip the deflated stream as data
+// that is already compressed, so libzip only encrypts it and writes the container.
 struct TArchiveStream::TWorker {
   std::string ZipFileName;
   std::string TempName;
   zip_t* Zip = nullptr;  // the constructor's until the worker starts, then the worker's
+  std::unique_ptr<TParallelDeflate> Deflate;
   std::thread Thread;
   std::string Error;  // why the archive failed; set before the worker starts or by it
 
-  std::mutex Lock;
-  std::condition_variable Changed;
-  std::deque<std::string> Full;    // Lock: chunks waiting for the worker, in order
-  std::vector<std::string> Spare;  // Lock: chunks the worker emptied, for reuse
-  bool Ended = false;              // Lock: no more chunks will come
-  bool Cancelled = false;          // Lock: the archive is given up
-  bool Done = false;               // Lock: zip_close has returned
-
   // Producer side.
-  std::string Filling;
-  bool WorkerGone = false;  // Done seen: further bytes are dropped at once
+  bool WorkerGone = false;  // further bytes are dropped at once
   bool Stopped = false;     // Finish or Abort has run
 
   // Worker side.
-  std::string Reading;
-  size_t ReadPos = 0;
   bool SourceOpened = false;
+  bool SourceEnded = false;  // the whole stream was read: size and CRC are known
   zip_error_t SourceError;
 
   TWorker() { zip_error_init(&SourceError); }
@@ -71,65 +57,38 @@ struct TArchiveStream::TWorker {
   }
 
   void Run() {
-    std::string why;
     if (zip_close(Zip) != 0) {
-      why = zip_strerror(Zip);
+      Error = zip_strerror(Zip);
       zip_discard(Zip);  // a failed zip_close leaves the archive open
     }
     Zip = nullptr;
-    {
-      std::lock_guard<std::mutex> guard(Lock);
-      Done = true;
-      Error = why;
-    }
-    Changed.notify_all();
-  }
-
-  // Hands the full chunk to the worker, waiting while the queue is full.
-  void Hand() {
-    std::unique_lock<std::mutex> lock(Lock);
-    Changed.wait(lock, [this] { return Full.size() < kQueueDepth || Done; });
-    if (Done) {
-      WorkerGone = true;
-      Filling.clear();
-      return;
-    }
-    Full.push_back(std::move(Filling));
-    if (Spare.empty()) {
-      Filling = std::string();
-      Filling.reserve(kChunkSize);
-    } else {
-      Filling = std::move(Spare.back());
-      Spare.pop_back();
-    }
-    lock.unlock();
-    Changed.notify_all();
+    Deflate->Cancel();  // a producer waiting for room must not wait for a worker that has gone
   }
 
   zip_int64_t Read(char* data, zip_uint64_t len) {
-    if (ReadPos == Reading.size()) {
-      std::unique_lock<std::mutex> lock(Lock);
-      if (Reading.capacity() > 0) {
-        Reading.clear();
-        Spare.push_back(std::move(Reading));
-        Reading = std::string();
-      }
-      ReadPos = 0;
-      Changed.wait(lock, [this] { return Cancelled || Ended || !Full.empty(); });
-      if (Cancelled) {
-        zip_error_set(&SourceError, ZIP_ER_CANCELLED, 0);
-        return -1;
-      }
-      if (Full.empty()) return 0;  // the end of the entry
-      Reading = std::move(Full.front());
-      Full.pop_front();
-      lock.unlock();
-      Changed.notify_all();
+    const int64_t n = Deflate->Read(data, static_cast<size_t>(len));
+    if (n < 0) {
+      zip_error_set(&SourceError, Deflate->Error().empty() ? ZIP_ER_CANCELLED : ZIP_ER_MEMORY, 0);
+      return -1;
     }
-    const size_t n = std::min<size_t>(static_cast<size_t>(len), Reading.size() - ReadPos);
-    std::memcpy(data, Reading.data() + ReadPos, n);
-    ReadPos += n;
-    return static_cast<zip_int64_t>(n);
+    if (n == 0) SourceEnded = true;
+    return n;
+  }
+
+  // What libzip asks before reading: the data is deflated and not encrypted. After the last
+  // read it asks again and records size and CRC in the entry's headers.
+  zip_int64_t Stat(zip_stat_t* st) {
+    zip_stat_init(st);
+    st->valid = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+    st->comp_method = ZIP_CM_DEFLATE;
+    st->encryption_method = ZIP_EM_NONE;
+    if (SourceEnded) {
+      st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+      st->size = Deflate->Size();
+      st->comp_size = Deflate->CompressedSize();
+      st->crc = Deflate->Crc();
+    }
+    return sizeof(zip_stat_t);
   }
 
   static zip_int64_t Callback(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
@@ -148,15 +107,12 @@ struct TArchiveStream::TWorker {
       case ZIP_SOURCE_CLOSE:
       case ZIP_SOURCE_FREE:  // the state belongs to the TArchiveStream
         return 0;
-      case ZIP_SOURCE_STAT: {
-        // Size and CRC are unknown until the end; libzip records them after the data.
+      case ZIP_SOURCE_STAT:
         if (len < sizeof(zip_stat_t)) {
           zip_error_set(&w.SourceError, ZIP_ER_INVAL, 0);
           return -1;
         }
-        zip_stat_init(static_cast<zip_stat_t*>(data));
-        return sizeof(zip_stat_t);
-      }
+        return w.Stat(static_cast<zip_stat_t*>(data));
       case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&w.SourceError, data, len);
       case ZIP_SOURCE_SUPPORTS:
@@ -169,7 +125,7 @@ struct TArchiveStream::TWorker {
 };
 
 TArchiveStream::TArchiveStream(const std::string& zipFileName, const std::string& csvFileName,
-                               const std::string& password)
+                               const std::string& password, unsigned threads)
     : F(std::make_unique<TWorker>()) {
   F->ZipFileName = zipFileName;
   F->TempName = zipFileName + ".part";
@@ -201,14 +157,14 @@ TArchiveStream::TArchiveStream(const std::string& zipFileName, const std::string
     return;
   }
   const auto entry = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(F->Zip, entry, ZIP_CM_DEFLATE, 6) != 0 ||
+  if (zip_set_file_compression(F->Zip, entry, ZIP_CM_DEFLATE, kCompressionLevel) != 0 ||
       zip_file_set_encryption(F->Zip, entry, ZIP_EM_AES_256, password.c_str()) != 0 ||
       zip_file_set_external_attributes(F->Zip, entry, 0, ZIP_OPSYS_UNIX, kEntryAttributes) != 0) {
     F->Discard();
     return;
   }
-  F->Filling.reserve(kChunkSize);
   try {
+    F->Deflate = std::make_unique<TParallelDeflate>(kCompressionLevel, threads);
     F->Thread = std::thread([w = F.get()] { w->Run(); });
   } catch (const std::system_error& e) {
     F->Error = e.what();
@@ -223,12 +179,7 @@ TArchiveStream::~TArchiveStream() {
 void TArchiveStream::Write(std::string_view bytes) {
   TWorker& w = *F;
   if (!w.Thread.joinable() || w.WorkerGone || w.Stopped) return;
-  while (!bytes.empty() && !w.WorkerGone) {
-    const size_t n = std::min(kChunkSize - w.Filling.size(), bytes.size());
-    w.Filling.append(bytes.substr(0, n));
-    bytes.remove_prefix(n);
-    if (w.Filling.size() == kChunkSize) w.Hand();
-  }
+  if (!w.Deflate->Write(bytes)) w.WorkerGone = true;
 }
 
 void TArchiveStream::Finish() {
@@ -236,12 +187,7 @@ void TArchiveStream::Finish() {
   if (w.Stopped) return;
   w.Stopped = true;
   if (w.Thread.joinable()) {
-    if (!w.Filling.empty() && !w.WorkerGone) w.Hand();
-    {
-      std::lock_guard<std::mutex> guard(w.Lock);
-      w.Ended = true;
-    }
-    w.Changed.notify_all();
+    w.Deflate->Finish();
     w.Thread.join();
   }
   if (!w.Error.empty()) {
@@ -259,11 +205,7 @@ void TArchiveStream::Abort() {
   if (w.Stopped) return;
   w.Stopped = true;
   if (w.Thread.joinable()) {
-    {
-      std::lock_guard<std::mutex> guard(w.Lock);
-      w.Cancelled = true;
-    }
-    w.Changed.notify_all();
+    w.Deflate->Cancel();
     w.Thread.join();
   }
   platform::DeleteFile(w.TempName);

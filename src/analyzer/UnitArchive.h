@@ -5,14 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "analyzer/UnitParallelDeflate.h"
+
 namespace jornavo {
 
 // Builds the archive of a CSV journal while the CSV is being written, so compressing it costs
 // no time after the walk. The archive holds one entry: the bytes handed to Write, under the bare
 // file name of `csvFileName`, deflated at level 6 and encrypted with AES-256 under `password`
-// (Windows-1252 bytes). A worker thread compresses; Write hands it the bytes through a few
-// buffers of 1 MiB and waits while they are all full, so memory stays bounded however far the
-// walk runs ahead.
+// (Windows-1252 bytes). `threads` compressor threads deflate the bytes in blocks (one stream,
+// as a serial deflate writes it); a worker thread encrypts the deflated stream and writes the
+// archive. Write waits while a few blocks per compressor are in flight, so memory stays bounded
+// however far the walk runs ahead.
 //
 // The archive is written as `zipFileName` + ".part" and takes its name only when Finish
 // succeeds, so an earlier archive is replaced whole or not at all. When it cannot be written,
@@ -21,7 +24,8 @@ namespace jornavo {
 class TArchiveStream {
  public:
   TArchiveStream(const std::string& zipFileName, const std::string& csvFileName,
-                 const std::string& password);
+                 const std::string& password,
+                 unsigned threads = TParallelDeflate::DefaultThreads());
   ~TArchiveStream();
   TArchiveStream(const TArchiveStream&) = delete;
   TArchiveStream& operator=(const TArchiveStream&) = delete;
