@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace jornavo {
 
 namespace {
@@ -208,7 +210,7 @@ TParallelDeflate::~TParallelDeflate() {
 }
 
 unsigned TParallelDeflate::DefaultThreads() {
-  return std::max(std::thread::hardware_concurrency(), 1u);
+  return platform::CoreCount();
 }
 
 bool TParallelDeflate::Write(std::string_view bytes) {

@@ -27,7 +27,7 @@ class TParallelDeflate {
   TParallelDeflate(const TParallelDeflate&) = delete;
   TParallelDeflate& operator=(const TParallelDeflate&) = delete;
 
-  // The threads to use when nothing else is said: one per core.
+  // The threads to use when nothing else is said: one per core the process may use.
   static unsigned DefaultThreads();
 
   // Producer: the stream's bytes in order. False once cancelled (the bytes are dropped).

@@ -22,6 +22,9 @@ void SetFixedNow(std::optional<TDateTime> now);
 uint64_t TickCountMs();  // monotonic milliseconds
 void SleepMs(uint32_t ms);
 
+// The cores this process may run on (its CPU affinity, so `taskset` limits it too); at least 1.
+unsigned CoreCount();
+
 // Folders. Empty when unknown.
 std::string UserDataRoot();          // $XDG_DATA_HOME or ~/.local/share (Windows: %APPDATA%)
 std::string CommonProgramsFolder();  // fallback when UserDataRoot is empty
