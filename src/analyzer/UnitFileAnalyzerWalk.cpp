@@ -117,6 +117,15 @@ void TFileAnalyzer::Walk() {
 }
 
 void TFileAnalyzer::CloseReceipt(std::unique_ptr<TReceipt>& receipt) {
+  // Only the end of the file closes a receipt before its count: its rows are written as far as
+  // they go, and the log says that the receipt is not whole.
+  const THeader& h = receipt->Header;
+  const int records = receipt->LineCount() + 1;
+  if (records < h.RecData && receipt->FwarningMsg.empty()) {
+    receipt->FwarningMsg =
+        Format(Utf8ToCp1252("Bon #%d %s abgeschnitten: %d von %d Datensätzen vorhanden"), h.CCNo,
+               ReceiptDateTime(h), records, static_cast<int>(h.RecData));
+  }
   receipt->UpdateLineData();
   receipt->ReNumberLines();
   TReceiptSummary summary = TReceiptSummary::Of(*receipt);

@@ -135,8 +135,57 @@ TEST_F(Walk, CountPastTheEndTakesTheRecordsThatAreThere) {
   ASSERT_EQ(Run(j.Records()), 0);
   ASSERT_EQ(Got.size(), 2u);
   EXPECT_EQ(Got[1].lines, 2);
-  EXPECT_EQ(Got[1].warning, "");
+  // No error; the receipt is reported cut (the completeness report logs it with the output).
+  EXPECT_EQ(Got[1].warning,
+            "Bon #2 23.03.2021 10:30 abgeschnitten: 3 von 30 Datens\xE4tzen vorhanden");
   EXPECT_EQ(Log->WarningCount() + Log->ErrorCount(), 0);
+}
+
+// A receipt that the end of the file cuts short says so: its number and the two counts.
+TEST_F(Walk, ReceiptCutByTheEndOfTheFileIsReported) {
+  struct Case {
+    const char* name;
+    uint16_t lineDataCount;
+    int recordsCut;  // from the end of the receipt
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"in the line-data block", 2, 1,
+       "Bon #57 24.03.2021 09:05 abgeschnitten: 6 von 7 Datens\xE4tzen vorhanden"},
+      {"before the line-data block", 2, 2,
+       "Bon #57 24.03.2021 09:05 abgeschnitten: 5 von 7 Datens\xE4tzen vorhanden"},
+      {"in the printed lines", 0, 3,
+       "Bon #57 24.03.2021 09:05 abgeschnitten: 4 von 7 Datens\xE4tzen vorhanden"},
+      {"whole", 2, 0, ""},
+  };
+  for (const Case& c : cases) {
+    JournalBuilder j = Tr4200Journal();
+    j.Receipt({.mode = 0,
+               .day = 24,
+               .hour = 9,
+               .minute = 5,
+               .ccno = 57,
+               .lineDataCount = c.lineDataCount})
+        .Line("KORAX")
+        .Line("     MUELLER")
+        .Line("BROT                     1,50", 0x0200)
+        .Line("BAR                      1,50", 0x1201);
+    if (c.lineDataCount > 0) {
+      j.LineData({{.index = 2, .article = true, .code = 4001234567890, .dept = 7}})
+          .LineData({{.index = 3, .code = 1}});
+    } else {
+      j.Line("DANKE").Line("AUF WIEDERSEHEN");
+    }
+    auto records = j.Records();
+    ASSERT_EQ(records.size(), 2u + 7u) << c.name;
+    records.resize(records.size() - static_cast<size_t>(c.recordsCut));
+    Got.clear();
+    ASSERT_EQ(Run(records), 0) << c.name;
+    ASSERT_EQ(Got.size(), 2u) << c.name;
+    EXPECT_EQ(Got[1].warning, c.warning) << c.name;
+    EXPECT_EQ(Got[1].lines, 6 - c.recordsCut) << c.name << ": the records there are kept";
+    EXPECT_EQ(Got[1].recData, 7) << c.name;
+  }
 }
 
 TEST_F(Walk, LastHeaderAnnouncingMoreRecordsFailsAtLineN) {

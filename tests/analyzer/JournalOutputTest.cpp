@@ -104,6 +104,27 @@ TEST_F(Output, ExportedTextsDoNotDependOnTheInterfaceLanguage) {
   EXPECT_NE(rows[0].find(";\"\xC4pfel \xF6l \xD6L \xDC\";"), std::string::npos) << rows[0];
 }
 
+// A journal cut inside its last receipt's line-data block converts, with a warning for it.
+TEST_F(Output, CutReceiptIsConvertedAndReported) {
+  JournalBuilder j = Tr4200Journal();
+  j.Receipt({.mode = 0, .ccno = 2})
+      .Line("KORAX")
+      .Line("     MUELLER")
+      .Line("BROT                     1,50", 0x0200)
+      .Line("BAR                      1,50", 0x1201)
+      .LineData({{.index = 2, .article = true, .code = 4001234567890, .dept = 7}})
+      .LineData({{.index = 3, .code = 1}});
+  auto records = j.Records();
+  records.pop_back();
+  ExtractMode = true;
+  ASSERT_EQ(Convert(records), 0);
+  EXPECT_TRUE(HasEntry("Bon #2 23.03.2021 10:30 abgeschnitten: 6 von 7 Datens\xE4tzen vorhanden"))
+      << Log->Text();
+  EXPECT_EQ(Log->WarningCount(), 1);
+  EXPECT_NE(ReadFile(Analyzer->DestFileName()).find(";\"PLU/EAN\";"), std::string::npos)
+      << "the rows that are there are written";
+}
+
 TEST_F(Output, ExtractModeLeavesTheCsvWithItsHeaderRow) {
   ExtractMode = true;
   const auto records = ThreeReceipts();
