@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -73,9 +74,18 @@ TDataContainerFrm::TDataContainerFrm(QObject* owner, bool AllowWriting)
 void TDataContainerFrm::ActivateSkin(int index) {
   if (index < 0 || index >= SkinCount) index = 0;
   FActiveSkin = index;
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    app->setStyleSheet(SkinStyleSheet(index));
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  // The style goes first: the style sheet wraps whatever style the application has. One style
+  // for the whole program, owned by the application (several containers may come and go).
+  static QPointer<TSkinStyle> style;
+  if (!style) {
+    style = new TSkinStyle();
+    QApplication::setStyle(style);
   }
+  style->SetSkin(index);
+  QApplication::setPalette(SkinPalette(index));
+  app->setStyleSheet(SkinStyleSheet(index));
 }
 
 void TDataContainerFrm::ReadSkinIndexFromFile(const std::string& fileName) {

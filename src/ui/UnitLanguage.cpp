@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace jornavo {
@@ -15,6 +16,9 @@ void ApplyToolkitLanguage(int language) {
     delete active;
     active = nullptr;
   }
+  // Month names and number formats of the standard dialogs follow the program's language.
+  QLocale::setDefault(QLocale(language >= 2 ? QLocale::English : QLocale::German,
+                              language >= 2 ? QLocale::UnitedKingdom : QLocale::Germany));
   // English is the toolkit's own language; German comes from its shipped catalogue when present.
   if (language >= 2) return;
   auto* translator = new QTranslator();

@@ -44,6 +44,7 @@
 #include "ui/UnitCheckList.h"
 #include "ui/UnitContainerFrm.h"
 #include "ui/UnitElidedLabel.h"
+#include "ui/UnitFileDialogs.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitQtText.h"
 #include "ui/UnitWelcomePage.h"
@@ -196,6 +197,7 @@ void TMainFrm::BuildWindow() {
   layout->addWidget(BuildFooter());
   setCentralWidget(central);
   resize(770, 424);
+  setMinimumSize(600, 360);
 }
 
 QWidget* TMainFrm::BuildHeader() {
@@ -420,11 +422,15 @@ QWidget* TMainFrm::BuildRunPage() {
   MemoLogView->setObjectName(QStringLiteral("MemoLogView"));
   MemoLogView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MemoLogView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(this);
-    menu.addAction(ActSaveLog);
-    menu.addSeparator();
-    menu.addAction(ActShowLogFolder);
-    menu.exec(MemoLogView->mapToGlobal(at));
+    // The view's own entries (Copy, Select All) stay, between the two commands of the log.
+    const std::unique_ptr<QMenu> menu(MemoLogView->createStandardContextMenu(at));
+    menu->setObjectName(QStringLiteral("LogContextMenu"));
+    QAction* first = menu->actions().value(0);
+    menu->insertAction(first, ActSaveLog);
+    menu->insertSeparator(first);
+    menu->addSeparator();
+    menu->addAction(ActShowLogFolder);
+    menu->exec(MemoLogView->mapToGlobal(at));
   });
   logLayout->addWidget(MemoLogView, 1);
   FRunPages->addWidget(logPage);
@@ -709,10 +715,9 @@ void TMainFrm::SetSelectedPath(const QString& path) {
 
 void TMainFrm::BrowseDestination() {
   // This dialog title is shown as it stands, in every language.
-  const QString dir = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("Verzeichnis auswählen"), SelectedPath(),
-      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  if (!dir.isEmpty()) SetSelectedPath(QDir::toNativeSeparators(dir));
+  TFolderDialog dialog(this, SelectedPath());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  SetSelectedPath(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {

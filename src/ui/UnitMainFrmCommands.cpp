@@ -6,6 +6,7 @@
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "ui/UnitContainerFrm.h"
+#include "ui/UnitFileDialogs.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitMainFrm.h"
 #include "ui/UnitQtText.h"
@@ -45,15 +46,14 @@ void TMainFrm::ShowQuickGuide() {
 void TMainFrm::SaveLogAs() {
   QFileDialog dialog(this, Q(Translate("Speichern unter")));
   dialog.setObjectName(QStringLiteral("SaveLogDialog"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);  // drawn in the program's appearance
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // An existing file is replaced only once the user confirmed it, as desktop programs ask.
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   dialog.setNameFilter(DialogFilter(Q(Translate("Textdateien|*.txt"))));
   dialog.selectFile(ZBFEdition ? QStringLiteral("gdpdulogzbf.txt")
                                : QStringLiteral("gdpduplogtr.txt"));
-  dialog.resize(560, 420);
+  PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::string fileName = QToPath(dialog.selectedFiles().constFirst());
   if (!MemoLogView->SaveToFile(fileName)) {

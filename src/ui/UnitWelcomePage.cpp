@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/UnitTranslate.h"
@@ -32,9 +33,17 @@ TWelcomePage::TWelcomePage(QWidget* parent) : QWidget(parent) {
   CheckDontShow = new QCheckBox(this);
   CheckDontShow->setObjectName(QStringLiteral("CheckDontShow"));
   CheckDontShow->setCursor(Qt::ArrowCursor);
+  // In a small window the text scrolls rather than being cut off mid-sentence.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("WelcomeScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  scroll->setWidget(WelcomeText);
   layout->addWidget(LabelCompanyTitle);
   layout->addSpacing(6);
-  layout->addWidget(WelcomeText, 1);
+  layout->addWidget(scroll, 1);
   layout->addWidget(CheckDontShow);
 }
 

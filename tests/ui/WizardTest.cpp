@@ -2,11 +2,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <memory>
@@ -14,6 +21,8 @@
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
 #include "platform/Platform.h"
+#include "ui/UnitFileDialogs.h"
+#include "ui/UnitLogView.h"
 #include "ui/UnitQtText.h"
 
 namespace jornavo::test {
@@ -297,6 +306,63 @@ class TestWizard : public QObject {
     QCOMPARE(h.Window().CurrentPage(), 3);
     QTest::keyClick(h.Window().windowHandle(), Qt::Key_Z, Qt::AltModifier);
     QTRY_COMPARE(h.Window().CurrentPage(), 2);  // the button shows its press first
+  }
+
+  // The log view's own entries stay in its context menu, between the log's two commands.
+  void logContextMenuKeepsCopyAndSelectAll() {
+    WizardHarness h;
+    auto* view = h.Find<TLogView>("MemoLogView");
+    QStringList entries;
+    QTimer::singleShot(50, [&entries] {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (auto* menu = qobject_cast<QMenu*>(popup)) {
+        for (QAction* a : menu->actions())
+          entries << (a->isSeparator() ? QStringLiteral("-") : a->text().remove(QLatin1Char('&')));
+        menu->close();
+      }
+    });
+    emit view->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY2(entries.size() > 4, qPrintable(entries.join(QLatin1Char('|'))));
+    QCOMPARE(entries.first(), QStringLiteral("Speichern unter"));
+    QCOMPARE(entries[1], QStringLiteral("-"));
+    QCOMPARE(entries.last(), QStringLiteral("Ordner anzeigen"));
+    QCOMPARE(entries[entries.size() - 2], QStringLiteral("-"));
+    // Qt's German catalogue names them when it is installed; either way they are there.
+    QVERIFY2(entries.filter(QRegularExpression(QStringLiteral("^(Kopieren|Copy)"))).size() == 1,
+             qPrintable(entries.join(QLatin1Char('|'))));
+    QVERIFY2(entries.filter(QRegularExpression(QStringLiteral("^(Alles auswählen|Select All)")))
+                     .size() == 1,
+             qPrintable(entries.join(QLatin1Char('|'))));
+  }
+
+  // With German active the folder dialog shows German dates (no English month names).
+  void folderDialogFollowsTheLanguage() {
+    WizardHarness h;
+    WriteTextFile(h.Path(QStringLiteral("sub/file.txt")), "x");
+    QDir().mkpath(h.Path(QStringLiteral("folder")));
+    for (int language : {1, 2}) {
+      h.Window().SwitchLanguage(language);
+      TFolderDialog dialog(&h.Window(), h.DataDir());
+      dialog.show();
+      auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+      QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+      const QString date = view->model()->index(0, 3, view->rootIndex()).data().toString();
+      const QString expected =
+          (language == 1 ? QLocale(QLocale::German, QLocale::Germany)
+                         : QLocale(QLocale::English, QLocale::UnitedKingdom))
+              .toString(QFileInfo(h.Path(QStringLiteral("folder"))).lastModified(),
+                        QLocale::ShortFormat);
+      QCOMPARE(date, expected);
+      // Each column is at least as wide as its title.
+      const QFontMetrics metrics(view->header()->font());
+      for (int c = 1; c < 4; ++c) {
+        const QString title = view->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(view->header()->sectionSize(c) > metrics.horizontalAdvance(title),
+                 qPrintable(title));
+      }
+      dialog.reject();
+    }
+    h.Window().SwitchLanguage(1);
   }
 };
 

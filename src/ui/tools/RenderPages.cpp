@@ -14,6 +14,7 @@
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "ui/UnitContainerFrm.h"
+#include "ui/UnitFileDialogs.h"
 #include "ui/UnitMainFrm.h"
 #include "ui/UnitQtText.h"
 #include "ui/UnitSkins.h"
@@ -117,15 +118,18 @@ bool RenderLanguage(int language, const QString& outDir, const QString& card, co
   return ok;
 }
 
-// Page 2 in each of the five appearances, and the question before a run.
+// In each of the five appearances: the file list (one journal left out), the folder dialog and
+// the log page after a run; then the question before a run.
 bool RenderAppearances(const QString& outDir, const QString& card, const QString& work) {
   jornavo::InitGlobals();
   jornavo::TMainFrmOptions options;
   options.DataDir = jornavo::QToPath(work + QStringLiteral("/data_skins"));
+  options.Args = {"/DONOTASKBEFORE"};
   auto* container = new jornavo::TDataContainerFrm(qApp, false);
   bool ok = true;
   {
     TMainFrm w(container, options);
+    w.Shell.OpenFolder = [](const std::string&) { return true; };
     w.show();
     while (!w.Started())
       Settle(10);
@@ -134,9 +138,29 @@ bool RenderAppearances(const QString& outDir, const QString& card, const QString
     w.SetFolderTreeRoot(QDir::cleanPath(card + QStringLiteral("/../..")));
     w.SelectSourceFolder(card);
     Settle(600);
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("FileList"));
+    if (list->count() > 1) list->item(list->count() - 1)->setCheckState(Qt::Unchecked);
     for (int i = 0; i < jornavo::SkinCount; ++i) {
       container->ActivateSkin(i);
-      ok &= Save(w, outDir, QStringLiteral("appearance%1").arg(i));
+      ok &= Save(w, outDir, QStringLiteral("appearance%1_files").arg(i));
+    }
+    for (int i = 0; i < jornavo::SkinCount; ++i) {
+      container->ActivateSkin(i);
+      jornavo::TFolderDialog dialog(&w, QDir::cleanPath(card + QStringLiteral("/..")));
+      dialog.show();
+      Settle(500);  // the folder listing arrives in the background
+      ok &= Save(dialog, outDir, QStringLiteral("appearance%1_folderdialog").arg(i));
+      dialog.reject();
+    }
+    const QString dest = work + QStringLiteral("/export_skins");
+    QDir().mkpath(dest);
+    w.NextPage();
+    w.SetSelectedPath(QDir::toNativeSeparators(dest));
+    w.NextPage();
+    w.NextPage();  // runs the conversion
+    for (int i = 0; i < jornavo::SkinCount; ++i) {
+      container->ActivateSkin(i);
+      ok &= Save(w, outDir, QStringLiteral("appearance%1_log").arg(i));
     }
     container->ActivateSkin(0);
     auto box = jornavo::CreateMessageFormLocalized(
@@ -144,6 +168,25 @@ bool RenderAppearances(const QString& outDir, const QString& card, const QString
         jornavo::mtConfirmation, jornavo::Btn(jornavo::mbYes) | jornavo::Btn(jornavo::mbNo), 0);
     box->show();
     ok &= Save(*box, outDir, QStringLiteral("messagebox_de"));
+  }
+  delete container;
+  return ok;
+}
+
+// The welcome page at the window's minimum size: its text scrolls.
+bool RenderSmallWelcome(const QString& outDir, const QString& work) {
+  jornavo::InitGlobals();
+  jornavo::TMainFrmOptions options;
+  options.DataDir = jornavo::QToPath(work + QStringLiteral("/data_small"));
+  auto* container = new jornavo::TDataContainerFrm(qApp, false);
+  bool ok = true;
+  {
+    TMainFrm w(container, options);
+    w.show();
+    while (!w.Started())
+      Settle(10);
+    w.resize(w.minimumSize());
+    ok &= Save(w, outDir, QStringLiteral("page0_welcome_small_de"));
   }
   delete container;
   return ok;
@@ -173,5 +216,6 @@ int main(int argc, char* argv[]) {
     ok &= RenderLanguage(language, outDir, card, work.path());
   }
   ok &= RenderAppearances(outDir, card, work.path());
+  ok &= RenderSmallWelcome(outDir, work.path());
   return ok ? 0 : 1;
 }
