@@ -8,6 +8,7 @@
 #include "app/UnitGlobals.h"
 #include "platform/Platform.h"
 #include "receipt/UnitReceipt.h"
+#include "support/CsvRow.h"
 #include "support/JournalBuilder.h"
 #include "support/TestOwner.h"
 
@@ -317,27 +318,6 @@ TEST_F(CsvJournalTest, TextsKeepTheirBytesExceptTheRegistersGermanLetters) {
   EXPECT_EQ(f[20], "\"B\"");
 }
 
-// Splits one row as a reader honouring the declared TextEncapsulator does: ";" between fields,
-// a field in quotes may hold ";", and a doubled quote inside it is one quote.
-std::vector<std::string> ReadRowAsAnAuditTool(const std::string& row) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; i < row.size(); ++i) {
-    const char c = row[i];
-    if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ';' && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
 TEST_F(CsvJournalTest, QuotesInATextAreDoubledSoTheRowKeepsItsFields) {
   TReceipt& r = MakeReceipt({.mode = 0, .ccno = 9, .clerk = 2, .recData = 2});
   r.Header.ClerkName = "O\"NEIL";
@@ -349,7 +329,7 @@ TEST_F(CsvJournalTest, QuotesInATextAreDoubledSoTheRowKeepsItsFields) {
   EXPECT_NE(row.find(";\"TEXT \"\"A\"\";\"\"B\"\" FREI\";0;\"\"\"\"\"\";"), std::string::npos)
       << row;
 
-  const std::vector<std::string> fields = ReadRowAsAnAuditTool(row);
+  const std::vector<std::string> fields = test::SplitCsvRow(row);
   ASSERT_EQ(fields.size(), 30u) << row;
   EXPECT_EQ(fields[9], "O\"NEIL");
   EXPECT_EQ(fields[13], text);

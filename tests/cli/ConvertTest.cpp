@@ -12,6 +12,7 @@
 #include "run/RunFixture.h"
 #include "run/RunJournals.h"
 #include "run/UnitBatchRun.h"
+#include "support/CsvRow.h"
 #include "util/UnitUTF8.h"
 
 namespace jornavo::test {
@@ -305,6 +306,32 @@ TEST_F(ConvertTest, ExecutableExitStatuses) {
   EXPECT_EQ(Shell(cli + " convert --data-dir " + data + " --output " + Quoted(Export) + " " +
                   Quoted(Dir.Path("nothing-here.sda")) + " >/dev/null 2>&1"),
             1);
+}
+
+// A register text holding quotes: a reader honouring the declared TextEncapsulator gets 30
+// fields in every row and the text as printed.
+TEST_F(ConvertTest, QuotesInARegisterTextKeepEveryRowAtThirtyFields) {
+  const std::string text = "TEXT \"A\";\"B\" FREI";
+  JournalBuilder j(mtTR4200);
+  j.Receipt({.mode = 9, .ccno = 1}).Line("VERSION").Line("INFO").Line("TR-4200 V1.2!");
+  j.Receipt({.mode = 0, .ccno = 2, .clerk = 3})
+      .Line("MUSTERLADEN")
+      .Line("BED. ANNA")
+      .Line("BAR                     12,50", 0x1201)
+      .Line(text);
+  const std::string journal = Dir.Path("quotes/EJFILE.SDA");
+  WriteJournal(journal, j.Records());
+  ASSERT_EQ(Cli({"convert", "--output", Export, "--extract-mode", journal}), 0) << Err << Out;
+
+  const std::vector<std::string> rows = CrLfLines(ReadFile(Export + "/EJ20210323_0000.csv"));
+  ASSERT_GE(rows.size(), 2u);
+  bool textFound = false;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const std::vector<std::string> fields = SplitCsvRow(rows[r]);
+    EXPECT_EQ(fields.size(), 30u) << rows[r];
+    textFound = textFound || (fields.size() == 30 && fields[13] == text);
+  }
+  EXPECT_TRUE(textFound) << ReadFile(Export + "/EJ20210323_0000.csv");
 }
 
 TEST_F(ConvertTest, HexItemCodesAreDeclaredAsTextInTheIndex) {
