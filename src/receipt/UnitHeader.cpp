@@ -9,8 +9,6 @@ namespace jornavo {
 
 namespace {
 
-constexpr size_t kHeaderRecordSize = 32;
-
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -22,13 +20,14 @@ bool IsValidClock(int hour, int minute) {
   return hour >= 0 && hour < 24 && minute >= 0 && minute < 60;
 }
 
-// Packed BCD digits; false for a digit A-F or a digit the text does not have.
+// Packed BCD digits, those of p .. p+c-1 that the text has (none gives 0); false for a digit A-F.
 template <class T>
 bool DecimalDigits(std::string_view hex, int p, int c, T& value) {
   value = 0;
-  if (p < 1 || c < 1 || static_cast<size_t>(p - 1 + c) > hex.size()) return false;
   for (int i = 0; i < c; ++i) {
-    const char d = hex[static_cast<size_t>(p - 1 + i)];
+    const long pos = static_cast<long>(p) - 1 + i;
+    if (pos < 0 || static_cast<size_t>(pos) >= hex.size()) continue;
+    const char d = hex[static_cast<size_t>(pos)];
     if (d < '0' || d > '9') return false;
     value = value * 10 + (d - '0');
   }
@@ -38,10 +37,7 @@ bool DecimalDigits(std::string_view hex, int p, int c, T& value) {
 }  // namespace
 
 int THeaderReader::ReadBinaryByte(int n) {
-  if (n < 1 || static_cast<size_t>(n) > FRecord.size()) {
-    FOk = false;
-    return 0;
-  }
+  if (n < 1 || static_cast<size_t>(n) > FRecord.size()) return 0;  // no digits: 0
   return static_cast<unsigned char>(FRecord[static_cast<size_t>(n - 1)]);
 }
 
@@ -245,6 +241,9 @@ bool DecodeZBF(TModelType model, THeaderReader& r, std::string_view hex, THeader
 
 bool DecodeHeader(TModelType model, std::string_view record, std::string_view hex,
                   THeader& header) {
+  // A record cut short is read as far as it goes (missing digits read as none), but an empty
+  // one holds no header at all: it would decode as a valid RESET header.
+  if (record.empty()) return false;
   THeaderReader reader(record, hex);
   bool ok = false;
   if (IsTRFamily(model)) {
@@ -254,8 +253,7 @@ bool DecodeHeader(TModelType model, std::string_view record, std::string_view he
   } else if (IsZBFFamily(model)) {
     ok = DecodeZBF(model, reader, hex, header);
   }
-  // A cut record can still hold every field a layout reads: it is no whole header all the same.
-  return ok && record.size() >= kHeaderRecordSize;
+  return ok;
 }
 
 }  // namespace jornavo

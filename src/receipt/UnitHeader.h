@@ -30,9 +30,10 @@ struct THeader {
 };
 
 // Reads the fields of one record through its hex form. Positions are 1-based: bytes for the
-// byte readers, hex digits for the digit readers. A reading that cannot succeed (a digit A-F
-// where decimal digits belong, a byte the record does not have) clears Ok() for good, so a
-// decoder checks once at the end instead of after every field.
+// byte readers, hex digits for the digit readers. A field reaching past the end of a short
+// record is read from the digits that are there (none gives 0). A reading that cannot succeed
+// (a digit A-F where decimal digits belong) clears Ok() for good, so a decoder checks once at
+// the end instead of after every field.
 class THeaderReader {
  public:
   // `record` one char per byte; `hex` its StringToHex form. Both must outlive the reader.
@@ -58,8 +59,8 @@ class THeaderReader {
 };
 
 // Decodes `record` for `model` into `header` (record counts excluded). False when the record
-// does not decode for that model or is shorter than 32 bytes; the fields read before the
-// failure keep their values.
+// is empty or does not decode for that model; the fields read before the failure keep their
+// values. A record shorter than 32 bytes is decoded from the bytes it has.
 // The TR family writes a warning to the session log for an impossible time.
 bool DecodeHeader(TModelType model, std::string_view record, std::string_view hex, THeader& header);
 

@@ -212,6 +212,32 @@ TEST_F(Walk, InvalidHeaderNamesItsLineAndLogsItsHexForm) {
   EXPECT_EQ(Log->ErrorCount(), 1);
 }
 
+// A header a few bytes short is read from the bytes it has; an empty record is no header.
+TEST_F(Walk, ShortHeaderIsDecodedAnEmptyOneIsInvalid) {
+  for (size_t bytes : {31u, 30u, 0u}) {
+    JournalBuilder j = Tr4200Journal();
+    j.Receipt({.mode = 0, .ccno = 2}).Line("KORAX").Line("     MUELLER").Line("L3").Line("L4");
+    j.RawReceipt(HeaderRecord(mtTR4200, {.mode = 0, .ccno = 3, .recData = 3}).substr(0, bytes))
+        .Line("KORAX")
+        .Line("     MUELLER");
+    j.Receipt({.mode = 0, .ccno = 4}).Line("KORAX");
+    const auto records = j.Records();
+    ASSERT_EQ(records[7].size(), bytes);
+    Got.clear();
+    if (bytes == 0) {
+      EXPECT_EQ(Run(records), -1);
+      EXPECT_TRUE(HasEntry(Utf8ToCp1252("Hinweis für Zeile 7: Ungültiger Header in Zeile 7")));
+      continue;
+    }
+    ASSERT_EQ(Run(records), 0) << bytes;
+    ASSERT_EQ(Got.size(), 4u) << bytes;
+    EXPECT_EQ(Got[2].header, records[7]) << bytes;
+    EXPECT_EQ(Got[2].lines, 2) << bytes;
+    EXPECT_EQ(Got[3].lines, 1) << bytes;
+    EXPECT_EQ(Log->ErrorCount(), 0) << bytes;
+  }
+}
+
 TEST_F(Walk, ErrorWhenClosingAReceiptEndsTheFileAtTheCursor) {
   for (bool last : {false, true}) {
     JournalBuilder j = Tr4200Journal();

@@ -36,9 +36,12 @@ TEST(HeaderReader, ReadsBytesDigitsAndAsciiNumbers) {
 
   r.ReadDecimalDigits(11, 4);  // "345B"
   EXPECT_FALSE(r.Ok()) << "a digit A-F where decimal digits belong";
+  // A field reaching past the end of the record is read from the digits that are there.
   THeaderReader shortRecord(record, hex);
-  shortRecord.ReadBinaryByte(40);
-  EXPECT_FALSE(shortRecord.Ok()) << "a byte the record does not have";
+  EXPECT_EQ(shortRecord.ReadBinaryByte(40), 0) << "a byte the record does not have";
+  EXPECT_EQ(shortRecord.ReadDecimalDigits(27, 4), 61) << "byte 14 (0x61) and nothing after it";
+  EXPECT_EQ(shortRecord.ReadDecimalDigits64(29, 4), 0) << "no digits";
+  EXPECT_TRUE(shortRecord.Ok());
 }
 
 // One header of each layout, written byte by byte (not by the builder), with every field set.
@@ -227,19 +230,51 @@ TEST(HeaderDecoding, FailuresMakeTheHeaderInvalid) {
       {"month 13", mtZBF241, HeaderRecord(mtZBF241, {.month = 13})},
       {"minute 60", mtZBF311321, HeaderRecord(mtZBF311321, {.minute = 60})},
       {"mode without a name", mtTR4200, HeaderRecord(mtTR4200, {.mode = 0x51})},
-      {"a record too short for its fields", mtTR4200, HeaderRecord(mtTR4200, {}).substr(0, 12)},
-      // A cut record still holds every field these layouts read: it must not pass as whole.
-      {"a TR record one byte short", mtTR4200, HeaderRecord(mtTR4200, {}).substr(0, 31)},
-      {"a KM-C record cut after its flag word", mtKMC190, HeaderRecord(mtKMC190, {}).substr(0, 26)},
-      {"a ZB-F record cut after its flag word", mtZBF311321,
-       HeaderRecord(mtZBF311321, {}).substr(0, 26)},
+      // An empty record holds no header: read as one, it would be a valid RESET header.
       {"an empty record", mtTR4200, ""},
+      {"a short record with a digit A-F", mtTR4200,
+       Record(HeaderRecord(mtTR4200, {})).Byte(12, 0x1A).str().substr(0, 20)},
   };
   for (const Case& c : cases) {
     TestOwner owner(c.model);
     TReceipt r(&owner, 1, c.record);
     EXPECT_FALSE(r.IsValidHeader) << c.name;
   }
+}
+
+// A header record cut short is decoded from the bytes it has; missing digits read as none.
+TEST(HeaderDecoding, ShortRecordsDecodeTheBytesTheyHave) {
+  const HeaderFields fields = {
+      .mode = 0, .ccno = 57, .clerk = 3, .flag1 = 0x20, .recData = 4, .lineDataCount = 0x0102};
+  struct Case {
+    const char* name;
+    TModelType model;
+    size_t bytes;
+    int32_t clerk;
+    uint16_t lineDataCount;  // bytes 31-32, as far as they are there
+    bool copyFlag;
+  };
+  const Case cases[] = {
+      {"TR, one byte short", mtTR4200, 31, 3, 0x01, true},
+      {"TR, without the line-data count", mtTR4200, 30, 3, 0, true},
+      {"TR, cut after the receipt number", mtTR4200, 12, 0, 0, false},
+      {"KM-C, cut after the flag word", mtKMC190, 26, 3, 0, true},
+      {"ZB-F, cut after the flag word", mtZBF311321, 26, 3, 0, false},
+  };
+  for (const Case& c : cases) {
+    TestOwner owner(c.model);
+    TReceipt r(&owner, 1, HeaderRecord(c.model, fields).substr(0, c.bytes));
+    ASSERT_TRUE(r.IsValidHeader) << c.name;
+    EXPECT_EQ(r.ModeName(), "REG") << c.name;
+    EXPECT_EQ(r.Header.Date, EncodeDate(2021, 3, 23)) << c.name;
+    EXPECT_EQ(r.Header.Time, EncodeTime(10, 30, 0, 0)) << c.name;
+    EXPECT_EQ(r.Header.CCNo, 57) << c.name;
+    EXPECT_EQ(r.Header.ClerkCode, c.clerk) << c.name;
+    EXPECT_EQ(r.Header.LineDataCount, c.lineDataCount) << c.name;
+    EXPECT_EQ(r.FlgCopyRcpt(), c.copyFlag) << c.name;
+  }
+  TestOwner owner(mtTR4200);
+  EXPECT_EQ(TReceipt(&owner, 1, HeaderRecord(mtTR4200, fields).substr(0, 31)).Header.RecData, 4);
 }
 
 TEST(HeaderDecoding, RecordCounts) {
