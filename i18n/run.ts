@@ -20,6 +20,10 @@
         <translation>File &quot;%s&quot; not found.</translation>
     </message>
     <message>
+        <source>Datei &quot;%s&quot; konnte nicht vollständig gelesen werden.</source>
+        <translation>File &quot;%s&quot; could not be read to its end.</translation>
+    </message>
+    <message>
         <source>Keine Dateien selektiert. Vorhang wird ausgelassen.</source>
         <translation>No files selected. Process skipped.</translation>
     </message>

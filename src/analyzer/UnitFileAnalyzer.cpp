@@ -1,11 +1,10 @@
 // UnitFileAnalyzer -- loading a journal file, its output names, the opening steps of Execute.
 #include "analyzer/UnitFileAnalyzer.h"
 
-#include <cstring>
-#include <limits>
 #include <stdexcept>
 
 #include "analyzer/UnitJournalOutput.h"
+#include "analyzer/UnitJournalRecords.h"
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
@@ -20,10 +19,8 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
-constexpr size_t kRecordData = 32;
-constexpr size_t kDumpBlock = 34;             // 32 data bytes + CR LF
-constexpr size_t kDumpBytes = 30;             // the printed text of a record
-constexpr size_t kResidentWindow = 4u << 20;  // bytes of the mapped file a pass keeps in memory
+constexpr size_t kDumpBlock = 34;  // 32 data bytes + CR LF
+constexpr size_t kDumpBytes = 30;  // the printed text of a record
 
 struct TModelPattern {
   std::string_view Pattern;
@@ -48,7 +45,8 @@ TFileAnalyzer::TFileAnalyzer(const std::string& aFileName, int aIdx,
   FZipFileName = BaseName() + ".dtu";
   FMindate = 0;
   FMaxDate = 0;
-  LoadFile();
+  FRecords = std::make_unique<TJournalRecords>(FFileName);
+  if (DebugMode) WriteRecordDump();
 }
 
 TFileAnalyzer::~TFileAnalyzer() = default;
@@ -71,64 +69,21 @@ std::string TFileAnalyzer::DebugTraceFileName() const {
   return BaseName() + ".debug.txt";
 }
 
+size_t TFileAnalyzer::SrcLineCount() const {
+  return FRecords->Count();
+}
+
 std::string_view TFileAnalyzer::SrcLine(size_t index) const {
-  if (index >= FRecordCount) return {};
-  if (FRegular) return FBytes.substr(index * kDumpBlock, kRecordData);
-  const size_t start = index == 0 ? 0 : FLineEnd[index - 1] + 2;
-  return FBytes.substr(start, FLineEnd[index] - start);
+  return FRecords->Record(index);
 }
 
 std::string_view TFileAnalyzer::NextSrcLine() const {
   const size_t next = static_cast<size_t>(FCurrRowIdx) + 1;
-  if (FCurrRowIdx < 0 || next >= FRecordCount) return {};
+  if (FCurrRowIdx < 0 || next >= SrcLineCount()) return {};
   return SrcLine(next);
 }
 
-void TFileAnalyzer::LoadFile() {
-  FMap = platform::MappedFile::Open(FFileName);
-  if (!FMap) throw std::runtime_error(Format("Can't open file \"%s\"", FFileName));
-  FBytes = FMap->Bytes();
-  if (FBytes.size() > std::numeric_limits<uint32_t>::max()) {
-    throw std::runtime_error(Format("File \"%s\" is too large", FFileName));
-  }
-  if (DebugMode) WriteRecordDump(FBytes);
-
-  // Records end at each CR LF; a CR without LF belongs to the record, and bytes after the last
-  // CR LF are dropped. The records stay in the map.
-  FLineEnd.clear();
-  FRecordCount = 0;
-  FRegular = true;
-  const char* const begin = FBytes.data();
-  const size_t size = FBytes.size();
-  size_t pos = 0;
-  size_t released = 0;  // the scan lets the pages behind it go, so a large file is not kept whole
-  while (pos < size) {
-    if (pos - released >= kResidentWindow) {
-      FMap->Release(released, pos);
-      released = pos;
-    }
-    const void* hit = std::memchr(begin + pos, kCR, size - pos);
-    if (hit == nullptr) break;
-    const size_t cr = static_cast<size_t>(static_cast<const char*>(hit) - begin);
-    if (cr + 1 >= size || begin[cr + 1] != kLF) {
-      pos = cr + 1;
-      continue;
-    }
-    if (FRegular && cr != FRecordCount * kDumpBlock + kRecordData) {
-      FRegular = false;
-      FLineEnd.reserve(FRecordCount + (size - cr) / kDumpBlock + 1);
-      for (size_t i = 0; i < FRecordCount; ++i) {
-        FLineEnd.push_back(static_cast<uint32_t>(i * kDumpBlock + kRecordData));
-      }
-    }
-    if (!FRegular) FLineEnd.push_back(static_cast<uint32_t>(cr));
-    ++FRecordCount;
-    pos = cr + 2;
-  }
-  FMap->Release(released, size);
-}
-
-void TFileAnalyzer::WriteRecordDump(std::string_view bytes) const {
+void TFileAnalyzer::WriteRecordDump() const {
   static const std::string kShort = Utf8ToCp1252("Falsche Zeilengröße");
   static const std::string kNoBreak = "Kein Zeilenumbruch";
   static const char kHex[] = "0123456789ABCDEF";
@@ -139,43 +94,41 @@ void TFileAnalyzer::WriteRecordDump(std::string_view bytes) const {
   constexpr size_t kPiece = 1 << 16;
   std::string out;
   out.reserve(kPiece + 128);
-  size_t released = 0;
-  for (size_t pos = 0; pos < bytes.size(); pos += kDumpBlock) {
-    if (pos - released >= kResidentWindow) {
-      FMap->Release(released, pos);
-      released = pos;
-    }
-    const std::string_view block = bytes.substr(pos, kDumpBlock);
-    if (block.size() < kDumpBlock) {
-      out += kShort;
-    } else if (block[32] != kCR || block[33] != kLF) {
-      out += kNoBreak;
-    } else {
-      for (size_t i = 0; i < kDumpBytes; ++i) {
-        const auto b = static_cast<uint8_t>(block[i]);
-        out += kHex[b >> 4];
-        out += kHex[b & 0x0F];
-        out += ' ';
+  bool ok = true;
+  FRecords->ForEachPiece(kDumpBlock, [&](std::string_view bytes) {
+    for (size_t pos = 0; ok && pos < bytes.size(); pos += kDumpBlock) {
+      const std::string_view block = bytes.substr(pos, kDumpBlock);
+      if (block.size() < kDumpBlock) {
+        out += kShort;
+      } else if (block[32] != kCR || block[33] != kLF) {
+        out += kNoBreak;
+      } else {
+        for (size_t i = 0; i < kDumpBytes; ++i) {
+          const auto b = static_cast<uint8_t>(block[i]);
+          out += kHex[b >> 4];
+          out += kHex[b & 0x0F];
+          out += ' ';
+        }
+      }
+      out += "\r\n";
+      if (out.size() >= kPiece) {
+        ok = file->Write(out);
+        out.clear();
       }
     }
-    out += "\r\n";
-    if (out.size() >= kPiece) {
-      if (!file->Write(out)) return;
-      out.clear();
-    }
-  }
-  if (file->Write(out)) file->Close();
+  });
+  if (ok && file->Write(out)) file->Close();
 }
 
 bool TFileAnalyzer::IsFiscalMode() const {
-  if (FRecordCount == 0) return false;
+  if (SrcLineCount() == 0) return false;
   const std::string_view first = SrcLine(0);
   return !first.empty() && static_cast<uint8_t>(first[0]) == 0x09;
 }
 
 void TFileAnalyzer::DetectModel() {
   std::string upper;  // reused: no allocation per record once it has grown
-  for (size_t i = 0; i < FRecordCount; ++i) {
+  for (size_t i = 0; i < SrcLineCount(); ++i) {
     const std::string_view record = SrcLine(i);
     upper.assign(record);
     for (char& c : upper) {
@@ -197,6 +150,18 @@ bool TFileAnalyzer::IsModelAccepted(TModelType model) {
 }
 
 int TFileAnalyzer::Execute() {
+  try {
+    return ExecuteSteps();
+  } catch (const TSourceReadError&) {
+    // Nothing of a file that could not be read to its end is written.
+    FFatalError = true;
+    FRcptsWritten = 0;
+    if (FOutput) FOutput->Abort();
+    throw;
+  }
+}
+
+int TFileAnalyzer::ExecuteSteps() {
   FCurrRowIdx = 0;
   ModelType = mtNotSet;
   if (FFatalError) return -1;
@@ -232,10 +197,12 @@ int TFileAnalyzer::Execute() {
   try {
     FCancelled = !WalkUnlessCancelled();
     FFatalError = FCancelled;
+  } catch (const TSourceReadError&) {
+    throw;
   } catch (const std::exception& e) {
     FFatalError = true;
     LogError(Format(Translate("Hinweis für Zeile %d: %s"), FCurrRowIdx, std::string(e.what())));
-    if (FCurrRowIdx >= 0 && static_cast<size_t>(FCurrRowIdx) < FRecordCount) {
+    if (FCurrRowIdx >= 0 && static_cast<size_t>(FCurrRowIdx) < SrcLineCount()) {
       LogMsg(StringToHex(std::string(SrcLine(static_cast<size_t>(FCurrRowIdx)))));
     }
   }

@@ -17,13 +17,14 @@
 
 namespace jornavo {
 
-namespace platform {
-class MappedFile;
-}
 class TJournalOutput;
+class TJournalRecords;
 
-// One analyser per journal file: create (loads the file, raises std::runtime_error when it
-// cannot be read), Execute once, read DestFileName, ZipFileName, XMLList and RcptsWritten.
+// One analyser per journal file: create (counts the file's records; raises std::runtime_error
+// when it cannot be opened or is too large, TSourceReadError when it cannot be read to its end),
+// Execute once, read DestFileName, ZipFileName, XMLList and RcptsWritten. The file is read with
+// plain reads through TJournalRecords, never mapped, so a file shortened meanwhile by another
+// program is an error of this file and not the end of the process.
 //
 // The walk streams: each receipt, once closed (UpdateLineData + ReNumberLines), is handed with
 // its ownership to the receipt consumer. What stays of it is fed to running totals and to the
@@ -48,7 +49,8 @@ class TFileAnalyzer : public TReceiptOwner {
   // 0 when the file was processed to its end without a fatal error (also when nothing was
   // written), -1 otherwise. An error while writing the outputs is raised (std::runtime_error,
   // English text) after the summary, a failure to save the CSV after the completeness report
-  // too; an unsaved CSV is then gone, while a saved one whose archive failed stays.
+  // too; an unsaved CSV is then gone, while a saved one whose archive failed stays. A file that
+  // can no longer be read as it was counted raises TSourceReadError, after dropping its output.
   // A cancel (Params.CancelFlag) seen at a receipt boundary ends the walk as a failure does: the
   // CSV and archive being written are removed, and Cancelled() tells the two apart.
   int Execute();
@@ -73,8 +75,9 @@ class TFileAnalyzer : public TReceiptOwner {
   int32_t FileIdx() const { return FFileIdx; }
   const std::string& FileName() const { return FFileName; }
 
-  // The records, in file order, as views into the mapped file (valid while the analyser lives).
-  size_t SrcLineCount() const { return FRecordCount; }
+  // The records, in file order. A view stays valid until records of other windows are read (see
+  // TJournalRecords::Record): copy it before reading further records. Raises TSourceReadError.
+  size_t SrcLineCount() const;
   std::string_view SrcLine(size_t index) const;
   int32_t CurrRowIdx() const { return FCurrRowIdx; }
 
@@ -110,8 +113,8 @@ class TFileAnalyzer : public TReceiptOwner {
  private:
   friend class TJournalOutput;
 
-  void LoadFile();
-  void WriteRecordDump(std::string_view bytes) const;
+  int ExecuteSteps();
+  void WriteRecordDump() const;
   void Walk();
   bool WalkUnlessCancelled();  // false when the run was cancelled at a receipt boundary
   void CloseReceipt(std::unique_ptr<TReceipt>& receipt);
@@ -130,13 +133,8 @@ class TFileAnalyzer : public TReceiptOwner {
   bool FFatalError = false;
   bool FCancelled = false;
   int32_t FFileIdx = 0;
-  std::unique_ptr<platform::MappedFile> FMap;
-  std::string_view FBytes;  // the whole file
-  // A journal of whole 34-byte records needs no index; any other gets the offset of each
-  // record's CR (the next record starts after its LF).
-  size_t FRecordCount = 0;
-  bool FRegular = true;
-  std::vector<uint32_t> FLineEnd;
+  std::unique_ptr<TJournalRecords> FRecords;
+  std::string FRecordCopy;  // the walk's current print record, kept while others are read
   TReceiptTotals FTotals;
   TCompletenessReport FCompleteness;
   TReceiptSummary FLast;

@@ -68,25 +68,12 @@ bool TFileAnalyzer::WalkUnlessCancelled() {
 }
 
 void TFileAnalyzer::Walk() {
-  const auto count = static_cast<int32_t>(FRecordCount);
+  const auto count = static_cast<int32_t>(SrcLineCount());
   int remaining = 0;
   std::unique_ptr<TReceipt> current;
   TLineDataBlock block;  // of the current receipt, counted back from its last record
-  // The records behind the cursor are not read again: their pages of the mapped file may go.
-  // Every 8192 records (about 280 KB): a wider step let the resident part of a large journal
-  // grow by megabytes.
-  constexpr int32_t kReleaseStep = 1 << 13;
-  int32_t nextRelease = kReleaseStep;
-  size_t released = 0;
 
   while (FCurrRowIdx < count) {
-    if (FCurrRowIdx >= nextRelease) {
-      const auto at =
-          static_cast<size_t>(SrcLine(static_cast<size_t>(FCurrRowIdx)).data() - FBytes.data());
-      FMap->Release(released, at);
-      released = at;
-      nextRelease = FCurrRowIdx + kReleaseStep;
-    }
     if (remaining == 0) {
       if (Params.CancelRequested()) throw TWalkCancelled{};
       if (current) CloseReceipt(current);
@@ -106,9 +93,10 @@ void TFileAnalyzer::Walk() {
       if (FCurrRowIdx >= count) {
         throw std::runtime_error("Datei ist fehlerhaft, unerwartetes Dateiende");
       }
-      const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
-      TraceRecord(static_cast<size_t>(FCurrRowIdx), record, false);
-      current->AddPrintImageLine(record, block.IsLineData(remaining));
+      // Copied: analysing it may read the record after it, which can load another window.
+      FRecordCopy.assign(SrcLine(static_cast<size_t>(FCurrRowIdx)));
+      TraceRecord(static_cast<size_t>(FCurrRowIdx), FRecordCopy, false);
+      current->AddPrintImageLine(FRecordCopy, block.IsLineData(remaining));
     }
     if (remaining > 0) --remaining;
     ++FCurrRowIdx;
@@ -148,7 +136,7 @@ bool TFileAnalyzer::ProbeHeader(size_t index, uint8_t& mode) {
 size_t TFileAnalyzer::EndCheck(TReceipt& receipt) {
   THeader& header = receipt.Header;
   const auto c = static_cast<size_t>(FCurrRowIdx);
-  const size_t n = FRecordCount;
+  const size_t n = SrcLineCount();
   // A header counts itself, so a count of 0 is read as 1.
   if (header.RecData == 0) header.RecData = 1;
   uint8_t mode = 0;
@@ -194,7 +182,7 @@ bool TFileAnalyzer::CopyMarkerTest() const {
     return false;
   }
   const size_t index = static_cast<size_t>(FCurrRowIdx) + offset;
-  if (index >= FRecordCount) return false;
+  if (index >= SrcLineCount()) return false;
   const std::string_view text = TrimControls(SrcLine(index));
   for (size_t i = 0; i < 5; ++i) {
     if (text.starts_with(titles[i])) return true;
@@ -206,8 +194,8 @@ bool TFileAnalyzer::CopyMarkerTest() const {
 // (the file's last when the receipt runs past its end), never from a record of the next receipt.
 TLineDataBlock TFileAnalyzer::LineDataBlockAhead(int records, int lineDataCount) const {
   const auto header = static_cast<size_t>(FCurrRowIdx);
-  if (records <= 0 || header + 1 >= FRecordCount) return LineDataBlock(lineDataCount, false);
-  const size_t last = std::min(header + static_cast<size_t>(records), FRecordCount - 1);
+  if (records <= 0 || header + 1 >= SrcLineCount()) return LineDataBlock(lineDataCount, false);
+  const size_t last = std::min(header + static_cast<size_t>(records), SrcLineCount() - 1);
   return LineDataBlock(lineDataCount, IsErrorClearRecord(SrcLine(last)));
 }
 

@@ -71,19 +71,28 @@ bool AppendToFile(const std::string& path, std::string_view bytes);  // creates 
 // Written beside the file, flushed to disk, then renamed over it: all or nothing.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
-// A read-only view of a whole file (memory map where possible).
-class MappedFile {
+// A file read with plain reads, never memory-mapped: another program may shorten a source (a
+// card pulled out, a register writing), and a mapped page past the new end would end the
+// process. Every byte read from a journal passes through ReadAt. The size is taken once, when the
+// file is opened; a read that cannot deliver the bytes of that size fails.
+class SourceFile {
  public:
-  static std::unique_ptr<MappedFile> Open(const std::string& path);  // nullptr on failure
-  virtual ~MappedFile() = default;
-  virtual std::string_view Bytes() const = 0;
-  // A hint that bytes [begin, end) are not needed soon: their pages may leave memory and are
-  // read again from the file when touched, so a pass over a large file does not keep all of it
-  // resident. The view stays valid.
-  virtual void Release(size_t begin, size_t end) const {
-    (void)begin;
-    (void)end;
-  }
+  static std::unique_ptr<SourceFile> Open(const std::string& path);  // nullptr on failure
+  ~SourceFile();
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+
+  const std::string& Path() const { return FPath; }
+  uint64_t Size() const { return FSize; }
+  // Exactly `size` bytes from `offset` into `dst`; false when the file now ends before them or
+  // the read fails.
+  bool ReadAt(uint64_t offset, char* dst, size_t size) const;
+
+ private:
+  SourceFile(int fd, std::string path, uint64_t size);
+  int FFd;
+  std::string FPath;
+  uint64_t FSize;
 };
 
 // A file written front to back through a large buffer; Write/Close report failure. It is

@@ -93,27 +93,19 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {
-  if (InjectedFault(FileOp::Read, from) || InjectedFault(FileOp::Copy, to)) return false;
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  // Read as every source is read, to the size it had when opened: a source shortened meanwhile
+  // fails the copy instead of leaving a shorter copy that looks complete.
+  const auto in = SourceFile::Open(from);
+  if (!in || InjectedFault(FileOp::Copy, to)) return false;
   const std::string part = PartName(to);
   const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
+  if (out < 0) return false;
   std::string buffer(1 << 20, '\0');
   bool ok = true;
-  while (ok) {
-    const ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ok = WriteAll(out, buffer.data(), static_cast<size_t>(n));
+  for (uint64_t pos = 0; ok && pos < in->Size(); pos += buffer.size()) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(buffer.size(), in->Size() - pos));
+    ok = in->ReadAt(pos, buffer.data(), n) && WriteAll(out, buffer.data(), n);
   }
-  ::close(in);
   ok = ::close(out) == 0 && ok;
   // The copy takes the name only when complete, so a failure never leaves a short file.
   if (ok) ok = ::rename(part.c_str(), to.c_str()) == 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "analyzer/UnitFileAnalyzer.h"
+#include "analyzer/UnitJournalRecords.h"
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
@@ -110,9 +111,9 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
   LogMsg(caption);
 
   // The RawData copy is made first, and the copy is what gets converted: the CSV then comes from
-  // exactly the bytes archived beside it, and the source (often a removable card) is read once
-  // with plain reads, whose failures are reported, instead of through a memory map, which a card
-  // pulled mid-run would turn into a crash. When the copy fails, the source itself is converted.
+  // exactly the bytes archived beside it, and the source (often a removable card) is read once.
+  // When the copy fails, the source itself is converted. Either is read with plain reads, never
+  // mapped: a file shortened meanwhile is that file's error, and the run goes on.
   // The folder the analyser writes into (the folder part of its DestFileName).
   const std::string outputFolder = WithTrailingBackslash(Params.DestPath);
   const std::string rawData = std::string("RawData") + platform::PathDelim;
@@ -129,12 +130,10 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
   // Leave no empty folders behind for a copy that failed; the analyser makes what it needs.
   if (!copied && !folderExisted) DeleteFolderTree(outputFolder, true);
 
-  int result;
-  std::string destFileName;
-  {
+  try {
     auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, Params);
-    result = analyzer->Execute();
-    destFileName = analyzer->DestFileName();
+    const int result = analyzer->Execute();
+    const std::string destFileName = analyzer->DestFileName();
     OutPutDirectory = ExtractFilePath(destFileName);
 
     if (analyzer->Cancelled()) {
@@ -147,6 +146,11 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
       FFileList.push_back(analyzer->ZipFileName());
       AddTableDescription(XMLData, analyzer->XMLList);
     }
+  } catch (const TSourceReadError& e) {
+    // Nothing of this file was written; the other files of the run are not affected.
+    FFatalError = true;
+    LogError(Format(Translate("Datei \"%s\" konnte nicht vollständig gelesen werden."),
+                    LogPath(e.FileName())));
   }
 }
 

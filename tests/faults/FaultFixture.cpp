@@ -93,6 +93,17 @@ std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
   return files;
 }
 
+std::map<std::string, std::string> FilesWithBytes(const std::filesystem::path& folder,
+                                                  const std::vector<std::string>& skip) {
+  std::map<std::string, std::string> files;
+  for (const std::string& file : FilesBelow(folder)) {
+    const std::string top = std::filesystem::path(file).begin()->string();
+    if (std::find(skip.begin(), skip.end(), top) != skip.end()) continue;
+    files[file] = ReadBytes(folder / file).value_or("(unreadable)");
+  }
+  return files;
+}
+
 std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;

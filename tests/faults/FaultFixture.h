@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ std::string ShareWithEveryUser(const std::filesystem::path& folder);
 
 // The files below `folder` (relative paths, sorted).
 std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
+
+// Every file below `folder` with its bytes, by relative path, leaving out the top-level folders
+// named in `skip` (the run's own output and data folders): what a run must not change.
+std::map<std::string, std::string> FilesWithBytes(const std::filesystem::path& folder,
+                                                  const std::vector<std::string>& skip);
 
 // The file's bytes, or nullopt when it cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& file);

@@ -53,18 +53,30 @@ TEST(Platform, OutputFileAppearsOnlyWhenClosedSuccessfully) {
   EXPECT_FALSE(OutputFile::Create(tmp.Path("missing/out.csv")));
 }
 
-TEST(Platform, MappedFileShowsTheBytes) {
+TEST(Platform, SourceFileReadsExactlyTheBytesOfItsSize) {
   test::TempFolder tmp;
-  tmp.WriteFile("j.sda", std::string("\x00\x01\xFFrec\r\n", 8));
-  auto map = MappedFile::Open(tmp.Path("j.sda"));
-  ASSERT_TRUE(map);
-  EXPECT_EQ(map->Bytes(), std::string_view("\x00\x01\xFFrec\r\n", 8));
+  const std::string bytes("\x00\x01\xFFrec\r\n", 8);
+  tmp.WriteFile("j.sda", bytes);
+  auto file = SourceFile::Open(tmp.Path("j.sda"));
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Size(), 8u);
+  std::string got(8, '?');
+  ASSERT_TRUE(file->ReadAt(0, got.data(), 8));
+  EXPECT_EQ(got, bytes);
+  ASSERT_TRUE(file->ReadAt(5, got.data(), 3));
+  EXPECT_EQ(got.substr(0, 3), "c\r\n");
+  EXPECT_FALSE(file->ReadAt(5, got.data(), 4)) << "past the size taken at opening";
+  // Shortened by someone else after opening: the read fails instead of delivering less.
+  fs::resize_file(tmp.Path("j.sda"), 4);
+  EXPECT_FALSE(file->ReadAt(0, got.data(), 8));
+  EXPECT_TRUE(file->ReadAt(0, got.data(), 4));
+
   tmp.WriteFile("empty.sda", "");
-  auto empty = MappedFile::Open(tmp.Path("empty.sda"));
+  auto empty = SourceFile::Open(tmp.Path("empty.sda"));
   ASSERT_TRUE(empty);
-  EXPECT_TRUE(empty->Bytes().empty());
-  EXPECT_FALSE(MappedFile::Open(tmp.Path("none.sda")));
-  EXPECT_FALSE(MappedFile::Open(tmp.Dir())) << "a folder is no file";
+  EXPECT_EQ(empty->Size(), 0u);
+  EXPECT_FALSE(SourceFile::Open(tmp.Path("none.sda")));
+  EXPECT_FALSE(SourceFile::Open(tmp.Dir())) << "a folder is no file";
 }
 
 TEST(Platform, WholeFilesAndCopies) {

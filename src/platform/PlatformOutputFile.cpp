@@ -1,7 +1,5 @@
-// PlatformMappedFile -- the memory-mapped input view and the buffered, all-or-nothing output file.
+// PlatformOutputFile -- the buffered, all-or-nothing output file.
 #include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,40 +11,6 @@
 namespace jornavo::platform {
 
 namespace {
-
-class MmapFile final : public MappedFile {
- public:
-  MmapFile(void* data, size_t size) : FData(data), FSize(size) {}
-  ~MmapFile() override {
-    if (FData) ::munmap(FData, FSize);
-  }
-  std::string_view Bytes() const override {
-    return FData ? std::string_view(static_cast<const char*>(FData), FSize) : std::string_view();
-  }
-  void Release(size_t begin, size_t end) const override {
-    // Clean pages of a read-only file mapping are only dropped: touching them again reads them
-    // back from the page cache.
-    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    begin = begin / page * page;
-    end = std::min(end, FSize) / page * page;
-    if (FData && begin < end)
-      ::madvise(static_cast<char*>(FData) + begin, end - begin, MADV_DONTNEED);
-  }
-
- private:
-  void* FData;
-  size_t FSize;
-};
-
-// Files that cannot be mapped (pipes, some network file systems) are read instead.
-class ReadFile final : public MappedFile {
- public:
-  explicit ReadFile(std::string data) : FData(std::move(data)) {}
-  std::string_view Bytes() const override { return FData; }
-
- private:
-  std::string FData;
-};
 
 constexpr size_t kBufferSize = 4u << 20;
 
@@ -113,31 +77,6 @@ class BufferedFile final : public OutputFile {
 };
 
 }  // namespace
-
-std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
-  if (InjectedFault(FileOp::Read, path)) return nullptr;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  const auto size = static_cast<size_t>(st.st_size);
-  if (size == 0) {
-    ::close(fd);
-    return std::make_unique<MmapFile>(nullptr, 0);
-  }
-  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  ::close(fd);
-  if (data == MAP_FAILED) {
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return nullptr;
-    return std::make_unique<ReadFile>(std::move(*bytes));
-  }
-  ::madvise(data, size, MADV_SEQUENTIAL);
-  return std::make_unique<MmapFile>(data, size);
-}
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path) {
   if (InjectedFault(FileOp::Write, path)) return nullptr;
