@@ -24,6 +24,10 @@
         <translation>File &quot;%s&quot; could not be read to its end.</translation>
     </message>
     <message>
+        <source>Datei &quot;%s&quot; ist zu groß für ein Journal und wird ausgelassen.</source>
+        <translation>File &quot;%s&quot; is too large for a journal and is skipped.</translation>
+    </message>
+    <message>
         <source>Keine Dateien selektiert. Vorhang wird ausgelassen.</source>
         <translation>No files selected. Process skipped.</translation>
     </message>

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "platform/Platform.h"
 #include "util/UnitFormat.h"
@@ -24,8 +23,8 @@ TSourceReadError::TSourceReadError(const std::string& fileName)
 TJournalRecords::TJournalRecords(const std::string& fileName) : FFileName(fileName) {
   FFile = platform::SourceFile::Open(fileName);
   if (!FFile) throw std::runtime_error(Format("Can't open file \"%s\"", fileName));
-  // Record offsets within a window are 32-bit; the size is checked before anything is read.
-  if (FFile->Size() > std::numeric_limits<uint32_t>::max()) {
+  // Checked before anything is read.
+  if (FFile->Size() > kMaxFileSize) {
     throw std::runtime_error(Format("File \"%s\" is too large", fileName));
   }
   CountRecords();

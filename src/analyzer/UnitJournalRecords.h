@@ -34,6 +34,8 @@ class TJournalRecords {
   static constexpr size_t kWindowRecords = 1u << 14;
   static constexpr size_t kWindowBytes = 1u << 20;
   static constexpr size_t kWindowsKept = 4;
+  // The largest journal read: record offsets are 32-bit.
+  static constexpr uint64_t kMaxFileSize = UINT32_MAX;
 
   // Raises std::runtime_error when the file cannot be opened, TSourceReadError when it cannot
   // be read to its end.

@@ -110,6 +110,15 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
   LogMsg("");
   LogMsg(caption);
 
+  // Checked before anything is copied: a file too large to be a journal (a sparse file can
+  // announce 4 GiB in a few KB) would otherwise be copied in full first.
+  if (platform::FileSize(fileName).value_or(0) > TJournalRecords::kMaxFileSize) {
+    FFatalError = true;
+    LogError(Format(Translate("Datei \"%s\" ist zu groß für ein Journal und wird ausgelassen."),
+                    LogPath(fileName)));
+    return;
+  }
+
   // The RawData copy is made first, and the copy is what gets converted: the CSV then comes from
   // exactly the bytes archived beside it, and the source (often a removable card) is read once.
   // When the copy fails, the source itself is converted. Either is read with plain reads, never
