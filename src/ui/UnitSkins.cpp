@@ -122,8 +122,8 @@ QString SkinStyleSheet(int index) {
       "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %9, stop:1 %10);"
       "  border: 1px solid %11; border-radius: 3px; padding: 4px 14px; min-width: 64px; }"
       "QPushButton:hover { border-color: %6; }"
-      "QPushButton:default { border: 2px solid %6; }"
-      "QPushButton:focus { border: 2px solid %6; }"
+      // The wider frame takes a pixel of padding, so a button keeps its size when it gets focus.
+      "QPushButton:default, QPushButton:focus { border: 2px solid %6; padding: 3px 13px; }"
       "QPushButton:disabled, QToolButton:disabled { color: %12; }"
       // Only the program's own tool bars: the file dialogs' small fixed-size tool buttons would
       // lose their icons to this padding.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <memory>
@@ -363,6 +365,59 @@ class TestWizard : public QObject {
       dialog.reject();
     }
     h.Window().SwitchLanguage(1);
+  }
+
+  // Reached with Tab, the header band's round buttons show a ring.
+  void headerButtonsShowTheirFocus() {
+    WizardHarness h;
+    h.Window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&h.Window()));
+    for (const char* name : {"HelpButton", "WindowMenuButton"}) {
+      auto* button = h.Find<QToolButton>(name);
+      QCOMPARE(button->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+      h.Find<QPushButton>("BtnNext")->setFocus(Qt::TabFocusReason);
+      const QImage plain = button->grab().toImage();
+      button->setFocus(Qt::TabFocusReason);
+      QVERIFY(button->hasFocus());
+      const QImage focused = button->grab().toImage();
+      QVERIFY2(plain != focused, name);
+    }
+  }
+
+  // The footer buttons stay where they are while the pages and captions change.
+  void footerButtonsKeepTheirPlace() {
+    WizardHarness h;
+    ToFilePage(h);
+    h.Window().NextPage();
+    h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+    for (int language : {1, 2}) {
+      h.Window().SwitchLanguage(language);
+      while (h.Window().CurrentPage() > 1)
+        h.Window().PreviousPage();
+      QTest::qWait(10);
+      const QRect next = h.Find<QPushButton>("BtnNext")->geometry();
+      const QRect close = h.Find<QPushButton>("BtnClose")->geometry();
+      const QRect back = h.Find<QPushButton>("BtnBack")->geometry();
+      for (int page = 2; page <= 4; ++page) {
+        h.Window().NextPage();
+        QCOMPARE(h.Window().CurrentPage(), page);
+        QTest::qWait(10);
+        QCOMPARE(h.Find<QPushButton>("BtnNext")->geometry(), next);
+        QCOMPARE(h.Find<QPushButton>("BtnClose")->geometry(), close);
+        QCOMPARE(h.Find<QPushButton>("BtnBack")->geometry(), back);
+      }
+      // After the run: "Nächste Karte" in the place of "Weiter".
+      ClickInNextMessageBox(QStringLiteral("Yes"));
+      h.Window().NextPage();
+      QCOMPARE(h.Window().CurrentPage(), 5);
+      QTest::qWait(10);
+      QCOMPARE(h.Find<QPushButton>("BtnNext")->geometry(), next);
+      QCOMPARE(h.Find<QPushButton>("BtnClose")->geometry(), close);
+      h.Window().NextPage();
+      h.Window().NextPage();
+      h.Window().NextPage();
+      h.Window().NextPage();
+    }
   }
 };
 
