@@ -67,6 +67,14 @@
         <source>Das Zielverzeichnis &quot;%s&quot; enthält Quelldateien und wird nicht geleert.</source>
         <translation>The destination folder &quot;%s&quot; holds source files and is not cleared.</translation>
     </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%s&quot; wird von einem anderen Lauf beschrieben. Vorgang wird abgebrochen.</source>
+        <translation>Another run is writing to the destination folder &quot;%s&quot;. The run is stopped.</translation>
+    </message>
+    <message>
+        <source>Die Quelldatei &quot;%s&quot; konnte nicht nach &quot;%s&quot; kopiert werden.</source>
+        <translation>The source file &quot;%s&quot; could not be copied to &quot;%s&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

@@ -128,13 +128,13 @@ TArchiveStream::TArchiveStream(const std::string& zipFileName, const std::string
                                const std::string& password, unsigned threads)
     : F(std::make_unique<TWorker>()) {
   F->ZipFileName = zipFileName;
-  F->TempName = zipFileName + ".part";
-  platform::DeleteFile(F->TempName);
-  // Creating the archive replaces an earlier one of that name at once: a pack that fails must
-  // not leave an older run's archive beside this run's CSV.
-  platform::DeleteFile(zipFileName);
-
+  // An earlier archive of that name stays until this one is complete and replaces it.
+  F->TempName = platform::CreateTempFile(zipFileName);
   // A failure here is kept and raised by Finish, at the step where the archive is saved.
+  if (F->TempName.empty()) {
+    F->Error = "can't create its temporary file";
+    return;
+  }
   int openError = 0;
   F->Zip = zip_open(F->TempName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &openError);
   if (F->Zip == nullptr) {
@@ -191,11 +191,10 @@ void TArchiveStream::Finish() {
     w.Thread.join();
   }
   if (!w.Error.empty()) {
-    platform::DeleteFile(w.TempName);
+    if (!w.TempName.empty()) platform::DeleteFile(w.TempName);
     Fail(w.ZipFileName, w.Error);
   }
-  if (!platform::RenameFile(w.TempName, w.ZipFileName)) {
-    platform::DeleteFile(w.TempName);
+  if (!platform::CommitFile(w.TempName, w.ZipFileName)) {
     Fail(w.ZipFileName, "can't rename the finished archive");
   }
 }
@@ -208,7 +207,7 @@ void TArchiveStream::Abort() {
     w.Deflate->Cancel();
     w.Thread.join();
   }
-  platform::DeleteFile(w.TempName);
+  if (!w.TempName.empty()) platform::DeleteFile(w.TempName);
 }
 
 }  // namespace jornavo

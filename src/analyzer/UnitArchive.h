@@ -17,10 +17,10 @@ namespace jornavo {
 // archive. Write waits while a few blocks per compressor are in flight, so memory stays bounded
 // however far the walk runs ahead.
 //
-// The archive is written as `zipFileName` + ".part" and takes its name only when Finish
-// succeeds, so an earlier archive is replaced whole or not at all. When it cannot be written,
-// Finish raises std::runtime_error (English text, never holding the password); Abort, or the
-// destructor without Finish, stops the worker. Neither leaves anything behind.
+// The archive is written as a temporary file of its own (Platform.h) and takes its name only
+// when Finish succeeds, so an earlier archive is replaced whole or not at all. When it cannot be
+// written, Finish raises std::runtime_error (English text, never holding the password); Abort, or
+// the destructor without Finish, stops the worker. Neither leaves anything behind.
 class TArchiveStream {
  public:
   TArchiveStream(const std::string& zipFileName, const std::string& csvFileName,

@@ -29,9 +29,9 @@ class TJournalRecords;
 // The walk streams: each receipt, once closed (UpdateLineData + ReNumberLines), is handed with
 // its ownership to the receipt consumer. What stays of it is fed to running totals and to the
 // completeness report, and its TReceiptSummary is kept until the next receipt closes. The
-// default consumer is the output step, which writes the receipt's CSV rows at once into
-// DestFileName + ".part"; that file becomes DestFileName at the end of a successful Execute and
-// is deleted when the walk fails.
+// default consumer is the output step, which writes the receipt's CSV rows at once into a
+// temporary file beside DestFileName; that file becomes DestFileName at the end of a successful
+// Execute and is deleted when the walk fails.
 class TFileAnalyzer : public TReceiptOwner {
  public:
   // Takes the closed receipt and its summary, which the consumer may complete (ClerkCode after

@@ -36,10 +36,6 @@ TJournalOutput::~TJournalOutput() {
   if (FFile || FArchive) Abort();
 }
 
-std::string TJournalOutput::PartFileName() const {
-  return FOwner.DestFileName() + ".part";
-}
-
 void TJournalOutput::BackupEarlierCsv(const std::string& destFileName,
                                       const std::string& backupName) {
   if (!platform::FileExists(destFileName)) return;
@@ -77,7 +73,7 @@ void TJournalOutput::OpenPartFile() {
       return;
     }
   }
-  // The file is written under PartFileName() and takes its final name only at Close.
+  // The file is written under a temporary name and takes its final name only at Close.
   FFile = platform::OutputFile::Create(FOwner.DestFileName());
   if (!FFile) {
     SetError(Format("Can't create file \"%s\"", FOwner.DestFileName()));
@@ -111,7 +107,6 @@ void TJournalOutput::Abort() {
   FBuffer.clear();
   FArchive.reset();  // an unfinished archive is given up and removed
   FFile.reset();     // an unclosed file is removed
-  if (FOpened) platform::DeleteFile(PartFileName());
 }
 
 void TJournalOutput::Finish() {
@@ -143,7 +138,6 @@ void TJournalOutput::Finish() {
   std::unique_ptr<TArchiveStream> archive = std::move(FArchive);
   if (!saved) {
     archive.reset();
-    platform::DeleteFile(PartFileName());
     throw std::runtime_error(Format("Can't write file \"%s\"", destFileName));
   }
 

@@ -18,8 +18,8 @@ class TReceipt;
 
 // Receives the closed receipts of the walk in file order. Each receipt is checked against the
 // summary of the one before it (copy detection: same number, date, time, clerk and record
-// counts), a repeated copy is skipped, and the rows of every other receipt go straight to
-// PartFileName() in the destination folder and, unless in extraction mode, to the archive being
+// counts), a repeated copy is skipped, and the rows of every other receipt go straight to a
+// temporary file in the destination folder and, unless in extraction mode, to the archive being
 // packed beside it at the same time. Finish, after the walk and its summary, writes the table
 // description and the completeness report, gives the CSV its final name and the archive its
 // own, and then removes the plain CSV.
@@ -42,8 +42,6 @@ class TJournalOutput {
   void Finish();
   // Removes the unfinished CSV and gives up its archive (the walk failed).
   void Abort();
-
-  std::string PartFileName() const;
 
  private:
   void OpenPartFile();

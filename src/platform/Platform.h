@@ -41,13 +41,13 @@ char DecimalSeparator();
 void SetLocaleFormats(const std::string& shortDate, const std::string& longTime, char decimal);
 
 // Files and folders. Every call reports failure by its result, never by an exception.
-bool FileExists(const std::string& path);                         // a regular file
-bool DirectoryExists(const std::string& path);                    // a folder
-bool CreateDir(const std::string& path);                          // one level
-bool DeleteFile(const std::string& path);                         // clears a read-only mark first
-bool RemoveDir(const std::string& path);                          // an empty folder
+bool FileExists(const std::string& path);       // a regular file
+bool DirectoryExists(const std::string& path);  // a folder
+bool CreateDir(const std::string& path);        // one level
+bool DeleteFile(const std::string& path);       // a file or a link, never followed
+bool RemoveDir(const std::string& path);        // an empty folder
 bool RenameFile(const std::string& from, const std::string& to);  // replaces `to`
-// Byte-identical, replaces `to`; the copy takes its name only when complete.
+// Byte-identical, replaces `to`; the copy takes its name only when complete and flushed.
 bool CopyFile(const std::string& from, const std::string& to);
 std::optional<TDateTime> FileWriteTime(const std::string& path);  // local time
 std::optional<uint64_t> FileSize(const std::string& path);
@@ -70,6 +70,21 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 bool AppendToFile(const std::string& path, std::string_view bytes);  // creates when missing
 // Written beside the file, flushed to disk, then renamed over it: all or nothing.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// Temporary files. Whatever this program writes is first a file of its own beside the final
+// name, "<final name>.<16 hex digits>.part", created exclusively and never through a link, so a
+// planted file or link of that name cannot redirect it. It takes the final name only once its
+// data and then the folder are flushed to disk, replacing the earlier file at one stroke (a
+// link of the final name is replaced, never followed).
+// A new empty temporary file for `path`, for a library that writes by name; "" on failure.
+std::string CreateTempFile(const std::string& path);
+// Flushes `temp` and renames it over `path`; on failure `temp` is removed, `path` unchanged.
+bool CommitFile(const std::string& temp, const std::string& path);
+// True for names of this program's temporary files (also the ZIP library's own beside them).
+bool IsTempFileName(const std::string& name);
+// Removes the temporary files an interrupted run left in `folder` (and, with `below`, in the
+// folders below it, links never followed). Returns how many were removed.
+int RemoveStaleTempFiles(const std::string& folder, bool below);
 
 // A file read with plain reads, never memory-mapped: another program may shorten a source (a
 // card pulled out, a register writing), and a mapped page past the new end would end the
@@ -96,8 +111,8 @@ class SourceFile {
 };
 
 // A file written front to back through a large buffer; Write/Close report failure. It is
-// written as PATH.part and takes its name only when Close succeeds; a failed or unclosed file
-// is removed, so a half-written file never looks complete.
+// written as a temporary file (see above) and takes its name only when Close succeeds; a failed
+// or unclosed file is removed, so a half-written file never looks complete.
 class OutputFile {
  public:
   static std::unique_ptr<OutputFile> Create(const std::string& path);  // nullptr on failure
@@ -105,6 +120,30 @@ class OutputFile {
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool Close() = 0;  // flushes; false when any write failed
 };
+
+// One run per output folder: an exclusive lock on `folder`, held through the lock file
+// LockFileName in it for as long as the object lives. The system drops the lock when the
+// process ends, however it ends, so a lock file a killed run left behind does not block the next
+// run. The file is removed when the lock is released.
+class FolderLock {
+ public:
+  enum class TResult { Locked, Busy, Failed };  // Busy: another process holds it
+  static constexpr const char* LockFileName = ".jornavo.lock";
+  static std::unique_ptr<FolderLock> Acquire(const std::string& folder, TResult& result);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  FolderLock(int fd, std::string path) : FFd(fd), FPath(std::move(path)) {}
+  int FFd;
+  std::string FPath;
+};
+
+// An entry of that name exists (a file, folder or link, dangling or not).
+bool EntryExists(const std::string& path);
+// A symbolic link (or, on Windows, a junction), not followed.
+bool IsLink(const std::string& path);
 
 // Opens a folder with the desktop's file browser (path as one argument, no shell).
 bool OpenFolder(const std::string& path);

@@ -13,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformTempFiles.h"
 
 namespace jornavo::platform {
 
@@ -21,24 +22,6 @@ namespace {
 FileFaultHook& FaultHook() {
   static FileFaultHook hook;
   return hook;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// A sibling name for writing before the final rename.
-std::string PartName(const std::string& path) {
-  return path + ".part";
 }
 
 TDateTime FromTimeT(std::time_t secs, long nsec) {
@@ -78,7 +61,8 @@ bool DeleteFile(const std::string& path) {
   if (InjectedFault(FileOp::Delete, path)) return false;
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+  // Removing a name needs no right on the file itself; changing its mode could change the mode
+  // of a file elsewhere that a hard link of this name shares.
   return ::unlink(path.c_str()) == 0;
 }
 
@@ -97,8 +81,8 @@ bool CopyFile(const std::string& from, const std::string& to) {
   // fails the copy instead of leaving a shorter copy that looks complete.
   const auto in = SourceFile::Open(from);
   if (!in || InjectedFault(FileOp::Copy, to)) return false;
-  const std::string part = PartName(to);
-  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string part;
+  const int out = OpenTempFile(to, part);
   if (out < 0) return false;
   std::string buffer(1 << 20, '\0');
   bool ok = true;
@@ -106,11 +90,23 @@ bool CopyFile(const std::string& from, const std::string& to) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(buffer.size(), in->Size() - pos));
     ok = in->ReadAt(pos, buffer.data(), n) && WriteAll(out, buffer.data(), n);
   }
-  ok = ::close(out) == 0 && ok;
-  // The copy takes the name only when complete, so a failure never leaves a short file.
-  if (ok) ok = ::rename(part.c_str(), to.c_str()) == 0;
-  if (!ok) ::unlink(part.c_str());
-  return ok;
+  if (ok) return CommitTempFile(out, part, to);
+  ::close(out);
+  ::unlink(part.c_str());
+  return false;
+}
+
+bool EntryExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsLink(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == PathDelim)
+    name.pop_back();
+  struct stat st {};
+  return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 std::optional<TDateTime> FileWriteTime(const std::string& path) {
@@ -237,14 +233,13 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   if (InjectedFault(FileOp::Write, path)) return false;
-  const std::string part = PartName(path);
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string part;
+  const int fd = OpenTempFile(path, part);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(part.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(part.c_str());
-  return ok;
+  if (WriteAll(fd, bytes.data(), bytes.size())) return CommitTempFile(fd, part, path);
+  ::close(fd);
+  ::unlink(part.c_str());
+  return false;
 }
 
 }  // namespace jornavo::platform

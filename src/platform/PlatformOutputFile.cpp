@@ -1,12 +1,11 @@
 // PlatformOutputFile -- the buffered, all-or-nothing output file.
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformTempFiles.h"
 
 namespace jornavo::platform {
 
@@ -39,12 +38,13 @@ class BufferedFile final : public OutputFile {
 
   bool Close() override {
     if (FFd < 0) return false;
-    bool ok = !FFailed && Flush();
-    ok = ::close(FFd) == 0 && ok;
+    const bool written = !FFailed && Flush();
+    const int fd = FFd;
     FFd = -1;
-    if (ok) ok = ::rename(FPart.c_str(), FPath.c_str()) == 0;
-    if (!ok) ::unlink(FPart.c_str());
-    return ok;
+    if (written) return CommitTempFile(fd, FPart, FPath);
+    ::close(fd);
+    ::unlink(FPart.c_str());
+    return false;
   }
 
  private:
@@ -56,16 +56,7 @@ class BufferedFile final : public OutputFile {
 
   bool WriteOut(const char* data, size_t size) {
     if (size > 0 && InjectedFault(FileOp::Write, FPath)) FFailed = true;
-    while (!FFailed && size > 0) {
-      const ssize_t n = ::write(FFd, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        FFailed = true;
-        break;
-      }
-      data += n;
-      size -= static_cast<size_t>(n);
-    }
+    if (!FFailed && !WriteAll(FFd, data, size)) FFailed = true;
     return !FFailed;
   }
 
@@ -80,8 +71,8 @@ class BufferedFile final : public OutputFile {
 
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path) {
   if (InjectedFault(FileOp::Write, path)) return nullptr;
-  std::string part = path + ".part";
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  std::string part;
+  const int fd = OpenTempFile(path, part);
   if (fd < 0) return nullptr;
   return std::make_unique<BufferedFile>(fd, path, std::move(part));
 }

@@ -66,12 +66,26 @@ std::string RawDataName(const std::string& srcPath) {
   return name;
 }
 
+std::string CreateRunFolder(const std::string& base, TDateTime now) {
+  ForceFolders(base);
+  const std::string name = WithTrailingBackslash(base) + FormatDateTime("yyyymmdd_hhnnss", now);
+  for (int n = 1; n < 1000; ++n) {
+    const std::string folder = n == 1 ? name : name + "_" + std::to_string(n);
+    if (platform::CreateDir(folder)) return folder;
+    if (!platform::EntryExists(folder)) break;  // not taken, so it cannot be made at all
+  }
+  return std::string();
+}
+
 TAnalyzerMaster::~TAnalyzerMaster() {
   try {
     DeleteArchivedCsvFiles();
   } catch (...) {
     // A destructor must not throw; a CSV that could not be removed simply stays.
   }
+  FLock.reset();
+  // A run that wrote nothing leaves no folder of its own behind (it fails when not empty).
+  if (FCreatedFolder || DestPathIsNew) platform::RemoveDir(Params.DestPath);
 }
 
 void TAnalyzerMaster::DeleteArchivedCsvFiles() {
@@ -80,6 +94,40 @@ void TAnalyzerMaster::DeleteArchivedCsvFiles() {
   for (const std::string& file : FFileList) {
     if (HasCsvExtension(file) && platform::FileExists(file)) platform::DeleteFile(file);
   }
+}
+
+bool TAnalyzerMaster::LockOutputFolder() {
+  if (Params.DestPath.empty()) return true;  // the current folder; no front end does that
+  if (!platform::DirectoryExists(Params.DestPath)) {
+    ForceFolders(Params.DestPath);
+    FCreatedFolder = platform::DirectoryExists(Params.DestPath);
+    if (!FCreatedFolder) {
+      LogError(Format(Translate("Die Verarbeitung wurde abgebrochen: %s"),
+                      Format("Can't create folder \"%s\"", Params.DestPath)));
+      return false;
+    }
+  }
+  platform::FolderLock::TResult result;
+  FLock = platform::FolderLock::Acquire(Params.DestPath, result);
+  if (result == platform::FolderLock::TResult::Busy) {
+    // clang-format off
+    LogError(Format(Translate("Das Zielverzeichnis \"%s\" wird von einem anderen Lauf beschrieben. Vorgang wird abgebrochen."),
+                    LogPath(Params.DestPath)));
+    // clang-format on
+    return false;
+  }
+  if (!FLock) {
+    LogError(Format(Translate("Die Verarbeitung wurde abgebrochen: %s"),
+                    Format("Can't create file \"%s\"", WithTrailingBackslash(Params.DestPath) +
+                                                           platform::FolderLock::LockFileName)));
+    return false;
+  }
+  // Temporary files of an earlier run that was stopped; with the lock held, no other run can
+  // be writing them. A RawData that is a link leads elsewhere and is not searched.
+  platform::RemoveStaleTempFiles(Params.DestPath, false);
+  const std::string rawData = WithTrailingBackslash(Params.DestPath) + "RawData";
+  if (!platform::IsLink(rawData)) platform::RemoveStaleTempFiles(rawData, true);
+  return true;
 }
 
 bool TAnalyzerMaster::ClearDestinationFolder() {
@@ -125,6 +173,9 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
   // mapped: a file shortened meanwhile is that file's error, and the run goes on.
   // The folder the analyser writes into (the folder part of its DestFileName).
   const std::string outputFolder = WithTrailingBackslash(Params.DestPath);
+  // Set before anything is written, so that the front end saves gobdlog.txt beside whatever this
+  // file leaves, even when its conversion breaks off the run.
+  OutPutDirectory = outputFolder;
   const std::string rawData = std::string("RawData") + platform::PathDelim;
   const std::string& rawDataName = FRawDataNames[static_cast<size_t>(index)];
   if (rawDataName != RawDataName(fileName)) {
@@ -133,17 +184,23 @@ void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
                   LogPath(rawData + rawDataName), LogPath(rawData + RawDataName(fileName))));
   }
   const std::string target = outputFolder + rawData + rawDataName;
-  const bool folderExisted = outputFolder.empty() || platform::DirectoryExists(outputFolder);
   ForceFolders(ExtractFilePath(target));
-  const bool copied = platform::CopyFile(fileName, target);  // a failed copy does not fail the run
-  // Leave no empty folders behind for a copy that failed; the analyser makes what it needs.
-  if (!copied && !folderExisted) DeleteFolderTree(outputFolder, true);
+  const bool copied = platform::CopyFile(fileName, target);
+  if (!copied) {
+    // The conversion goes on from the source, but the export lacks the original data: an error,
+    // so the run's result shows it. No empty folders stay behind for the copy.
+    LogError(Format(Translate("Die Quelldatei \"%s\" konnte nicht nach \"%s\" kopiert werden."),
+                    LogPath(fileName), LogPath(target)));
+    for (std::string folder = ExtractFilePath(target);
+         folder.size() > outputFolder.size() && platform::RemoveDir(folder);) {
+      folder = ExtractFilePath(folder.substr(0, folder.size() - 1));
+    }
+  }
 
   try {
     auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, Params);
     const int result = analyzer->Execute();
     const std::string destFileName = analyzer->DestFileName();
-    OutPutDirectory = ExtractFilePath(destFileName);
 
     if (analyzer->Cancelled()) {
       FCancelled = true;
@@ -171,6 +228,11 @@ int TAnalyzerMaster::Execute() {
   FFatalError = false;
   FCancelled = false;
   FAnythingAdded = false;
+  // Nothing is written, not even cleared, before the run holds its folder.
+  if (!LockOutputFolder()) {
+    FFatalError = true;
+    return 0;
+  }
 
   const bool destKept = ClearDestDir && !ClearDestinationFolder();
 

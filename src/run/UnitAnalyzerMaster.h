@@ -2,16 +2,23 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "run/UnitSelectedParams.h"
+#include "util/UnitDateTime.h"
 
 namespace jornavo {
 
+namespace platform {
+class FolderLock;
+}
+
 // One driver per run: fill Params, Execute once, read OutPutDirectory, destroy. Destroying it
-// removes the CSV files that went into archives, so the front end destroys it right after
-// Execute.
+// removes the CSV files that went into archives (the front end may call DeleteArchivedCsvFiles
+// first) and ends the run's hold on its output folder: from Execute to destruction no other run
+// can write there, so the front end writes gobdlog.txt before it destroys the driver.
 class TAnalyzerMaster {
  public:
   // Called before each file with the text "Lese Datei ..." and the 1-based file number; the
@@ -34,7 +41,12 @@ class TAnalyzerMaster {
   TSelectedParams Params;
   TProgressHandler MessageProgress;  // may stay empty
   std::vector<std::string> XMLData;  // lines of index.xml while they are assembled
-  std::string OutPutDirectory;       // folder of the last analysed file's outputs, with separator
+  // The run's output folder, with separator, once the run began to convert a file there (even
+  // when that file then failed); empty when no file was analysed.
+  std::string OutPutDirectory;
+  // The front end made Params.DestPath for this run; the driver removes it again when the run
+  // leaves it empty.
+  bool DestPathIsNew = false;
 
   bool AnythingAdded() const { return FAnythingAdded; }
   bool FatalError() const { return FFatalError; }
@@ -45,6 +57,9 @@ class TAnalyzerMaster {
   const std::vector<std::string>& FileList() const { return FFileList; }
 
  private:
+  // Makes the output folder when missing and takes the run's lock on it; false (with an error
+  // logged) when another run holds it or it cannot be made or locked.
+  bool LockOutputFolder();
   // False when the destination was kept because it holds one of the run's journals.
   bool ClearDestinationFolder();
   void ProcessFile(const std::string& fileName, int index);
@@ -52,9 +67,17 @@ class TAnalyzerMaster {
   bool FAnythingAdded = false;
   bool FFatalError = false;
   bool FCancelled = false;
+  bool FCreatedFolder = false;  // Execute made Params.DestPath
   std::vector<std::string> FFileList;
   std::vector<std::string> FRawDataNames;  // per source file, unique within the run
+  std::unique_ptr<platform::FolderLock> FLock;
 };
+
+// Makes the run's output folder base + separator + "YYYYMMDD_hhnnss" of `now` (and any missing
+// parents). When that folder exists already (a run started in the same second), the next free
+// name with "_2", "_3", ... is taken: each run gets a folder of its own, made by itself. Empty
+// when no folder can be made.
+std::string CreateRunFolder(const std::string& base, TDateTime now);
 
 // The path below "RawData" for a source file: the tail from the first "ECRXXX" folder (found in
 // any letter case, kept in the path's own case), else the file name. The path is made absolute

@@ -129,14 +129,21 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
     if (DebugMode) LogUnhandledItemcodes = true;
 
     const std::vector<std::string> files = CollectSources(options.Sources);
-    const std::string destPath =
-        options.OutputDir.empty()
-            ? TimestampedFolder(platform::ExpandFileName(options.DestBase), platform::Now())
-            : platform::ExpandFileName(options.OutputDir);
+    // With --dest the run makes its own timestamped folder, never one another run is using.
+    bool destIsNew = false;
+    std::string destPath;
+    if (!options.OutputDir.empty()) {
+      destPath = platform::ExpandFileName(options.OutputDir);
+    } else if (!files.empty()) {
+      const std::string base = platform::ExpandFileName(options.DestBase);
+      destPath = CreateRunFolder(base, platform::Now());
+      destIsNew = !destPath.empty();
+      if (!destIsNew) destPath = TimestampedFolder(base, platform::Now());  // fails, and says so
+    }
 
     int result;
     bool fatal;
-    std::string outputDirectory;
+    bool logSaved = true;
     {
       TProgressPrinter progress(console, static_cast<int>(files.size()));
       TAnalyzerMaster master;
@@ -145,33 +152,36 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       master.Params.ECRNumber = 0;
       master.Params.OpenDestDir = false;
       master.Params.CancelFlag = console.CancelFlag;
+      master.DestPathIsNew = destIsNew;
       master.MessageProgress = [&](const std::string&, int value) {
         progress.Show(files[static_cast<size_t>(value - 1)], value);
       };
       result = master.Execute();
       progress.Finish();
       fatal = master.FatalError();
-      outputDirectory = master.OutPutDirectory;
-    }  // the driver goes first: that removes the CSV files that went into archives
+      const std::string outputDirectory = master.OutPutDirectory;
+      // The CSV files that went into archives go before the log is shown, as in the wizard; the
+      // driver keeps its hold on the output folder until gobdlog.txt is written.
+      master.DeleteArchivedCsvFiles();
 
-    SessionLog->WriteStats();
-    const int errors = SessionLog->ErrorCount();
+      SessionLog->WriteStats();
+      const auto log = platform::ReadWholeFile(SessionLog->LogFileName());
+      if (log) console.Out << Cp1252ToUtf8(*log);
 
-    const auto log = platform::ReadWholeFile(SessionLog->LogFileName());
-    if (log) console.Out << Cp1252ToUtf8(*log);
-
-    bool logSaved = true;
-    if (!outputDirectory.empty()) {
-      const std::string gobdlog = outputDirectory + "gobdlog.txt";
-      logSaved = log && platform::WriteWholeFile(gobdlog, *log);
-      if (logSaved) {
-        console.Out << Format(ForTerminal(Translate("Ausgabeordner: %s")), outputDirectory) << "\n";
-      } else {
-        console.Err << Format(ForTerminal(Translate("Protokoll nicht gespeichert: \"%s\"")),
-                              gobdlog)
-                    << "\n";
+      if (!outputDirectory.empty()) {
+        const std::string gobdlog = outputDirectory + "gobdlog.txt";
+        logSaved = log && platform::WriteWholeFile(gobdlog, *log);
+        if (logSaved) {
+          console.Out << Format(ForTerminal(Translate("Ausgabeordner: %s")), outputDirectory)
+                      << "\n";
+        } else {
+          console.Err << Format(ForTerminal(Translate("Protokoll nicht gespeichert: \"%s\"")),
+                                gobdlog)
+                      << "\n";
+        }
       }
     }
+    const int errors = SessionLog->ErrorCount();
     return (result != 0 || fatal || errors > 0 || !logSaved) ? 1 : 0;
   } catch (const std::exception& e) {
     console.Err << "jornavo-cli: " << e.what() << "\n";

@@ -18,15 +18,9 @@ namespace {
 constexpr const char* SupplierName = "Brakvel GmbH";
 constexpr const char* SupplierLocation = "Postfach 10 20 30, 12345 Musterstadt";
 
-// Removes an earlier file first, then writes under a temporary name and renames, so a failed or
-// interrupted write leaves no file under the final name rather than a partial one.
+// The earlier file stays until the new one is complete and flushed and replaces it.
 void WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  if (platform::FileExists(path) && !platform::DeleteFile(path)) {
-    throw std::runtime_error(Format("Can't delete file \"%s\"", path));
-  }
-  const std::string temp = path + ".tmp";
-  if (!platform::WriteWholeFile(temp, bytes) || !platform::RenameFile(temp, path)) {
-    platform::DeleteFile(temp);
+  if (!platform::WriteWholeFile(path, bytes)) {
     throw std::runtime_error(Format("Can't write file \"%s\"", path));
   }
 }

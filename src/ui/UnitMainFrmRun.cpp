@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "app/UnitGlobals.h"
@@ -31,8 +32,15 @@ void TMainFrm::MessageProgress(const std::string& aCaption, int aValue) {
 
 void TMainFrm::RunConversion() {
   FExportParams.ECRNo = 0;
-  FExportParams.DestPath = WithTrailingBackslash(QToPath(SelectedPath())) +
-                           FormatDateTime("yyyymmdd_hhnnss", platform::Now());
+  // The run makes its own folder: a second run started in the same second gets "..._2".
+  const std::string base = QToPath(SelectedPath());
+  FExportParams.DestPath = CreateRunFolder(base, platform::Now());
+  const bool destIsNew = !FExportParams.DestPath.empty();
+  if (!destIsNew) {
+    // It cannot be made; the run reports that.
+    FExportParams.DestPath =
+        WithTrailingBackslash(base) + FormatDateTime("yyyymmdd_hhnnss", platform::Now());
+  }
 
   FRunning = true;
   FCancelRun = false;
@@ -53,31 +61,30 @@ void TMainFrm::RunConversion() {
   // "Abbrechen" or closing the window is seen at once, so the run stops at the next receipt
   // instead of after the file. The progress is shown on the window's thread, which the run
   // waits for, so each file starts only once its progress is on screen.
-  TSelectedParams params;
-  params.DestPath = FExportParams.DestPath;
-  params.SrcFiles = FExportParams.SrcFiles;
-  params.ECRNumber = 0;
-  params.OpenDestDir = FOpenDestCheck->isChecked();
-  params.CancelFlag = &FCancelRun;
+  // The driver holds the run's output folder until the log copy is saved in it.
+  auto master = std::make_unique<TAnalyzerMaster>();
+  master->DestPathIsNew = destIsNew;
+  master->Params.DestPath = FExportParams.DestPath;
+  master->Params.SrcFiles = FExportParams.SrcFiles;
+  master->Params.ECRNumber = 0;
+  master->Params.OpenDestDir = FOpenDestCheck->isChecked();
+  master->Params.CancelFlag = &FCancelRun;
+  master->MessageProgress = [this](const std::string& caption, int value) {
+    QMetaObject::invokeMethod(
+        this, [this, &caption, value] { MessageProgress(caption, value); },
+        Qt::BlockingQueuedConnection);
+  };
   QEventLoop loop;
-  std::thread worker([this, &params, &loop] {
-    {
-      TAnalyzerMaster master;
-      master.Params.Assign(params);
-      master.MessageProgress = [this](const std::string& caption, int value) {
-        QMetaObject::invokeMethod(
-            this, [this, &caption, value] { MessageProgress(caption, value); },
-            Qt::BlockingQueuedConnection);
-      };
-      try {
-        FFatalError = master.Execute() != 0;
-      } catch (const std::exception& e) {
-        // The driver catches what one file raises; whatever still escapes ends the run here.
-        LogError(e.what());
-        FFatalError = true;
-      }
-      FOutputDirectory = master.OutPutDirectory;
-    }  // destroying the driver removes the archived CSV files before the log is shown
+  std::thread worker([this, &master, &loop] {
+    try {
+      FFatalError = master->Execute() != 0;
+    } catch (const std::exception& e) {
+      // The driver catches what one file raises; whatever still escapes ends the run here.
+      LogError(e.what());
+      FFatalError = true;
+    }
+    FOutputDirectory = master->OutPutDirectory;
+    master->DeleteArchivedCsvFiles();  // the archived CSV files go before the log is shown
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
   loop.exec();
@@ -98,6 +105,7 @@ void TMainFrm::RunConversion() {
   // Return on the log page starts the next card instead of reaching "Beenden".
   FBtnNext->setFocus();
   SaveRunLog();
+  master.reset();  // ends the run's hold on its folder
   if (FCloseRequested) close();
 }
 

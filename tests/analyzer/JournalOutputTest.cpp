@@ -256,28 +256,26 @@ TEST_F(Output, ArchiveHoldsTheCsvEncryptedAndReplacesThePlainFile) {
   }
 }
 
-// The archive fails at its save, after the CSV was saved: the CSV stays, whole, and no archive
-// (not even an earlier one of that name) or piece of one is left.
+// The archive fails at its save, after the CSV was saved: the CSV stays, whole, no piece of
+// the new archive is left, and an archive of that name from an earlier run stays as it was
+// (only a complete successor replaces it).
 TEST_F(Output, FailedArchiveKeepsTheCsv) {
   struct Case {
     const char* name;
-    bool renameFails;        // the finished archive cannot take its name
-    bool tempNameIsAFolder;  // libzip cannot write the archive at all
+    platform::FileOp op;  // fails for the archive's name
   } cases[] = {
-      {"rename", true, false},
-      {"write", false, true},
+      {"rename", platform::FileOp::Rename},  // the finished archive cannot take its name
+      {"write", platform::FileOp::Write},    // the archive cannot be written at all
   };
   const auto records = ManyReceipts(3000).Records();
   const std::string expected = ExpectedRows(records);
   for (const auto& c : cases) {
     std::filesystem::remove_all(Dest());
     const std::string zip = Dest() + "/EJ20210323_0000.dtu";
-    // An archive of an earlier run must not survive beside this run's CSV.
     std::filesystem::create_directories(Dest());
     platform::WriteWholeFile(zip, "earlier archive");
-    if (c.tempNameIsAFolder) std::filesystem::create_directories(zip + ".part/x");
     platform::SetFileFaultHook([&c](platform::FileOp op, const std::string& path) {
-      return c.renameFails && op == platform::FileOp::Rename && path.ends_with(".dtu");
+      return op == c.op && path.ends_with(".dtu");
     });
     try {
       Convert(records);
@@ -289,9 +287,10 @@ TEST_F(Output, FailedArchiveKeepsTheCsv) {
     }
     platform::SetFileFaultHook({});
     EXPECT_TRUE(ReadFile(Analyzer->DestFileName()) == expected) << c.name;
-    std::vector<std::string> left{"EJ20210323_0000.csv"};
-    if (c.tempNameIsAFolder) left.push_back("EJ20210323_0000.dtu.part");  // the folder itself
-    EXPECT_EQ(FilesIn(Dest()), left) << c.name;
+    EXPECT_EQ(FilesIn(Dest()),
+              (std::vector<std::string>{"EJ20210323_0000.csv", "EJ20210323_0000.dtu"}))
+        << c.name;
+    EXPECT_EQ(ReadFile(zip), "earlier archive") << c.name;
   }
 }
 

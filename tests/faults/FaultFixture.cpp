@@ -13,7 +13,7 @@
 
 namespace jornavo::test {
 
-ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits) {
+StartedChild StartCli(const std::vector<std::string>& args, const ChildLimits& limits) {
   const std::string cli = limits.program.value_or(std::string(JORNAVO_BIN_DIR) + "/jornavo-cli");
   std::vector<std::string> argv{cli};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -49,17 +49,27 @@ ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits)
     ::_exit(127);
   }
   ::close(fds[1]);
+  return {pid, fds[0]};
+}
+
+ChildRun Wait(StartedChild& child) {
   ChildRun run;
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+  while (child.output >= 0 && (n = ::read(child.output, buffer, sizeof buffer)) > 0)
     run.output.append(buffer, static_cast<size_t>(n));
-  ::close(fds[0]);
+  if (child.output >= 0) ::close(child.output);
+  child.output = -1;
   int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return run;
+  if (child.pid < 0 || ::waitpid(child.pid, &status, 0) != child.pid) return run;
   if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
+}
+
+ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits) {
+  StartedChild child = StartCli(args, limits);
+  return Wait(child);
 }
 
 std::string ShareWithEveryUser(const std::filesystem::path& folder) {
@@ -108,6 +118,48 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TreeState Snapshot(const std::filesystem::path& root,
+                   const std::vector<std::filesystem::path>& skipped) {
+  namespace fs = std::filesystem;
+  TreeState state;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::path path = it->path();
+    if (std::find(skipped.begin(), skipped.end(), path) != skipped.end()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const fs::file_status st = fs::symlink_status(path, ec);
+    std::string entry = std::to_string(static_cast<int>(st.permissions())) + " ";
+    if (fs::is_symlink(st)) {
+      entry += "link " + fs::read_symlink(path, ec).string();
+    } else if (fs::is_directory(st)) {
+      entry += "folder";
+    } else {
+      entry += "file " + ReadBytes(path).value_or("<unreadable>");
+    }
+    state[fs::relative(path, root).string()] = entry;
+  }
+  return state;
+}
+
+std::string TreeDifference(const TreeState& before, const TreeState& after) {
+  std::string text;
+  for (const auto& [name, entry] : before) {
+    const auto it = after.find(name);
+    if (it == after.end()) {
+      text += "gone: " + name + "\n";
+    } else if (it->second != entry) {
+      text += "changed: " + name + "\n";
+    }
+  }
+  for (const auto& [name, entry] : after) {
+    if (before.find(name) == before.end()) text += "new: " + name + "\n";
+  }
+  return text;
 }
 
 }  // namespace jornavo::test

@@ -29,6 +29,14 @@ struct ChildLimits {
 // jornavo-cli with `args`, its output collected.
 ChildRun RunCli(const std::vector<std::string>& args, const ChildLimits& limits = {});
 
+// jornavo-cli started with `args` while the test goes on; Wait collects its end.
+struct StartedChild {
+  pid_t pid = -1;
+  int output = -1;  // read end of its stdout and stderr
+};
+StartedChild StartCli(const std::vector<std::string>& args, const ChildLimits& limits = {});
+ChildRun Wait(StartedChild& child);
+
 // Lets every user read `folder` and everything below it and copies the build's jornavo-cli into
 // it; returns the copy. A child run as another user needs both: the build tree itself may sit
 // below a folder only its owner can enter (root's home, a mktemp -d folder).
@@ -44,5 +52,15 @@ std::map<std::string, std::string> FilesWithBytes(const std::filesystem::path& f
 
 // The file's bytes, or nullopt when it cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& file);
+
+// Every entry below `root` except inside `skipped` folders, by relative path: its type, mode,
+// link target or bytes, read without following links. Two snapshots are equal only when no
+// file, mode or link there changed, appeared or went.
+using TreeState = std::map<std::string, std::string>;
+TreeState Snapshot(const std::filesystem::path& root,
+                   const std::vector<std::filesystem::path>& skipped);
+
+// The names where two snapshots differ, for a readable failure message.
+std::string TreeDifference(const TreeState& before, const TreeState& after);
 
 }  // namespace jornavo::test

@@ -44,6 +44,22 @@ TEST(RawDataName, KeepsTheTailFromTheMarkerOrTheFileName) {
   }
 }
 
+// Each run makes its own folder: a run started in the same second as another takes the next
+// free name, whatever stands under the taken ones.
+TEST(CreateRunFolder, TakesTheNextFreeNameWhenTheFolderExists) {
+  TempFolder tmp;
+  const TDateTime now = PinnedNow();
+  const std::string base = tmp.Path("exports");
+  EXPECT_EQ(CreateRunFolder(base, now), base + "/20210323_142501");
+  EXPECT_EQ(CreateRunFolder(base, now), base + "/20210323_142501_2");
+  tmp.WriteFile("exports/20210323_142501_3", "a file");
+  fs::create_symlink(tmp.Path("elsewhere"), base + "/20210323_142501_4");
+  EXPECT_EQ(CreateRunFolder(base + "/", now), base + "/20210323_142501_5");
+  EXPECT_FALSE(fs::exists(tmp.Path("elsewhere")));
+  tmp.WriteFile("file", "");
+  EXPECT_EQ(CreateRunFolder(tmp.Path("file"), now), "") << "no folder below a file";
+}
+
 class AnalyzerMasterTest : public RunTest {
  protected:
   void SetUp() override {
@@ -110,7 +126,8 @@ TEST_F(AnalyzerMasterTest, MissingFilesAreReportedAndSkipped) {
   EXPECT_FALSE(master->AnythingAdded());
   EXPECT_FALSE(master->FatalError());
   EXPECT_EQ(master->OutPutDirectory, "");
-  EXPECT_FALSE(Exists(Out));
+  master.reset();
+  EXPECT_FALSE(Exists(Out)) << "the folder made for the run goes when nothing was written";
   const std::vector<std::pair<std::string, int>> progress = {
       {"Lese Datei \"" + files[0] + "\".", 1}, {"Lese Datei \"" + files[1] + "\".", 2}};
   EXPECT_EQ(Progress, progress);
@@ -270,7 +287,7 @@ TEST_F(AnalyzerMasterTest, UnwritableDestinationEndsTheRunWithAnError) {
   EXPECT_TRUE(master->FatalError());
   EXPECT_GE(SessionLog->ErrorCount(), 1);
   EXPECT_TRUE(InOrder(LogText(), {"Die Verarbeitung wurde abgebrochen: "}));
-  EXPECT_EQ(Progress.size(), 1u);  // the second file is not started
+  EXPECT_EQ(Progress.size(), 0u);  // the run stops before its first file, its folder unmade
   EXPECT_FALSE(Exists(Out + "/index.xml"));
 }
 
@@ -286,8 +303,11 @@ TEST_F(AnalyzerMasterTest, UnreadableFileBreaksOffTheRun) {
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(master->FatalError());
   EXPECT_EQ(Progress.size(), 1u);
-  EXPECT_EQ(SessionLog->ErrorCount(), 1);
-  EXPECT_TRUE(InOrder(LogText(), {"Die Verarbeitung wurde abgebrochen: "}));
+  // The copy to RawData fails first, then the conversion of the source itself.
+  EXPECT_EQ(SessionLog->ErrorCount(), 2);
+  EXPECT_TRUE(InOrder(LogText(), {"Die Quelldatei \"" + unreadable + "\" konnte nicht nach",
+                                  "Die Verarbeitung wurde abgebrochen: "}));
+  master.reset();
   EXPECT_FALSE(Exists(Out));  // the next file is not converted, and no index is written
 }
 

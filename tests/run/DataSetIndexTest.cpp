@@ -204,7 +204,8 @@ TEST_F(DataSetIndexTest, AFailedWriteRaisesAndStopsTheLaterSteps) {
   struct Case {
     const char* failing;  // the file whose write fails
     std::vector<const char*> left;
-  } cases[] = {{"index.xml", {}}, {"readme.txt", {"gdpdu-01-09-2004.dtd", "index.xml"}}};
+  } cases[] = {{"index.xml", {"index.xml"}},
+               {"readme.txt", {"gdpdu-01-09-2004.dtd", "index.xml", "readme.txt"}}};
   for (const Case& c : cases) {
     std::filesystem::remove_all(Dest);
     std::filesystem::create_directories(Dest);
@@ -224,6 +225,8 @@ TEST_F(DataSetIndexTest, AFailedWriteRaisesAndStopsTheLaterSteps) {
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, std::vector<std::string>(c.left.begin(), c.left.end()))
         << c.failing << ": no partial, stale or temporary file, and no later step";
+    // The earlier file is replaced only by a complete successor.
+    EXPECT_EQ(test::ReadFile(Dest + c.failing), "earlier") << c.failing;
   }
 }
 

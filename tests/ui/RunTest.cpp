@@ -144,7 +144,8 @@ class TestRun : public QObject {
     QCOMPARE(h.Window().CurrentPage(), 5);
     QCOMPARE(h.Find<QStackedWidget>("RunPages")->currentIndex(), 1);
     QCOMPARE(h.Window().OutputDirectory(), std::string());
-    QVERIFY(!QDir(dest).exists());
+    // The chosen destination is made, but the run's own folder in it is gone again.
+    QVERIFY(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     QVERIFY(
         h.Find<TLogView>("MemoLogView")->Lines().filter(QStringLiteral("nicht gefunden")).size() ==
         2);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
@@ -36,7 +37,8 @@ TEST(Platform, OutputFileAppearsOnlyWhenClosedSuccessfully) {
     out->Write("half");
   }
   EXPECT_EQ(fs::file_size(path), 5u + (5u << 20) + 4u);
-  EXPECT_FALSE(fs::exists(path + ".part"));
+  for (const auto& e : fs::directory_iterator(tmp.Path()))
+    EXPECT_FALSE(IsTempFileName(e.path().filename().string())) << "left " << e.path();
 
   {  // a failing write: Close reports it, nothing replaces the old file
     int writes = 0;
@@ -49,8 +51,81 @@ TEST(Platform, OutputFileAppearsOnlyWhenClosedSuccessfully) {
     SetFileFaultHook(nullptr);
   }
   EXPECT_EQ(fs::file_size(path), 5u + (5u << 20) + 4u);
-  EXPECT_FALSE(fs::exists(path + ".part"));
+  for (const auto& e : fs::directory_iterator(tmp.Path()))
+    EXPECT_FALSE(IsTempFileName(e.path().filename().string())) << "left " << e.path();
   EXPECT_FALSE(OutputFile::Create(tmp.Path("missing/out.csv")));
+}
+
+// Every writer goes through a temporary file of its own: an entry already standing under any
+// name it could use, a link above all, is never opened, and the earlier file under the final
+// name is replaced whole, its own bytes and mode untouched when it is a link elsewhere.
+TEST(Platform, WritersNeverOpenAnExistingFileAndReplaceTheFinalNameWhole) {
+  test::TempFolder tmp;
+  tmp.WriteFile("outside", "outside");
+  fs::permissions(tmp.Path("outside"), fs::perms(0444));
+  tmp.WriteFile("source", "new bytes");
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> write;
+  } cases[] = {
+      {"WriteWholeFile", [](const std::string& p) { return WriteWholeFile(p, "new bytes"); }},
+      {"CopyFile", [&](const std::string& p) { return CopyFile(tmp.Path("source"), p); }},
+      {"OutputFile",
+       [](const std::string& p) {
+         auto out = OutputFile::Create(p);
+         return out && out->Write("new bytes") && out->Close();
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const bool hardLink : {false, true}) {
+      const std::string path = tmp.Path("final");
+      fs::remove(path);
+      if (hardLink) {
+        fs::create_hard_link(tmp.Path("outside"), path);
+      } else {
+        fs::create_symlink(tmp.Path("outside"), path);
+      }
+      fs::create_symlink(tmp.Path("outside"), path + ".part");  // the old fixed temporary name
+      EXPECT_TRUE(c.write(path)) << c.name;
+      EXPECT_EQ(tmp.ReadFile("outside"), "outside") << c.name;
+      EXPECT_EQ(fs::status(tmp.Path("outside")).permissions(), fs::perms(0444)) << c.name;
+      EXPECT_FALSE(fs::is_symlink(path)) << c.name;
+      EXPECT_EQ(tmp.ReadFile("final"), "new bytes") << c.name;
+      fs::remove(path + ".part");
+      for (const auto& e : fs::directory_iterator(tmp.Path()))
+        EXPECT_FALSE(IsTempFileName(e.path().filename().string()))
+            << c.name << " left " << e.path();
+    }
+  }
+  EXPECT_TRUE(DeleteFile(tmp.Path("final")));
+  EXPECT_TRUE(IsTempFileName("EJ20210323_0000.csv.0123456789abcdef.part"));
+  EXPECT_TRUE(IsTempFileName("x.dtu.0123456789abcdef.part.aB3xYz"));  // the ZIP library's own
+  EXPECT_FALSE(IsTempFileName("EJ20210323_0000.csv.part"));
+  EXPECT_FALSE(IsTempFileName("notes.0123456789ABCDEF.part"));
+  EXPECT_FALSE(IsTempFileName("0123456789abcdef.part"));
+}
+
+// The lock keeps a second holder out until it is released, also within one process; a lock
+// file without a holder (a killed run's) does not count.
+TEST(Platform, FolderLockIsExclusiveAndALeftoverFileDoesNotBlock) {
+  test::TempFolder tmp;
+  tmp.WriteFile(FolderLock::LockFileName, "");  // left by a killed run
+  FolderLock::TResult result = FolderLock::TResult::Failed;
+  auto lock = FolderLock::Acquire(tmp.Path(), result);
+  ASSERT_TRUE(lock);
+  EXPECT_EQ(result, FolderLock::TResult::Locked);
+  EXPECT_FALSE(FolderLock::Acquire(tmp.Dir(), result));
+  EXPECT_EQ(result, FolderLock::TResult::Busy);
+  lock.reset();
+  EXPECT_FALSE(tmp.Exists(FolderLock::LockFileName));
+  lock = FolderLock::Acquire(tmp.Dir(), result);
+  EXPECT_TRUE(lock);
+  lock.reset();
+  EXPECT_FALSE(FolderLock::Acquire(tmp.Path("missing"), result));
+  EXPECT_EQ(result, FolderLock::TResult::Failed);
+  fs::create_symlink(tmp.Path("elsewhere"), tmp.Path(FolderLock::LockFileName));
+  EXPECT_FALSE(FolderLock::Acquire(tmp.Path(), result)) << "never through a link";
+  EXPECT_FALSE(tmp.Exists("elsewhere"));
 }
 
 TEST(Platform, SourceFileReadsExactlyTheBytesOfItsSize) {
