@@ -230,14 +230,16 @@ TEST_F(AnalyzerMasterTest, CancelKeepsFinishedFilesAndStartsNoOther) {
 // A flag raised before the run starts converts nothing.
 TEST_F(AnalyzerMasterTest, CancelBeforeTheFirstFileConvertsNothing) {
   std::atomic<bool> cancel{true};
-  TAnalyzerMaster master;
-  master.Params.DestPath = Out;
-  master.Params.SrcFiles = {KmcJournal("a/EJFILE.SDA")};
-  master.Params.CancelFlag = &cancel;
-  ASSERT_EQ(master.Execute(), 0);
-  EXPECT_TRUE(master.Cancelled());
-  EXPECT_FALSE(Exists(Out));
-  EXPECT_EQ(master.OutPutDirectory, "");
+  {
+    TAnalyzerMaster master;
+    master.Params.DestPath = Out;
+    master.Params.SrcFiles = {KmcJournal("a/EJFILE.SDA")};
+    master.Params.CancelFlag = &cancel;
+    ASSERT_EQ(master.Execute(), 0);
+    EXPECT_TRUE(master.Cancelled());
+    EXPECT_EQ(master.OutPutDirectory, "");
+  }
+  EXPECT_FALSE(Exists(Out)) << "the folder made for the run goes when nothing was written";
   EXPECT_TRUE(InOrder(LogText(), {"Die Verarbeitung wurde vom Benutzer abgebrochen."}));
 }
 
