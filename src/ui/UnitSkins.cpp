@@ -157,9 +157,11 @@ QString SkinStyleSheet(int index) {
       "  padding: 3px 6px; }"
       "QGroupBox { border: 1px solid %11; border-radius: 3px; margin-top: 1.2em; }"
       "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"
+      // The gauge's bar is a tint of the accent, so its percentage, drawn in the text colour,
+      // reads on the bar and beside it alike.
       "QProgressBar { border: 1px solid %11; border-radius: 3px; background: %8;"
       "  text-align: center; color: %2; }"
-      "QProgressBar::chunk { background: %6; }"
+      "QProgressBar::chunk { background: CHUNK; border-right: 1px solid %6; }"
       "QMenu { background: %8; color: %2; border: 1px solid %11; }"
       "QMenu::item:selected { background: %6; color: %7; }"
       "QMenu::item:disabled { color: %12; }"
@@ -182,6 +184,7 @@ QString SkinStyleSheet(int index) {
       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
       "QAbstractScrollArea::corner { background: %8; }");
   css.replace(QLatin1String("HANDLE"), handle);
+  css.replace(QLatin1String("CHUNK"), Mix(C(c.field), C(c.accent), 0.35).name());
   return css
       .arg(QLatin1String(c.window), QLatin1String(c.text), QLatin1String(c.bandTop),
            QLatin1String(c.bandBottom), QLatin1String(c.bandText), QLatin1String(c.accent),

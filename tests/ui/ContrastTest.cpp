@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -87,6 +88,12 @@ class TestContrast : public QObject {
     log.setPlainText(QStringLiteral("[20.12.2026 10:00:00]   Programmstart ") + QString(80, 'x') +
                      QStringLiteral("\nline\nline\nline\nline\nline\nline\nline\nline\nline"));
     log.show();
+    QProgressBar gauge;
+    gauge.setRange(0, 2);
+    gauge.setValue(2);  // the percentage stands on the bar itself
+    gauge.setFormat(QStringLiteral("%p%"));
+    gauge.resize(300, 24);
+    gauge.show();
     QMenu menu;
     menu.addAction(QStringLiteral("Speichern unter"));
     menu.addAction(QStringLiteral("Ordner anzeigen"));
@@ -133,6 +140,11 @@ class TestContrast : public QObject {
         const QImage image = Render(bar);
         QVERIFY2(StrongestContrast(image, image.rect()) >= 3, name + " scroll handle");
       }
+
+      // The gauge's percentage on its bar.
+      const QImage bar = Render(&gauge);
+      QVERIFY2(StrongestContrast(bar, bar.rect().adjusted(120, 4, -120, -4)) >= 4.5,
+               name + " gauge text");
 
       // A menu and a tool tip.
       menu.popup(QPoint(10, 10));
