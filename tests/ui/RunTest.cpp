@@ -1,6 +1,8 @@
 // RunTest -- whole runs from the wizard on a generated SD card: progress, log page, gobdlog.txt.
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -283,6 +285,49 @@ class TestRun : public QObject {
     const QStringList lines = h.Find<TLogView>("MemoLogView")->Lines();
     QVERIFY(!lines.filter(QStringLiteral("\"") + absolute + QLatin1Char('/')).isEmpty());
     QVERIFY(lines.filter(QStringLiteral("\"~")).isEmpty());
+  }
+
+  // "Speichern unter" on an existing file asks first; declining keeps the file, confirming
+  // replaces it with the log.
+  void saveAsAsksBeforeReplacingAFile() {
+    RunHarness h;
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    const QString target = h.Path(QStringLiteral("saved.txt"));
+    for (const bool replace : {false, true}) {
+      WriteTextFile(target, "older");
+      std::shared_ptr<SeenDialog> question;
+      bool stillOpen = false;
+      auto dialog = AnswerNextModal([&](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        QVERIFY(files);
+        // The toolkit's own question: answered by its standard buttons.
+        question = AnswerNextModal([replace](QDialog* box) {
+          for (auto* button : box->findChildren<QPushButton*>()) {
+            const auto role =
+                qobject_cast<QDialogButtonBox*>(button->parentWidget())->buttonRole(button);
+            if ((role == QDialogButtonBox::YesRole) == replace &&
+                (role == QDialogButtonBox::YesRole || role == QDialogButtonBox::NoRole)) {
+              button->click();
+              return;
+            }
+          }
+        });
+        files->selectFile(target);
+        static_cast<QDialog*>(files)->accept();  // the dialog's own check runs
+        stillOpen = files->isVisible();
+        if (stillOpen) files->reject();
+      });
+      h.Window().SaveLogAs();
+      QVERIFY(dialog->seen);
+      QVERIFY(question && question->seen);
+      QCOMPARE(stillOpen, !replace);
+      const QByteArray now = ReadFileBytes(target);
+      if (replace) {
+        QVERIFY(now.startsWith("["));  // the log's first line
+      } else {
+        QCOMPARE(now, QByteArray("older"));
+      }
+    }
   }
 
   void aLongJournalPathDoesNotWidenTheWindow() {
