@@ -165,7 +165,6 @@ int TFileAnalyzer::ExecuteSteps() {
   FCurrRowIdx = 0;
   ModelType = mtNotSet;
   if (FFatalError) return -1;
-  TJournalOutput::BackupEarlierCsv(DestFileName(), BackupFileName());
 
   if (!IsFiscalMode()) {
     // clang-format off

@@ -38,10 +38,8 @@ TJournalOutput::~TJournalOutput() {
 
 void TJournalOutput::BackupEarlierCsv(const std::string& destFileName,
                                       const std::string& backupName) {
-  if (!platform::FileExists(destFileName)) return;
-  if (platform::FileExists(backupName)) platform::DeleteFile(backupName);
-  platform::RenameFile(destFileName, backupName);
-  if (platform::FileExists(destFileName)) platform::DeleteFile(destFileName);
+  // Copied, not moved: the earlier CSV keeps its name until the new one replaces it.
+  if (platform::FileExists(destFileName)) platform::CopyFile(destFileName, backupName);
 }
 
 void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary) {
@@ -131,7 +129,8 @@ void TJournalOutput::Finish() {
     Abort();
     throw std::runtime_error(FError);
   }
-  // The save: the complete CSV replaces any file of its name.
+  // The save: the complete CSV replaces any file of its name, which is kept as the backup first.
+  BackupEarlierCsv(destFileName, FOwner.BackupFileName());
   const bool saved = FFile->Close();
   FFile.reset();
   FOpened = false;
@@ -142,9 +141,9 @@ void TJournalOutput::Finish() {
   }
 
   if (!ExtractMode) {
-    // On failure the exception leaves the plain CSV in place.
+    // On failure the exception leaves the plain CSV in place. On success it stays too: the run
+    // driver removes the archived CSVs at its end, unless a file of the run failed.
     archive->Finish();
-    platform::DeleteFile(destFileName);
   } else {
     LogMsg(Format(Translate("Schreibe Zieldatei \"%s\""), destFileName));
   }

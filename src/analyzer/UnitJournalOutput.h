@@ -21,8 +21,9 @@ class TReceipt;
 // counts), a repeated copy is skipped, and the rows of every other receipt go straight to a
 // temporary file in the destination folder and, unless in extraction mode, to the archive being
 // packed beside it at the same time. Finish, after the walk and its summary, writes the table
-// description and the completeness report, gives the CSV its final name and the archive its
-// own, and then removes the plain CSV.
+// description and the completeness report, and gives the CSV its final name and the archive its
+// own. The plain CSV stays; the run driver removes it at the end of a run in which no file
+// failed.
 class TJournalOutput {
  public:
   explicit TJournalOutput(TFileAnalyzer& owner);
@@ -30,7 +31,8 @@ class TJournalOutput {
   TJournalOutput(const TJournalOutput&) = delete;
   TJournalOutput& operator=(const TJournalOutput&) = delete;
 
-  // Moves an earlier CSV of the same name to the backup name; failures are ignored.
+  // Copies an earlier CSV of the same name to the backup name, just before the complete new CSV
+  // replaces it (a file that fails leaves the earlier one as it was); failures are ignored.
   static void BackupEarlierCsv(const std::string& destFileName, const std::string& backupName);
 
   // `summary` is the receipt's own, completed here once it is written; the receipt before it is

@@ -206,7 +206,8 @@ TEST_F(Output, CopyMarkedReceiptIsLeftOutOnlyAfterItsOwnNumber) {
   }
 }
 
-TEST_F(Output, ArchiveHoldsTheCsvEncryptedAndReplacesThePlainFile) {
+// The plain CSV stays beside its archive; the run driver removes it at the end of the run.
+TEST_F(Output, ArchiveHoldsTheCsvEncrypted) {
   // The large journal's rows pass through many of the archive's buffers, more than it queues.
   struct Case {
     const char* name;
@@ -218,11 +219,15 @@ TEST_F(Output, ArchiveHoldsTheCsvEncryptedAndReplacesThePlainFile) {
   };
   const std::string pw = DefaultArchivePassword;
   for (const auto& c : cases) {
+    std::filesystem::remove_all(Dest());
     ASSERT_EQ(Convert(c.records), 0) << c.name;
     const std::string zip = Analyzer->ZipFileName();
     EXPECT_EQ(zip, Dest() + "/EJ20210323_0000.dtu") << c.name;
     ASSERT_TRUE(Exists(zip)) << c.name;
-    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{"EJ20210323_0000.dtu"}) << c.name;
+    EXPECT_EQ(FilesIn(Dest()),
+              (std::vector<std::string>{"EJ20210323_0000.csv", "EJ20210323_0000.dtu"}))
+        << c.name;
+    EXPECT_TRUE(ReadFile(Analyzer->DestFileName()) == ExpectedRows(c.records)) << c.name;
 
     EXPECT_EQ(Shell("7zz t '-p" + pw + "' '" + zip + "'"), 0) << c.name;
     EXPECT_NE(Shell("7zz t -pwrong '" + zip + "'"), 0) << c.name;
@@ -446,18 +451,36 @@ TEST_F(Output, EarlierCsvBecomesTheBackup) {
   EXPECT_EQ(ReadFile(Analyzer->DestFileName()),
             CsvHeaderRow() + "\r\n" + ExpectedRows(j.Records()));
 
-  // A journal rejected later still moves the earlier CSV aside.
+  // A journal that is rejected, or whose walk fails, leaves the earlier CSV and the backup as
+  // they were: only a complete successor replaces a file.
   const std::string second = ReadFile(Analyzer->DestFileName());
   JournalBuilder notFiscal(mtTR4200);
   notFiscal.Receipt({.mode = 0}).Line("TR-4200");
-  ASSERT_EQ(Convert(notFiscal.Records()), -1);
-  EXPECT_EQ(ReadFile(Analyzer->BackupFileName()), second);
-  EXPECT_FALSE(Exists(Analyzer->DestFileName()));
+  JournalBuilder badHeader = ManyReceipts(3);
+  badHeader.Receipt({.mode = 0x51, .ccno = 90});
+  for (const auto& records : {notFiscal.Records(), badHeader.Records()}) {
+    ASSERT_EQ(Convert(records), -1);
+    EXPECT_EQ(ReadFile(Analyzer->DestFileName()), second);
+    EXPECT_EQ(ReadFile(Analyzer->BackupFileName()), first);
+  }
+}
+
+// In archive mode too, a failing file leaves the earlier archive of its name as it was.
+TEST_F(Output, FailedWalkLeavesTheEarlierArchive) {
+  ASSERT_EQ(Convert(ThreeReceipts()), 0);
+  const std::string earlier = ReadFile(Analyzer->ZipFileName());
+  JournalBuilder j = ManyReceipts(40000);
+  j.Receipt({.mode = 0x51, .ccno = 50000});  // an invalid header after megabytes of rows
+  ASSERT_EQ(Convert(j.Records()), -1);
+  EXPECT_TRUE(ReadFile(Analyzer->ZipFileName()) == earlier);
+  EXPECT_EQ(FilesIn(Dest()),
+            (std::vector<std::string>{"EJ20210323_0000.csv", "EJ20210323_0000.dtu"}));
 }
 
 TEST_F(Output, SecondArchiveReplacesTheFirst) {
   ASSERT_EQ(Convert(ThreeReceipts()), 0);
   const std::string firstZip = ReadFile(Analyzer->ZipFileName());
+  std::filesystem::remove(Analyzer->DestFileName());  // as the run driver does at its end
   JournalBuilder j = Tr4200Journal();
   j.Receipt({.mode = 0, .ccno = 9}).Line("Lother");
   ASSERT_EQ(Convert(j.Records()), 0);

@@ -50,6 +50,8 @@ TEST(FullDisk, EndsTheRunWithAnErrorAndLeavesNoExportBehind) {
   TempFolder tmp;
   // About 0.7 MB of CSV against a limit of 128 KB, which the logs stay well below.
   const std::string source = WriteCard(tmp, "ECR001", 400, 7);
+  const std::vector<fs::path> own{tmp.Path("out-csv"), tmp.Path("out-dtu"), tmp.Path("data")};
+  const TreeState outside = Snapshot(tmp.Path(), own);
   for (const bool extract : {false, true}) {
     const std::string what = extract ? "extraction mode" : "archive mode";
     const std::string out = tmp.Path(extract ? "out-csv" : "out-dtu");
@@ -65,6 +67,7 @@ TEST(FullDisk, EndsTheRunWithAnErrorAndLeavesNoExportBehind) {
         << run.output;
     ExpectNoExport(out, source, what);
     EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), source) << what;
+    EXPECT_EQ(TreeDifference(outside, Snapshot(tmp.Path(), own)), "") << what;
   }
 }
 
@@ -88,6 +91,9 @@ TEST(ReadOnlyDestination, EndsTheRunWithAnErrorAndWritesNothing) {
     limits.program = ShareWithEveryUser(tmp.Path());
     fs::permissions(out, fs::perms(0555));
   }
+  // The program copy is the fixture's own; everything else but the data folder stays as it is.
+  const std::vector<fs::path> own{tmp.Path("data")};
+  const TreeState outside = Snapshot(tmp.Path(), own);
   const ChildRun run = RunCli(
       {"convert", "--data-dir", tmp.Path("data"), "--output", out.string(), tmp.Path("card")},
       limits);
@@ -99,6 +105,7 @@ TEST(ReadOnlyDestination, EndsTheRunWithAnErrorAndWritesNothing) {
       << run.output;
   EXPECT_EQ(FilesBelow(out), std::vector<std::string>{}) << run.output;
   EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), source);
+  EXPECT_EQ(TreeDifference(outside, Snapshot(tmp.Path(), own)), "");
 }
 
 TEST(VanishingSource, IsReportedMissingWhileTheOtherFileIsConverted) {
@@ -107,6 +114,9 @@ TEST(VanishingSource, IsReportedMissingWhileTheOtherFileIsConverted) {
   WriteCard(tmp, "ECR002", 20, 2);
   const std::string second = tmp.Path("card/KORAX/EJ/ECR002/EJFILE.SDA");
   const std::string out = tmp.Path("out");
+  // Everything but the second journal, which goes, stays as it is.
+  const std::vector<fs::path> own{out, tmp.Path("data"), tmp.Path("card/KORAX/EJ/ECR002")};
+  const TreeState outside = Snapshot(tmp.Path(), own);
 
   // As the first journal is opened, the second one disappears (a card pulled out, a second
   // program deleting it).
@@ -142,6 +152,7 @@ TEST(VanishingSource, IsReportedMissingWhileTheOtherFileIsConverted) {
             1)
       << log.str();
   EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), first);
+  EXPECT_EQ(TreeDifference(outside, Snapshot(tmp.Path(), own)), "");
 }
 
 }  // namespace

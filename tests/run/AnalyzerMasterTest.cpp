@@ -186,9 +186,22 @@ TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
 
   // After a failure no CSV is removed, not even that of the good file.
   const std::string csv = Out + "/EJ20210323_0001.csv";
-  platform::WriteWholeFile(csv, "kept");
   master.reset();
-  EXPECT_EQ(ReadFile(csv), "kept");
+  EXPECT_EQ(CrLfLines(ReadFile(csv)), std::vector<std::string>{CashRow(7)});
+}
+
+// The CSV of a file converted before the failing one is kept as well: it is not removed as
+// soon as its archive is done.
+TEST_F(AnalyzerMasterTest, AFailureAfterAnArchivedFileKeepsItsCsv) {
+  const std::string good = KmcJournal("a/EJFILE.SDA");
+  const std::string bad = BadHeaderJournal("b/EJFILE.SDA");
+  int result = -1;
+  auto master = Run({good, bad}, &result);
+  EXPECT_TRUE(master->FatalError());
+  master.reset();
+  EXPECT_TRUE(Exists(Out + "/EJ20210323_0000.dtu"));
+  EXPECT_EQ(CrLfLines(ReadFile(Out + "/EJ20210323_0000.csv")),
+            std::vector<std::string>{CashRow(7)});
 }
 
 // The cancel arrives while the second of three files is read: the first stays complete and
@@ -251,7 +264,7 @@ TEST_F(AnalyzerMasterTest, ArchivedCsvFilesGoAtDestructionUnlessExtracting) {
     auto master = Run({KmcJournal("k/EJFILE.SDA")}, &result);
     ASSERT_FALSE(master->FatalError()) << LogText();
     const std::string csv = Out + "/EJ20210323_0000.csv";
-    EXPECT_EQ(Exists(csv), extract);
+    EXPECT_TRUE(Exists(csv)) << "every CSV stays until the run's end";
     EXPECT_EQ(Exists(Out + "/index.xml"), !extract);
     platform::WriteWholeFile(csv, "left over");
     master.reset();
