@@ -147,7 +147,6 @@ QString SkinStyleSheet(int index) {
       "  QPlainTextEdit:focus, QComboBox:focus { border-color: %6; }"
       "QComboBox { background: %8; color: %2; border: 1px solid %11; border-radius: 3px;"
       "  padding: 2px 6px; min-height: 1.4em; }"
-      "QComboBox::drop-down { border: none; width: 18px; }"
       "QComboBox QAbstractItemView { background: %8; color: %2; border: 1px solid %11;"
       "  selection-background-color: %6; selection-color: %7; }"
       "QHeaderView { background: %8; }"

@@ -125,6 +125,13 @@ class TestContrast : public QObject {
         QVERIFY2(StrongestContrast(image, image.rect().adjusted(3, 3, -3, -3)) >= 4.5,
                  name + " " + part);
       }
+      // The boxes' drop-down arrows.
+      for (const char* part : {"lookInCombo", "fileTypeCombo"}) {
+        const QImage image = Render(dialog.findChild<QWidget*>(QLatin1String(part)));
+        QVERIFY2(
+            StrongestContrast(image, QRect(image.width() - 22, 2, 20, image.height() - 4)) >= 3,
+            name + " arrow of " + part);
+      }
       auto* header = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))->header();
       const QImage titles = Render(header);
       QVERIFY2(StrongestContrast(
