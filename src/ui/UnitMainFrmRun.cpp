@@ -121,7 +121,8 @@ void TMainFrm::ShowRunResult() {
   LabelTitle->setText(Q(Translate("Protokollansicht")));
   UpdateFooterButtons();
   QCoreApplication::processEvents();
-  if (!FFatalError && FOpenDestCheck->isChecked() &&
+  // A cancelled run's folder is incomplete: the log page says so, the folder is not opened.
+  if (!FFatalError && !FCancelRun.load() && FOpenDestCheck->isChecked() &&
       platform::DirectoryExists(FExportParams.DestPath)) {
     Shell.OpenFolder(FExportParams.DestPath);
   }

@@ -181,7 +181,7 @@ class TestRun : public QObject {
       question = ClickInNextMessageBox(QStringLiteral("Yes"));
       h.Find<QPushButton>("BtnClose")->click();
     });
-    h.RunInto(dest, false);
+    h.RunInto(dest, true);
     TMainFrm& w = h.Window();
     QVERIFY(question && question->seen);
     QCOMPARE(question->message, QStringLiteral("Möchten Sie die Bereitstellung abbrechen?"));
@@ -204,6 +204,7 @@ class TestRun : public QObject {
     QVERIFY(!index.contains("_0001"));
     QVERIFY(ReadFileBytes(out + QStringLiteral("/gobdlog.txt"))
                 .contains("Die Verarbeitung wurde vom Benutzer abgebrochen."));
+    QVERIFY(h.OpenedFolders.empty());  // "Zielordner nach Abschluss öffnen" is not for a cancel
   }
 
   void answeringNoLetsTheRunGoOn() {
