@@ -79,8 +79,10 @@ void TJournalOutput::OpenPartFile() {
   }
   // Packed while the walk goes on, so the archive is ready soon after the CSV.
   if (!ExtractMode) {
+    const unsigned threads = FOwner.Params.DeflateThreads > 0 ? FOwner.Params.DeflateThreads
+                                                              : TParallelDeflate::DefaultThreads();
     FArchive = std::make_unique<TArchiveStream>(FOwner.ZipFileName(), FOwner.DestFileName(),
-                                                ArchivePassword);
+                                                ArchivePassword, threads);
   }
 }
 

@@ -126,16 +126,58 @@ void TSessionLog::DeleteLogDirs(int DaysToKeep) {
   }
 }
 
+namespace {
+thread_local TLogBuffer* Capture = nullptr;
+}  // namespace
+
 void LogMsg(const std::string& text) {
-  if (SessionLog) SessionLog->WriteMsg(text);
+  if (Capture) {
+    Capture->Add(TLogBuffer::TKind::Msg, text);
+  } else if (SessionLog) {
+    SessionLog->WriteMsg(text);
+  }
 }
 
 void LogWarning(const std::string& text) {
-  if (SessionLog) SessionLog->WriteWarning(text);
+  if (Capture) {
+    Capture->Add(TLogBuffer::TKind::Warning, text);
+  } else if (SessionLog) {
+    SessionLog->WriteWarning(text);
+  }
 }
 
 void LogError(const std::string& text) {
-  if (SessionLog) SessionLog->WriteError(text);
+  if (Capture) {
+    Capture->Add(TLogBuffer::TKind::Error, text);
+  } else if (SessionLog) {
+    SessionLog->WriteError(text);
+  }
+}
+
+void TLogBuffer::Replay() {
+  std::vector<TEntry> entries;
+  entries.swap(FEntries);
+  for (const TEntry& e : entries) {
+    switch (e.Kind) {
+      case TKind::Msg:
+        LogMsg(e.Text);
+        break;
+      case TKind::Warning:
+        LogWarning(e.Text);
+        break;
+      case TKind::Error:
+        LogError(e.Text);
+        break;
+    }
+  }
+}
+
+TLogCapture::TLogCapture(TLogBuffer& buffer) : FPrevious(Capture) {
+  Capture = &buffer;
+}
+
+TLogCapture::~TLogCapture() {
+  Capture = FPrevious;
 }
 
 }  // namespace jornavo

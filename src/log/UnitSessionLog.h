@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "util/UnitDateTime.h"
 
@@ -45,9 +46,40 @@ class TSessionLog {
 // The one global reference; null before the log exists and after it is gone.
 extern TSessionLog* SessionLog;
 
-// Write through SessionLog when it exists; no-ops otherwise.
+// Write through SessionLog when it exists; no-ops otherwise. While a TLogCapture is alive on the
+// calling thread, the entries go into its buffer instead.
 void LogMsg(const std::string& text);
 void LogWarning(const std::string& text);
 void LogError(const std::string& text);
+
+// The entries one journal file logs while it is converted beside others, kept so that the run
+// writes them in file order, as a serial run would (each entry gets the time it is written).
+class TLogBuffer {
+ public:
+  enum class TKind { Msg, Warning, Error };
+  void Add(TKind kind, const std::string& text) { FEntries.push_back({kind, text}); }
+  // Writes the entries through LogMsg, LogWarning and LogError, in order, and forgets them.
+  void Replay();
+  bool Empty() const { return FEntries.empty(); }
+
+ private:
+  struct TEntry {
+    TKind Kind;
+    std::string Text;
+  };
+  std::vector<TEntry> FEntries;
+};
+
+// Sends the calling thread's log entries into `buffer` for its lifetime.
+class TLogCapture {
+ public:
+  explicit TLogCapture(TLogBuffer& buffer);
+  ~TLogCapture();
+  TLogCapture(const TLogCapture&) = delete;
+  TLogCapture& operator=(const TLogCapture&) = delete;
+
+ private:
+  TLogBuffer* FPrevious;
+};
 
 }  // namespace jornavo

@@ -2,8 +2,12 @@
 #include "run/UnitAnalyzerMaster.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "analyzer/UnitFileAnalyzer.h"
 #include "analyzer/UnitJournalRecords.h"
@@ -147,77 +151,229 @@ bool TAnalyzerMaster::ClearDestinationFolder() {
   return true;
 }
 
-void TAnalyzerMaster::ProcessFile(const std::string& fileName, int index) {
-  const std::string caption = Format(Translate("Lese Datei \"%s\"."), LogPath(fileName));
-  if (MessageProgress) MessageProgress(caption, index + 1);
+namespace {
 
-  if (!platform::FileExists(fileName)) {
-    LogError(Format(Translate("Datei \"%s\" nicht gefunden."), LogPath(fileName)));
+std::string ReadCaption(const std::string& fileName) {
+  return Format(Translate("Lese Datei \"%s\"."), LogPath(fileName));
+}
+
+}  // namespace
+
+TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams& params,
+                                                           const std::string& fileName,
+                                                           int index) const {
+  TFileOutcome outcome;
+  outcome.Started = true;
+  try {
+    if (!platform::FileExists(fileName)) {
+      LogError(Format(Translate("Datei \"%s\" nicht gefunden."), LogPath(fileName)));
+      return outcome;
+    }
+    LogMsg("");
+    LogMsg(ReadCaption(fileName));
+
+    // Checked before anything is copied: a file too large to be a journal (a sparse file can
+    // announce 4 GiB in a few KB) would otherwise be copied in full first.
+    if (platform::FileSize(fileName).value_or(0) > TJournalRecords::kMaxFileSize) {
+      outcome.Failed = true;
+      LogError(Format(Translate("Datei \"%s\" ist zu groß für ein Journal und wird ausgelassen."),
+                      LogPath(fileName)));
+      return outcome;
+    }
+
+    // The RawData copy is made first, and the copy is what gets converted: the CSV then comes
+    // from exactly the bytes archived beside it, and the source (often a removable card) is read
+    // once. When the copy fails, the source itself is converted. Either is read with plain reads,
+    // never mapped: a file shortened meanwhile is that file's error, and the run goes on.
+    // The folder the analyser writes into (the folder part of its DestFileName).
+    const std::string outputFolder = WithTrailingBackslash(Params.DestPath);
+    outcome.Began = true;
+    const std::string rawData = std::string("RawData") + platform::PathDelim;
+    const std::string& rawDataName = FRawDataNames[static_cast<size_t>(index)];
+    if (rawDataName != RawDataName(fileName)) {
+      // Another source of the run has the usual name, so this copy gets its own.
+      LogMsg(Format(Translate("Kopie der Originaldatei: \"%s\" (\"%s\" ist schon vergeben)."),
+                    LogPath(rawData + rawDataName), LogPath(rawData + RawDataName(fileName))));
+    }
+    const std::string target = outputFolder + rawData + rawDataName;
+    ForceFolders(ExtractFilePath(target));
+    const bool copied = platform::CopyFile(fileName, target);
+    if (!copied) {
+      // The conversion goes on from the source, but the export lacks the original data: an
+      // error, so the run's result shows it. Its empty folders go once no file is converted
+      // any more (another file's copy may be on its way into them).
+      LogError(Format(Translate("Die Quelldatei \"%s\" konnte nicht nach \"%s\" kopiert werden."),
+                      LogPath(fileName), LogPath(target)));
+      outcome.FailedCopy = target;
+    }
+
+    try {
+      auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, params);
+      const int result = analyzer->Execute();
+      outcome.Ran = true;
+      outcome.DestFileName = analyzer->DestFileName();
+      outcome.ZipFileName = analyzer->ZipFileName();
+      outcome.Cancelled = analyzer->Cancelled();
+      outcome.Failed = !outcome.Cancelled && result != 0;
+      outcome.Added = !outcome.Cancelled && result == 0 && analyzer->RcptsWritten() > 0;
+      if (outcome.Added) outcome.XMLList = analyzer->XMLList;
+    } catch (const TSourceReadError& e) {
+      // Nothing of this file was written; the other files of the run are not affected.
+      outcome.Failed = true;
+      LogError(Format(Translate("Datei \"%s\" konnte nicht vollständig gelesen werden."),
+                      LogPath(e.FileName())));
+    }
+  } catch (...) {
+    outcome.Error = std::current_exception();
+  }
+  return outcome;
+}
+
+void TAnalyzerMaster::TakeOutcome(TFileOutcome& outcome) {
+  outcome.Log.Replay();
+  // Set before a break-off is raised, so that the front end saves gobdlog.txt beside whatever
+  // this file left.
+  if (outcome.Began) OutPutDirectory = WithTrailingBackslash(Params.DestPath);
+  if (!outcome.FailedCopy.empty()) FFailedCopies.push_back(outcome.FailedCopy);
+  if (outcome.Error) std::rethrow_exception(outcome.Error);
+  if (!outcome.Ran) {
+    if (outcome.Failed) FFatalError = true;  // refused or not read to its end
     return;
   }
-  LogMsg("");
-  LogMsg(caption);
-
-  // Checked before anything is copied: a file too large to be a journal (a sparse file can
-  // announce 4 GiB in a few KB) would otherwise be copied in full first.
-  if (platform::FileSize(fileName).value_or(0) > TJournalRecords::kMaxFileSize) {
+  if (outcome.Cancelled) {
+    FCancelled = true;
+  } else if (outcome.Failed) {
     FFatalError = true;
-    LogError(Format(Translate("Datei \"%s\" ist zu groß für ein Journal und wird ausgelassen."),
-                    LogPath(fileName)));
+  } else if (outcome.Added) {
+    FAnythingAdded = true;
+    FFileList.push_back(outcome.DestFileName);
+    FFileList.push_back(outcome.ZipFileName);
+    AddTableDescription(XMLData, outcome.XMLList);
+  }
+}
+
+unsigned TAnalyzerMaster::JobCount() const {
+  int jobs = Params.Jobs;
+  if (jobs <= 0) jobs = ReadIniInteger(SettingsFileName(), "CONVERT", "Jobs", 0);
+  if (jobs <= 0) jobs = static_cast<int>(platform::CoreCount());
+  return static_cast<unsigned>(std::min<size_t>(static_cast<size_t>(jobs), Params.SrcFiles.size()));
+}
+
+void TAnalyzerMaster::ConvertSerially() {
+  for (size_t i = 0; i < Params.SrcFiles.size() && !FCancelled; ++i) {
+    if (Params.CancelRequested()) {
+      FCancelled = true;
+      break;
+    }
+    const std::string& fileName = Params.SrcFiles[i];
+    if (MessageProgress) MessageProgress(ReadCaption(fileName), static_cast<int>(i) + 1);
+    TFileOutcome outcome = ConvertFile(Params, fileName, static_cast<int>(i));
+    TakeOutcome(outcome);
+  }
+}
+
+// Up to `jobs` files are converted at once, each on a worker thread that keeps the file's log
+// entries; the driver takes the outcomes in file order, so the log, the index and the file list
+// come out as in a serial run. The progress names the oldest file not yet taken. The deflate
+// threads are shared out among the files in flight.
+void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
+  const size_t count = Params.SrcFiles.size();
+  std::vector<TFileOutcome> outcomes(count);
+  std::vector<char> ready(count, 0);
+  std::mutex lock;
+  std::condition_variable changed;
+  size_t next = 0;       // lock: the next file a worker takes
+  bool stopped = false;  // lock: no further file is started (cancel, or a file broke off)
+
+  TSelectedParams params;
+  params.Assign(Params);
+  params.DeflateThreads = std::max(1u, platform::CoreCount() / jobs);
+  auto work = [&] {
+    for (;;) {
+      size_t i;
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        if (next == count) return;
+        i = next++;
+        if (stopped || Params.CancelRequested()) {
+          ready[i] = 1;  // not started
+          changed.notify_all();
+          continue;
+        }
+      }
+      TLogBuffer log;
+      TFileOutcome outcome;
+      {
+        TLogCapture capture(log);
+        outcome = ConvertFile(params, Params.SrcFiles[i], static_cast<int>(i));
+      }
+      outcome.Log = std::move(log);
+      std::lock_guard<std::mutex> guard(lock);
+      if (outcome.Error || outcome.Cancelled) stopped = true;
+      outcomes[i] = std::move(outcome);
+      ready[i] = 1;
+      changed.notify_all();
+    }
+  };
+
+  std::vector<std::thread> workers;
+  auto stopAndJoin = [&] {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      stopped = true;
+    }
+    for (std::thread& t : workers)
+      t.join();
+    workers.clear();
+  };
+  for (unsigned j = 0; j < jobs; ++j) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer workers still convert every file
+    }
+  }
+  if (workers.empty()) {
+    ConvertSerially();
     return;
   }
-
-  // The RawData copy is made first, and the copy is what gets converted: the CSV then comes from
-  // exactly the bytes archived beside it, and the source (often a removable card) is read once.
-  // When the copy fails, the source itself is converted. Either is read with plain reads, never
-  // mapped: a file shortened meanwhile is that file's error, and the run goes on.
-  // The folder the analyser writes into (the folder part of its DestFileName).
-  const std::string outputFolder = WithTrailingBackslash(Params.DestPath);
-  // Set before anything is written, so that the front end saves gobdlog.txt beside whatever this
-  // file leaves, even when its conversion breaks off the run.
-  OutPutDirectory = outputFolder;
-  const std::string rawData = std::string("RawData") + platform::PathDelim;
-  const std::string& rawDataName = FRawDataNames[static_cast<size_t>(index)];
-  if (rawDataName != RawDataName(fileName)) {
-    // Another source of the run has the usual name, so this copy gets its own.
-    LogMsg(Format(Translate("Kopie der Originaldatei: \"%s\" (\"%s\" ist schon vergeben)."),
-                  LogPath(rawData + rawDataName), LogPath(rawData + RawDataName(fileName))));
+  try {
+    for (size_t i = 0; i < count; ++i) {
+      std::unique_lock<std::mutex> guard(lock);
+      // A file not started because of a cancel gets no progress, as in a serial run.
+      if (MessageProgress && (!ready[i] || outcomes[i].Started)) {
+        guard.unlock();
+        MessageProgress(ReadCaption(Params.SrcFiles[i]), static_cast<int>(i) + 1);
+        guard.lock();
+      }
+      changed.wait(guard, [&] { return ready[i] != 0; });
+      guard.unlock();
+      if (outcomes[i].Started) {
+        TakeOutcome(outcomes[i]);
+      } else {
+        FCancelled = true;  // its turn came after the cancel
+      }
+      outcomes[i] = TFileOutcome();
+    }
+  } catch (...) {
+    // A file broke off the run: the files after it are not taken, as a serial run would not
+    // have converted them.
+    stopAndJoin();
+    throw;
   }
-  const std::string target = outputFolder + rawData + rawDataName;
-  ForceFolders(ExtractFilePath(target));
-  const bool copied = platform::CopyFile(fileName, target);
-  if (!copied) {
-    // The conversion goes on from the source, but the export lacks the original data: an error,
-    // so the run's result shows it. No empty folders stay behind for the copy.
-    LogError(Format(Translate("Die Quelldatei \"%s\" konnte nicht nach \"%s\" kopiert werden."),
-                    LogPath(fileName), LogPath(target)));
-    for (std::string folder = ExtractFilePath(target);
+  stopAndJoin();
+}
+
+void TAnalyzerMaster::RemoveFoldersOfFailedCopies() {
+  const std::string outputFolder = WithTrailingBackslash(Params.DestPath);
+  for (const std::string& copy : FFailedCopies) {
+    // Up from the copy's folder; RemoveDir leaves any folder that is not empty.
+    for (std::string folder = ExtractFilePath(copy);
          folder.size() > outputFolder.size() && platform::RemoveDir(folder);) {
       folder = ExtractFilePath(folder.substr(0, folder.size() - 1));
     }
   }
-
-  try {
-    auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, Params);
-    const int result = analyzer->Execute();
-    const std::string destFileName = analyzer->DestFileName();
-
-    if (analyzer->Cancelled()) {
-      FCancelled = true;
-    } else if (result != 0) {
-      FFatalError = true;
-    } else if (analyzer->RcptsWritten() > 0) {
-      FAnythingAdded = true;
-      FFileList.push_back(destFileName);
-      FFileList.push_back(analyzer->ZipFileName());
-      AddTableDescription(XMLData, analyzer->XMLList);
-    }
-  } catch (const TSourceReadError& e) {
-    // Nothing of this file was written; the other files of the run are not affected.
-    FFatalError = true;
-    LogError(Format(Translate("Datei \"%s\" konnte nicht vollständig gelesen werden."),
-                    LogPath(e.FileName())));
-  }
+  FFailedCopies.clear();
 }
 
 int TAnalyzerMaster::Execute() {
@@ -255,13 +411,19 @@ int TAnalyzerMaster::Execute() {
           Translate("Das Zielverzeichnis \"%s\" enthält Quelldateien und wird nicht geleert."),
           LogPath(Params.DestPath)));
     }
-    for (size_t i = 0; i < Params.SrcFiles.size() && !FCancelled; ++i) {
-      if (Params.CancelRequested()) {
-        FCancelled = true;
-        break;
+    FFailedCopies.clear();
+    const unsigned jobs = JobCount();
+    try {
+      if (jobs > 1) {
+        ConvertInParallel(jobs);
+      } else {
+        ConvertSerially();
       }
-      ProcessFile(Params.SrcFiles[i], static_cast<int>(i));
+    } catch (...) {
+      RemoveFoldersOfFailedCopies();
+      throw;
     }
+    RemoveFoldersOfFailedCopies();
     // The finished files still get their index, so the folder is consistent as it stands.
     if (FCancelled) LogError(Translate("Die Verarbeitung wurde vom Benutzer abgebrochen."));
     FinishDataSet(XMLData, Params.DestPath, FAnythingAdded);

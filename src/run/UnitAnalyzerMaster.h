@@ -1,10 +1,13 @@
 // UnitAnalyzerMaster -- the run driver: converts every selected journal file of one run.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "log/UnitSessionLog.h"
 
 #include "run/UnitSelectedParams.h"
 #include "util/UnitDateTime.h"
@@ -60,9 +63,33 @@ class TAnalyzerMaster {
   // Makes the output folder when missing and takes the run's lock on it; false (with an error
   // logged) when another run holds it or it cannot be made or locked.
   bool LockOutputFolder();
+  // What converting one file left for the driver, taken over in file order.
+  struct TFileOutcome {
+    bool Started = false;  // false: the run was cancelled before the file's turn
+    TLogBuffer Log;        // its entries, when it was converted beside others
+    bool Began = false;    // the file was there and not refused: its output folder is used
+    bool Ran = false;      // the analyser ran
+    bool Cancelled = false;
+    bool Failed = false;
+    bool Added = false;  // receipts were written
+    std::string DestFileName;
+    std::string ZipFileName;
+    std::vector<std::string> XMLList;
+    std::string FailedCopy;  // the RawData copy that could not be made, else empty
+    std::exception_ptr Error;
+  };
+
   // False when the destination was kept because it holds one of the run's journals.
   bool ClearDestinationFolder();
-  void ProcessFile(const std::string& fileName, int index);
+  // Converts one file; safe to run for several files at once (it changes nothing of the driver).
+  TFileOutcome ConvertFile(const TSelectedParams& params, const std::string& fileName,
+                           int index) const;
+  void TakeOutcome(TFileOutcome& outcome);
+  void ConvertSerially();
+  void ConvertInParallel(unsigned jobs);
+  unsigned JobCount() const;
+  // Removes the empty folders a failed RawData copy left below the output folder.
+  void RemoveFoldersOfFailedCopies();
 
   bool FAnythingAdded = false;
   bool FFatalError = false;
@@ -71,6 +98,7 @@ class TAnalyzerMaster {
   std::vector<std::string> FFileList;
   std::vector<std::string> FRawDataNames;  // per source file, unique within the run
   std::unique_ptr<platform::FolderLock> FLock;
+  std::vector<std::string> FFailedCopies;  // RawData copies that could not be made
 };
 
 // Makes the run's output folder base + separator + "YYYYMMDD_hhnnss" of `now` (and any missing

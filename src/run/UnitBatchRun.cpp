@@ -153,6 +153,7 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       master.Params.OpenDestDir = false;
       master.Params.CancelFlag = console.CancelFlag;
       master.DestPathIsNew = destIsNew;
+      master.Params.Jobs = options.Jobs;
       master.MessageProgress = [&](const std::string&, int value) {
         progress.Show(files[static_cast<size_t>(value - 1)], value);
       };

@@ -7,6 +7,8 @@ namespace jornavo {
 
 namespace {
 
+constexpr int kMaxJobs = 256;
+
 // The original switches as the wizard reads them: blanks, control characters and one pair of
 // quotes around the word are ignored, and so is letter case.
 std::string SwitchWord(const std::string& arg) {
@@ -105,7 +107,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
       target = &options.DestBase;
     } else if (name == "--data-dir") {
       target = &options.DataDir;
-    } else if (name == "--language") {
+    } else if (name == "--language" || name == "--jobs") {
       target = &value;
     }
     if (target == nullptr) {
@@ -137,6 +139,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
     }
     if (target != &value) {
       *target = value;
+    } else if (name == "--jobs") {
+      const int jobs = StrToIntOrZero(value);
+      if (jobs < 1 || jobs > kMaxJobs || std::to_string(jobs) != value) {
+        error = "option '--jobs' takes a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+                value + "'";
+        return false;
+      }
+      options.Jobs = jobs;
     } else if (SameText(value, "de")) {
       options.Language = 1;
     } else if (SameText(value, "en")) {
@@ -179,6 +189,8 @@ std::string UsageText() {
          "  --clear-dest-dir  delete the files in the output folder first (/CLEARDESTDIR)\n"
          "  --data-dir DIR    data folder (jornavo.ini, logs/) instead of the per-user one\n"
          "  --language de|en  language of the log (default: the setting UI/Language)\n"
+         "  --jobs N          journals converted at once (default: the setting CONVERT/Jobs,\n"
+         "                    else one per core); --jobs 1 converts one after the other\n"
          "\n"
          "Exit status: 0 when every file was converted and no error was logged, 1 when a file\n"
          "failed, was missing or none was found, 2 for a usage error.\n";

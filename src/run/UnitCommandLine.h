@@ -13,6 +13,7 @@ struct TCliOptions {
   std::string DestBase;   // --dest: the run writes into DestBase/YYYYMMDD_hhnnss
   std::string DataDir;    // --data-dir: instead of the per-user data folder
   int Language = 0;       // --language: 1 German, 2 English, 0 = from the settings
+  int Jobs = 0;           // --jobs: journals converted at once, 0 = the setting or the cores
   bool ExtractMode = false;
   bool DebugMode = false;
   bool UseHexItemCodes = false;

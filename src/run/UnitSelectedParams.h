@@ -18,6 +18,10 @@ class TSelectedParams {
   // Raised by the front end (cancel button, SIGINT) to stop the run at the next receipt
   // boundary; may stay null. The flag outlives the run.
   const std::atomic<bool>* CancelFlag = nullptr;
+  // Journal files converted at once; 0: the setting CONVERT/Jobs, or one per core without it.
+  int32_t Jobs = 0;
+  // Threads that deflate one archive; 0: one per core. The run driver sets it for its files.
+  uint32_t DeflateThreads = 0;
 
   bool CancelRequested() const {
     return CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed);
@@ -30,6 +34,8 @@ class TSelectedParams {
     ECRNumber = Source.ECRNumber;
     OpenDestDir = Source.OpenDestDir;
     CancelFlag = Source.CancelFlag;
+    Jobs = Source.Jobs;
+    DeflateThreads = Source.DeflateThreads;
   }
 };
 

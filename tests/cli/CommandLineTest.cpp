@@ -9,15 +9,17 @@ namespace {
 TEST(CommandLine, LongOptionsAndOriginalSwitches) {
   TCliOptions o;
   std::string error;
-  ASSERT_TRUE(ParseCommandLine(
-      {"convert", "--output", "out", "--extract-mode", "/debug_mode", "\"/UseHexItemCodes\"",
-       " /CLEARDESTDIR ", "--data-dir=d", "--language", "EN", "/media/card/EJFILE.SDA", "folder"},
-      o, error))
+  ASSERT_TRUE(
+      ParseCommandLine({"convert", "--output", "out", "--extract-mode", "/debug_mode",
+                        "\"/UseHexItemCodes\"", " /CLEARDESTDIR ", "--data-dir=d", "--language",
+                        "EN", "--jobs", "3", "/media/card/EJFILE.SDA", "folder"},
+                       o, error))
       << error;
   EXPECT_EQ(o.Command, TCliOptions::cmdConvert);
   EXPECT_EQ(o.OutputDir, "out");
   EXPECT_EQ(o.DataDir, "d");
   EXPECT_EQ(o.Language, 2);
+  EXPECT_EQ(o.Jobs, 3);
   EXPECT_TRUE(o.ExtractMode);
   EXPECT_TRUE(o.DebugMode);
   EXPECT_TRUE(o.UseHexItemCodes);
@@ -66,6 +68,9 @@ TEST(CommandLine, UsageErrorsGiveOneLine) {
       {{"convert", "--output=", "x"}, "option '--output' needs a value"},
       {{"convert", "--dest", "d", "--data-dir"}, "option '--data-dir' needs a value"},
       {{"convert", "--output", "o", "--language", "fr", "x"}, "takes de or en"},
+      {{"convert", "--output", "o", "--jobs", "0", "x"}, "'--jobs' takes a number from 1 to"},
+      {{"convert", "--output", "o", "--jobs=2x", "x"}, "'--jobs' takes a number from 1 to"},
+      {{"convert", "--output", "o", "--jobs", "-1", "x"}, "'--jobs' takes a number from 1 to"},
       {{"convert", "--output", "o", "--extract-mode=1", "x"}, "takes no value"},
       {{"convert", "--output", "o", "--dest", "d", "x"}, "either --output or --dest"},
       {{"convert", "x"}, "needs --output DIR or --dest DIR"},

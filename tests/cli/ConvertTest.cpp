@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "app/UnitGlobals.h"
@@ -380,6 +381,100 @@ TEST_F(ConvertTest, BuiltProgramPutsTheDtdIntoItsExport) {
   EXPECT_EQ(
       Shell("cd " + Quoted(Export) + " && xmllint --noout --valid index.xml 2>" + Quoted(err)), 0)
       << ReadFile(err);
+}
+
+// Registration receipts first..last, leaving out every `gap`-th number (the completeness
+// report then has lines to write).
+std::vector<uint32_t> NumbersWithGaps(uint32_t first, uint32_t last, uint32_t gap) {
+  std::vector<uint32_t> numbers;
+  for (uint32_t n = first; n <= last; ++n)
+    if (n % gap != 0) numbers.push_back(n);
+  return numbers;
+}
+
+// The log without its time stamps and the run's duration, which differ from run to run.
+std::vector<std::string> LogEntries(const std::string& log) {
+  std::vector<std::string> entries;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() > 24 && line[0] == '[' && line[21] == ']') line = line.substr(22);
+    if (line.find("Dauer: ") == std::string::npos) entries.push_back(line);
+  }
+  return entries;
+}
+
+// Every file of an export with what an auditor sees of it: the bytes, for an archive the bytes
+// it decrypts to.
+std::map<std::string, std::string> ExportContents(const std::string& folder,
+                                                  const std::string& scratch) {
+  std::map<std::string, std::string> contents;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = fs::relative(e.path(), folder).string();
+    const std::string path = e.path().string();
+    if (name == "gobdlog.txt") continue;  // compared entry by entry
+    if (e.path().extension() == ".dtu") {
+      const std::string out = scratch + "/" + e.path().filename().string() + ".out";
+      EXPECT_EQ(Shell("7zz e -so -p" + Quoted(DefaultArchivePassword) + " " + Quoted(path) + " > " +
+                      Quoted(out) + " 2>/dev/null"),
+                0)
+          << name;
+      contents[name] = "decrypted:" + ReadFile(out);
+    } else {
+      contents[name] = ReadFile(path);
+    }
+  }
+  return contents;
+}
+
+// Journals converted at once give exactly what one after the other gives: the same files under
+// the same indexes, the same CSV bytes inside the archives, index.xml, RawData, and the session
+// log with the same entries in the same order, a failing journal among them.
+TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
+  const std::string card = Dir.Path("multi/KORAX/EJ/ECRXXX");
+  WriteJournal(card + "/1/EJFILE.SDA",
+               CashJournal(mtTR4200, "TR-4200", NumbersWithGaps(1, 4000, 97)));
+  WriteJournal(card + "/2/EJFILE.SDA",
+               CashJournal(mtKMC190, "KM-C190", NumbersWithGaps(1, 2500, 301)));
+  JournalBuilder bad(mtTR4200);
+  bad.Receipt({.mode = 9, .ccno = 1}).Line("TR-4200").Receipt({.mode = 0xEE, .ccno = 2}).Line("X");
+  WriteJournal(card + "/3/EJFILE.SDA", bad.Records());
+  WriteJournal(card + "/4/EJFILE.SDA", CashJournal(mtTR4200, "TR-4200", {5, 6, 9}));
+  WriteJournal(card + "/5/EJFILE.SDA",
+               CashJournal(mtKMC190, "KM-C190", NumbersWithGaps(10, 3000, 53)));
+
+  for (const bool extract : {false, true}) {
+    SCOPED_TRACE(extract ? "extraction mode" : "archive mode");
+    struct Run {
+      int status = -1;
+      std::map<std::string, std::string> contents;
+      std::vector<std::string> log;
+    } runs[2];
+    const char* jobs[2] = {"1", "4"};
+    for (int r = 0; r < 2; ++r) {
+      fs::remove_all(Export);
+      fs::remove_all(Dir.Path("data"));
+      std::vector<std::string> args = {"convert", "--jobs", jobs[r], "--output", Export};
+      if (extract) args.push_back("--extract-mode");
+      args.push_back(Dir.Path("multi"));
+      runs[r].status = Cli(args);
+      runs[r].contents = ExportContents(Export, Dir.Path(""));
+      runs[r].log = LogEntries(ReadFile(Export + "/gobdlog.txt"));
+    }
+    EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
+    EXPECT_EQ(runs[1].status, runs[0].status);
+    // 4 CSV or archives, 5 RawData copies; index.xml, readme.txt and the DTD with the archives
+    ASSERT_EQ(runs[0].contents.size(), extract ? 9u : 12u);
+    EXPECT_TRUE(runs[1].contents == runs[0].contents);
+    for (const auto& [name, bytes] : runs[0].contents) {
+      const auto other = runs[1].contents.find(name);
+      EXPECT_TRUE(other != runs[1].contents.end() && other->second == bytes) << name;
+    }
+    EXPECT_EQ(runs[1].log, runs[0].log);
+    EXPECT_TRUE(InOrder(ReadFile(Export + "/gobdlog.txt"),
+                        {"ECRXXX/1/EJFILE.SDA", "ECRXXX/2/EJFILE.SDA", "ECRXXX/3/EJFILE.SDA",
+                         "ECRXXX/4/EJFILE.SDA", "ECRXXX/5/EJFILE.SDA", "ZUSAMMENFASSUNG"}));
+  }
 }
 
 }  // namespace

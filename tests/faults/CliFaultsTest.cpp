@@ -132,9 +132,10 @@ TEST(VanishingSource, IsReportedMissingWhileTheOtherFileIsConverted) {
   });
   std::ostringstream log, err;
   TBatchConsole console{log, err, false};
-  const int status =
-      RunCommandLine({"convert", "--data-dir", tmp.Path("data"), "--output", out, tmp.Path("card")},
-                     "test", console);
+  // One file after the other, so the second is gone before its turn.
+  const int status = RunCommandLine(
+      {"convert", "--jobs", "1", "--data-dir", tmp.Path("data"), "--output", out, tmp.Path("card")},
+      "test", console);
   platform::SetFileFaultHook({});
 
   ASSERT_TRUE(deleted);

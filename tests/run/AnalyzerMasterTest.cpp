@@ -86,9 +86,11 @@ class AnalyzerMasterTest : public RunTest {
   }
 
   // Runs a driver over `files` into out/, keeping it alive for inspection.
-  std::unique_ptr<TAnalyzerMaster> Run(const std::vector<std::string>& files, int* result) {
+  std::unique_ptr<TAnalyzerMaster> Run(const std::vector<std::string>& files, int* result,
+                                       int jobs = 0) {
     auto master = std::make_unique<TAnalyzerMaster>();
     master->Params.DestPath = Out;
+    master->Params.Jobs = jobs;
     master->Params.SrcFiles = files;
     master->MessageProgress = [this](const std::string& caption, int value) {
       Progress.emplace_back(caption, value);
@@ -214,6 +216,7 @@ TEST_F(AnalyzerMasterTest, CancelKeepsFinishedFilesAndStartsNoOther) {
   master->Params.DestPath = Out;
   master->Params.SrcFiles = files;
   master->Params.CancelFlag = &cancel;
+  master->Params.Jobs = 1;  // one file after the other: the cancel finds the second in flight
   master->MessageProgress = [&](const std::string& caption, int value) {
     Progress.emplace_back(caption, value);
     if (value == 2) cancel = true;
@@ -313,7 +316,9 @@ TEST_F(AnalyzerMasterTest, UnreadableFileBreaksOffTheRun) {
     return op == platform::FileOp::Read && path == unreadable;
   });
   int result = -1;
-  auto master = Run({unreadable, next}, &result);
+  // One file after the other: in a parallel run the next file may be converted by the time the
+  // first breaks off; it then stays out of the index and the log.
+  auto master = Run({unreadable, next}, &result, 1);
   platform::SetFileFaultHook(nullptr);
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(master->FatalError());

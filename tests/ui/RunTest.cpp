@@ -30,6 +30,9 @@ std::vector<std::string> CashJournal(const std::vector<uint32_t>& numbers) {
 }
 
 // What the progress page showed when the driver reported a file.
+// Files converted one after the other: which file a cancel finds in flight is then fixed.
+const QByteArray kSerialRun = "[CONVERT]\r\nJobs=1\r\n";
+
 struct ProgressSeen {
   int value = 0;
   int maximum = 0;
@@ -41,8 +44,9 @@ struct ProgressSeen {
 
 class RunHarness : public WizardHarness {
  public:
-  explicit RunHarness(std::vector<std::string> args = {"/DONOTASKBEFORE"})
-      : WizardHarness(QByteArray(), std::move(args)) {
+  explicit RunHarness(std::vector<std::string> args = {"/DONOTASKBEFORE"},
+                      QByteArray settings = QByteArray())
+      : WizardHarness(std::move(settings), std::move(args)) {
     WriteJournal(QToPath(Path("card/KORAX/EJ/ECRXXX/2021/EJFILE.SDA")), CashJournal({2, 3}));
     WriteJournal(QToPath(Path("card/KORAX/EJ/ECRXXX/2022/EJFILE.SDA")), CashJournal({4}));
     QObject::connect(&Window(), &TMainFrm::ProgressShown, &Window(), [this](int value) {
@@ -173,7 +177,7 @@ class TestRun : public QObject {
   // "Abbrechen" while the second file starts: the first file's export stays complete and
   // indexed, nothing of the second exists, the log says why and ends on the log page.
   void cancellingMidRunKeepsFinishedFilesAndShowsTheLog() {
-    RunHarness h;
+    RunHarness h({"/DONOTASKBEFORE"}, kSerialRun);
     const QString dest = h.Path(QStringLiteral("export"));
     std::shared_ptr<SeenDialog> question;
     QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
@@ -224,7 +228,7 @@ class TestRun : public QObject {
   // Closing the window asks the same; once confirmed the run stops, saves its log and the
   // window closes.
   void closingDuringARunCancelsItAfterAsking() {
-    RunHarness h;
+    RunHarness h({"/DONOTASKBEFORE"}, kSerialRun);
     std::shared_ptr<SeenDialog> question;
     bool closedAtOnce = true;
     QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
