@@ -75,12 +75,20 @@ TEST(StopSignal, EndsTheRunAtAReceiptWithItsLogAndAConsistentExport) {
         {.model = mtTR4200, .receipts = 3000, .seed = static_cast<uint32_t>(i + 1)});
     WriteJournal(tmp.Path("card/KORAX/EJ/ECR" + std::to_string(100 + i) + "/EJFILE.SDA"), records);
   }
-  for (const int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
-    const fs::path out = tmp.Path(signal == SIGINT ? "int" : "term");
-    const ChildRun run = RunCliAndStop(
-        {"convert", "--data-dir", tmp.Path("data"), "--output", out.string(), tmp.Path("card")},
-        signal, 3);
+  // One file after the other, and four at once: the signal may then find several in flight.
+  struct Case {
+    int signal;
+    const char* jobs;
+  } cases[] = {{SIGINT, "1"}, {SIGTERM, "1"}, {SIGINT, "4"}};
+  for (const Case& c : cases) {
+    const int signal = c.signal;
+    const bool serial = std::string(c.jobs) == "1";
+    SCOPED_TRACE(std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + ", --jobs " + c.jobs);
+    const fs::path out =
+        tmp.Path(std::string(signal == SIGINT ? "int" : "term") + "-jobs" + c.jobs);
+    const ChildRun run = RunCliAndStop({"convert", "--jobs", c.jobs, "--data-dir", tmp.Path("data"),
+                                        "--output", out.string(), tmp.Path("card")},
+                                       signal, 3);
     ASSERT_EQ(run.signal, 0) << run.output;  // it ended on its own, not by the signal
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("Die Verarbeitung wurde vom Benutzer abgebrochen."),
@@ -108,6 +116,7 @@ TEST(StopSignal, EndsTheRunAtAReceiptWithItsLogAndAConsistentExport) {
       ++listed;
     }
     EXPECT_EQ(listed, static_cast<size_t>(archives));
+    if (!serial) continue;        // which files are done by then depends on the cores
     EXPECT_GE(archives, 2);       // the files finished before the signal stay
     EXPECT_LT(archives, kFiles);  // and the run did not go on to the end
   }
