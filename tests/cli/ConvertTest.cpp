@@ -463,8 +463,9 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
     }
     EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
     EXPECT_EQ(runs[1].status, runs[0].status);
-    // 4 CSV or archives, 5 RawData copies; index.xml, readme.txt and the DTD with the archives
-    ASSERT_EQ(runs[0].contents.size(), extract ? 9u : 12u);
+    // 4 CSV files, 5 RawData copies; with the archives also index.xml, readme.txt and the DTD
+    // (the CSV files stay beside their archives, as a file of the run failed)
+    ASSERT_EQ(runs[0].contents.size(), extract ? 9u : 16u);
     EXPECT_TRUE(runs[1].contents == runs[0].contents);
     for (const auto& [name, bytes] : runs[0].contents) {
       const auto other = runs[1].contents.find(name);
