@@ -235,7 +235,8 @@ void TCsvJournalWriter::BuildReceiptColumns(const TReceipt& rcpt) {
   out += ';';
 }
 
-void TCsvJournalWriter::AppendReceiptRows(TReceipt& rcpt, std::string& out) {
+void TCsvJournalWriter::AppendReceiptRows(TReceipt& rcpt, std::string& out,
+                                          const std::function<void()>& rowDone) {
   const bool modeNine = rcpt.Header.Mode == 9;
   const bool signOnOff = !modeNine && rcpt.IsSupervisorSignOnOff != 0;
   const std::string_view signText = rcpt.IsSupervisorSignOnOff == 1 ? FSignOnText : FSignOffText;
@@ -292,6 +293,7 @@ void TCsvJournalWriter::AppendReceiptRows(TReceipt& rcpt, std::string& out) {
       AppendBool(out, flag);
     }
     out += "\r\n";
+    if (rowDone) rowDone();
   }
 }
 

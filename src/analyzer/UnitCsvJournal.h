@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace jornavo {
@@ -26,8 +27,10 @@ class TCsvJournalWriter {
 
   // The rows of one receipt, in line order, one per printable line. For a supervisor sign-on or
   // sign-off receipt, Header.ClerkCode is set to each line's supervisor number and stays so on
-  // the receipt (the copy detection that follows compares against it).
-  void AppendReceiptRows(TReceipt& rcpt, std::string& out);
+  // the receipt (the copy detection that follows compares against it). `rowDone`, when given,
+  // is called after each row, so a receipt of many lines can be written out as it goes.
+  void AppendReceiptRows(TReceipt& rcpt, std::string& out,
+                         const std::function<void()>& rowDone = {});
 
  private:
   void BuildReceiptColumns(const TReceipt& rcpt);

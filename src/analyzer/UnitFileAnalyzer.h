@@ -120,6 +120,8 @@ class TFileAnalyzer : public TReceiptOwner {
   void CloseReceipt(std::unique_ptr<TReceipt>& receipt);
   bool ProbeHeader(size_t index, uint8_t& mode);
   size_t EndCheck(TReceipt& receipt);  // the receipt's record count (header included)
+  size_t CutReceipt(TReceipt& receipt, size_t records, size_t lastHeader);
+  void SkipToNextHeader(TReceipt& receipt);
   bool CopyMarkerTest() const;
   // The line-data block of the receipt whose header is at the cursor and which has `records`
   // records after it.
@@ -134,7 +136,8 @@ class TFileAnalyzer : public TReceiptOwner {
   bool FCancelled = false;
   int32_t FFileIdx = 0;
   std::unique_ptr<TJournalRecords> FRecords;
-  std::string FRecordCopy;  // the walk's current print record, kept while others are read
+  std::string FRecordCopy;     // the walk's current print record, kept while others are read
+  bool FSkipToHeader = false;  // a receipt was cut where no header follows
   TReceiptTotals FTotals;
   TCompletenessReport FCompleteness;
   TReceiptSummary FLast;

@@ -13,6 +13,11 @@ namespace jornavo {
 
 namespace {
 
+// The most records a receipt holds: what its 16-bit count can announce. A damaged count can send
+// the search for the receipt's end far beyond it, and the receipt's lines stay in memory until it
+// closes.
+constexpr size_t kMaxReceiptRecords = 0xFFFF;
+
 // The titles a register prints on a receipt copy, as the records hold them.
 constexpr std::string_view kCopyTitlesZBF241[] = {
     "\x2A\x20\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x20\x2A",  // KOPIE
@@ -76,6 +81,10 @@ void TFileAnalyzer::Walk() {
   while (FCurrRowIdx < count) {
     if (remaining == 0) {
       if (Params.CancelRequested()) throw TWalkCancelled{};
+      if (FSkipToHeader) {
+        SkipToNextHeader(*current);
+        if (FCurrRowIdx >= count) break;
+      }
       if (current) CloseReceipt(current);
       const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
       TraceRecord(static_cast<size_t>(FCurrRowIdx), record, true);
@@ -151,22 +160,51 @@ size_t TFileAnalyzer::EndCheck(TReceipt& receipt) {
     }
     break;
   }
+  size_t lastHeader = 0;  // the last valid header the receipt could be cut at
   for (size_t k = 1; c + k < n; ++k) {
     if (!ProbeHeader(c + k, mode)) continue;
+    if (mode != 9 && mode != 11) {
+      if (k <= kMaxReceiptRecords) lastHeader = k;
+      continue;
+    }
+    if (k > kMaxReceiptRecords) return CutReceipt(receipt, k, lastHeader);
     if (mode == 9) {
       receipt.FwarningMsg =
           Format("Bon #%d %s wurde abgebrochen", header.CCNo, ReceiptDateTime(header));
-    } else if (mode == 11) {
+    } else {
       receipt.FwarningMsg =
           Format(Utf8ToCp1252("Bon #%d %s unvollständig"), header.CCNo, ReceiptDateTime(header));
-    } else {
-      continue;
     }
-    // The search can reach further than the 16-bit field holds; the walk takes the full count.
-    header.RecData = static_cast<uint16_t>(std::min<size_t>(k, 0xFFFF));
+    header.RecData = static_cast<uint16_t>(k);
     return k;
   }
   return header.RecData;
+}
+
+// The search found the receipt's end `records` records on, more than a receipt holds. It is cut at
+// the last header within reach, so the walk goes on there and no record is lost; without one it
+// is cut at the limit, and the walk skips to the next header.
+size_t TFileAnalyzer::CutReceipt(TReceipt& receipt, size_t records, size_t lastHeader) {
+  THeader& header = receipt.Header;
+  const size_t cut = lastHeader > 0 ? lastHeader : kMaxReceiptRecords;
+  receipt.FwarningMsg = Format(
+      Utf8ToCp1252("Bon #%d %s hat mehr als %d Datensätze (%d) und wurde nach %d abgeschnitten"),
+      header.CCNo, ReceiptDateTime(header), static_cast<int>(kMaxReceiptRecords),
+      static_cast<int>(records), static_cast<int>(cut));
+  header.RecData = static_cast<uint16_t>(cut);
+  FSkipToHeader = lastHeader == 0;
+  return cut;
+}
+
+void TFileAnalyzer::SkipToNextHeader(TReceipt& receipt) {
+  FSkipToHeader = false;
+  const auto count = static_cast<int32_t>(SrcLineCount());
+  const int32_t from = FCurrRowIdx;
+  uint8_t mode = 0;
+  while (FCurrRowIdx < count && !ProbeHeader(static_cast<size_t>(FCurrRowIdx), mode))
+    ++FCurrRowIdx;
+  receipt.FwarningMsg += Format(Utf8ToCp1252("; %d Datensätze bis zum nächsten Bon ausgelassen"),
+                                static_cast<int>(FCurrRowIdx - from));
 }
 
 bool TFileAnalyzer::CopyMarkerTest() const {

@@ -54,7 +54,10 @@ void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary&
   }
   if (!FOpened) OpenPartFile();
   if (ExtractMode && prev == nullptr) FWriter.AppendHeaderRow(FBuffer);
-  FWriter.AppendReceiptRows(*receipt, FBuffer);
+  // Written out as the rows go, so a receipt of many lines does not gather them all in memory.
+  FWriter.AppendReceiptRows(*receipt, FBuffer, [this] {
+    if (FBuffer.size() >= kFlushSize) Flush();
+  });
   ++FOwner.FRcptsWritten;
   summary.ClerkCode = receipt->Header.ClerkCode;  // a sign-on/off row may have changed it
   summary.Written = true;

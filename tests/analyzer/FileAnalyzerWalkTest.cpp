@@ -103,7 +103,9 @@ TEST_F(Walk, IncompleteReceiptRunsToTheNextMode11HeaderPastOtherHeaders) {
   EXPECT_EQ(Got[1].warning, Utf8ToCp1252("Bon #7 23.03.2021 10:30 unvollständig"));
 }
 
-TEST_F(Walk, SearchedCountBeyondSixteenBitsKeepsEveryRecord) {
+// A receipt holds no more than its 16-bit count can announce; with no header within reach it is
+// cut at the limit and the walk skips to the next header.
+TEST_F(Walk, SearchedCountBeyondSixteenBitsIsCutAtTheLimit) {
   constexpr int kLines = 70000;  // the next version header stands more than 65535 records on
   JournalBuilder j = Tr4200Journal();
   j.Receipt({.mode = 0, .ccno = 2, .recData = 3});  // c + 3 is a print record
@@ -112,8 +114,12 @@ TEST_F(Walk, SearchedCountBeyondSixteenBitsKeepsEveryRecord) {
   j.Receipt({.mode = 9, .ccno = 3}).Line("TR-4200");
   ASSERT_EQ(Run(j.Records()), 0);
   ASSERT_EQ(Got.size(), 3u);
-  EXPECT_EQ(Got[1].lines, kLines);
-  EXPECT_EQ(Got[1].warning, "Bon #2 23.03.2021 10:30 wurde abgebrochen");
+  EXPECT_EQ(Got[1].recData, 65535);
+  EXPECT_EQ(Got[1].lines, 65534);
+  EXPECT_EQ(Got[1].warning,
+            Utf8ToCp1252("Bon #2 23.03.2021 10:30 hat mehr als 65535 Datensätze (70001) und wurde "
+                         "nach 65535 abgeschnitten; 4466 Datensätze bis zum nächsten Bon "
+                         "ausgelassen"));
   EXPECT_EQ(Got[2].lines, 1);
 }
 

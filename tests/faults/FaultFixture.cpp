@@ -61,7 +61,9 @@ ChildRun Wait(StartedChild& child) {
   if (child.output >= 0) ::close(child.output);
   child.output = -1;
   int status = 0;
-  if (child.pid < 0 || ::waitpid(child.pid, &status, 0) != child.pid) return run;
+  rusage usage{};
+  if (child.pid < 0 || ::wait4(child.pid, &status, 0, &usage) != child.pid) return run;
+  run.peakRssKb = usage.ru_maxrss;
   if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;

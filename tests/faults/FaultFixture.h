@@ -17,6 +17,9 @@ struct ChildRun {
   int exitCode = -1;   // -1 when the child did not exit normally
   int signal = 0;      // the signal that ended it, 0 when it exited
   std::string output;  // stdout and stderr together
+  // Peak resident memory of the child in KB (getrusage). The forked child starts as a copy of the
+  // test process, so this is at least what the test process held when it started the child.
+  long peakRssKb = 0;
 };
 
 struct ChildLimits {
