@@ -68,6 +68,14 @@
         <translation>The destination folder &quot;%s&quot; holds source files and is not cleared.</translation>
     </message>
     <message>
+        <source>Das Zielverzeichnis &quot;%s&quot; ist eine Verknüpfung und wird nicht geleert.</source>
+        <translation>The destination folder &quot;%s&quot; is a link and is not cleared.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%s&quot; ist ein geschützter Ordner und wird nicht geleert.</source>
+        <translation>The destination folder &quot;%s&quot; is a protected folder and is not cleared.</translation>
+    </message>
+    <message>
         <source>Das Zielverzeichnis &quot;%s&quot; wird von einem anderen Lauf beschrieben. Vorgang wird abgebrochen.</source>
         <translation>Another run is writing to the destination folder &quot;%s&quot;. The run is stopped.</translation>
     </message>

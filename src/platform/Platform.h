@@ -28,6 +28,7 @@ unsigned CoreCount();
 // Folders. Empty when unknown.
 std::string UserDataRoot();          // $XDG_DATA_HOME or ~/.local/share (Windows: %APPDATA%)
 std::string CommonProgramsFolder();  // fallback when UserDataRoot is empty
+std::string HomeFolder();            // the user's home folder
 std::string ProgramFolder();         // folder of the executable, or <prefix>/share/jornavo;
                                      // ends with PathDelim
 void SetProgramFolder(const std::string& folder);  // tests and the front ends may pin it
@@ -52,6 +53,9 @@ bool CopyFile(const std::string& from, const std::string& to);
 std::optional<TDateTime> FileWriteTime(const std::string& path);  // local time
 std::optional<uint64_t> FileSize(const std::string& path);
 std::string ExpandFileName(const std::string& path);  // absolute and normal ("." and ".." gone)
+// Absolute, every link resolved (the entry itself must exist; else as ExpandFileName), no
+// trailing separator except for the root.
+std::string ResolvedPath(const std::string& path);
 // A path as a user types it: a leading "~" or "~user" becomes that home folder, then the path is
 // made absolute and normal. An unknown user's "~name" stays as it is (then taken as relative).
 std::string ExpandUserPath(const std::string& path);

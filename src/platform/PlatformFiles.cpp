@@ -96,6 +96,14 @@ bool CopyFile(const std::string& from, const std::string& to) {
   return false;
 }
 
+std::string ResolvedPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (!path.empty() && ::realpath(path.c_str(), resolved) != nullptr) return resolved;
+  std::string expanded = ExpandFileName(path);
+  if (expanded.size() > 1 && expanded.back() == PathDelim) expanded.pop_back();
+  return expanded;
+}
+
 bool EntryExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;

@@ -1,4 +1,5 @@
 // PlatformFolders -- the user's data root, the system-wide fallback and the program folder.
+#include <pwd.h>
 #include <unistd.h>
 
 #include <climits>
@@ -45,6 +46,13 @@ std::string UserDataRoot() {
   const std::string home = Env("HOME");
   if (!home.empty()) return WithDelim(home) + ".local/share";
   return std::string();
+}
+
+std::string HomeFolder() {
+  const std::string home = Env("HOME");
+  if (!home.empty()) return home;
+  const passwd* user = ::getpwuid(::getuid());
+  return user != nullptr && user->pw_dir != nullptr ? std::string(user->pw_dir) : std::string();
 }
 
 std::string CommonProgramsFolder() {

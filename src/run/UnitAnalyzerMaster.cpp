@@ -134,21 +134,39 @@ bool TAnalyzerMaster::LockOutputFolder() {
   return true;
 }
 
-bool TAnalyzerMaster::ClearDestinationFolder() {
-  // Compared in absolute form, so that a relative destination cannot name the program folder
-  // in disguise.
-  const std::string dest =
-      LowerCase(WithTrailingBackslash(platform::ExpandFileName(Params.DestPath)));
-  const std::string program =
-      LowerCase(WithTrailingBackslash(platform::ExpandFileName(platform::ProgramFolder())));
-  if (Params.DestPath.empty() || dest == program) return true;
-  // A destination that holds one of the run's journals (the command line can name any folder)
-  // is left alone: clearing it would delete the only copy before it is read.
-  for (const std::string& src : Params.SrcFiles) {
-    if (LowerCase(ExtractFilePath(platform::ExpandFileName(src))) == dest) return false;
+std::string ClearRefusal(const std::string& destPath, const std::vector<std::string>& srcFiles) {
+  // clang-format off
+  const auto isProtected = [] { return Translate("Das Zielverzeichnis \"%s\" ist ein geschützter Ordner und wird nicht geleert."); };
+  const auto isLink = [] { return Translate("Das Zielverzeichnis \"%s\" ist eine Verknüpfung und wird nicht geleert."); };
+  const auto holdsSources = [] { return Translate("Das Zielverzeichnis \"%s\" enthält Quelldateien und wird nicht geleert."); };
+  // clang-format on
+  if (destPath.empty()) return isProtected();  // the current folder, whatever it is
+  // A link is refused as given: clearing would delete in the folder it points to.
+  if (platform::IsLink(destPath)) return isLink();
+  // Compared as resolved paths, so that neither a relative path, "..", a link above it nor a
+  // trailing separator can disguise a protected folder.
+  const std::string dest = platform::ResolvedPath(destPath);
+  const auto same = [&dest](const std::string& folder) {
+    return !folder.empty() && platform::ResolvedPath(folder) == dest;
+  };
+  if (dest == std::string(1, platform::PathDelim) || same(platform::HomeFolder()) ||
+      same(platform::ProgramFolder()) || same(DataFolder)) {
+    return isProtected();
   }
-  DeleteFilesInFolder(Params.DestPath);
-  return true;
+  // A destination that holds one of the run's journals, directly or below (the command line can
+  // name any folder), is left alone: clearing it could delete the only copy before it is read.
+  const std::string destPrefix = WithTrailingBackslash(dest);
+  for (const std::string& src : srcFiles) {
+    if (platform::ResolvedPath(src).rfind(destPrefix, 0) == 0) return holdsSources();
+  }
+  return std::string();
+}
+
+std::string TAnalyzerMaster::ClearDestinationFolder() {
+  const std::string refusal = ClearRefusal(Params.DestPath, Params.SrcFiles);
+  // Removes files and links directly in the folder, never following a link.
+  if (refusal.empty()) DeleteFilesInFolder(Params.DestPath);
+  return refusal;
 }
 
 namespace {
@@ -390,7 +408,7 @@ int TAnalyzerMaster::Execute() {
     return 0;
   }
 
-  const bool destKept = ClearDestDir && !ClearDestinationFolder();
+  const std::string destKept = ClearDestDir ? ClearDestinationFolder() : std::string();
 
   try {
     BeginDataSet(XMLData);
@@ -406,11 +424,7 @@ int TAnalyzerMaster::Execute() {
       LogWarning(Translate(
           "Archivpasswort mit Nicht-ASCII-Zeichen: beim Öffnen in Windows-1252 eingeben."));
     }
-    if (destKept) {
-      LogWarning(Format(
-          Translate("Das Zielverzeichnis \"%s\" enthält Quelldateien und wird nicht geleert."),
-          LogPath(Params.DestPath)));
-    }
+    if (!destKept.empty()) LogWarning(Format(destKept, LogPath(Params.DestPath)));
     FFailedCopies.clear();
     const unsigned jobs = JobCount();
     try {

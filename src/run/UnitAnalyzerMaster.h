@@ -79,8 +79,10 @@ class TAnalyzerMaster {
     std::exception_ptr Error;
   };
 
-  // False when the destination was kept because it holds one of the run's journals.
-  bool ClearDestinationFolder();
+  // Deletes the files directly in the destination, unless it is the root, the home, program or
+  // data folder, a link, or holds a journal of the run: then it returns why it was kept (the
+  // translated warning, "%s" for the folder); empty when cleared.
+  std::string ClearDestinationFolder();
   // Converts one file; safe to run for several files at once (it changes nothing of the driver).
   TFileOutcome ConvertFile(const TSelectedParams& params, const std::string& fileName,
                            int index) const;
@@ -100,6 +102,11 @@ class TAnalyzerMaster {
   std::unique_ptr<platform::FolderLock> FLock;
   std::vector<std::string> FFailedCopies;  // RawData copies that could not be made
 };
+
+// Why `destPath` must not be cleared (the translated warning, "%s" for the folder), or empty
+// when it may: never the file-system root, the home, program or data folder, a folder given as
+// a link, or one that holds one of `srcFiles`, directly or below. Paths are compared resolved.
+std::string ClearRefusal(const std::string& destPath, const std::vector<std::string>& srcFiles);
 
 // Makes the run's output folder base + separator + "YYYYMMDD_hhnnss" of `now` (and any missing
 // parents). When that folder exists already (a run started in the same second), the next free

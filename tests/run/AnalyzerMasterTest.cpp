@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -369,9 +370,17 @@ TEST_F(AnalyzerMasterTest, ClearDestDirEmptiesTheDestinationButNeverTheProgramFo
   fs::create_directories(Out);
   platform::WriteWholeFile(Out + "/old.txt", "old");
   int result = -1;
+  // Links in the folder are removed as links: what they point to stays.
+  fs::create_directories(Dir.Path("elsewhere"));
+  platform::WriteWholeFile(Dir.Path("elsewhere/file.txt"), "kept");
+  fs::create_symlink(Dir.Path("elsewhere/file.txt"), Out + "/filelink");
+  fs::create_symlink(Dir.Path("elsewhere"), Out + "/folderlink");
   auto master = Run({KmcJournal("a/EJFILE.SDA")}, &result);
   EXPECT_FALSE(Exists(Out + "/old.txt"));
   EXPECT_TRUE(Exists(Out + "/EJ20210323_0000.dtu"));
+  EXPECT_FALSE(fs::is_symlink(Out + "/filelink"));
+  EXPECT_FALSE(fs::is_symlink(Out + "/folderlink"));
+  EXPECT_EQ(ReadFile(Dir.Path("elsewhere/file.txt")), "kept");
 
   const std::string program = Dir.Path("program");
   platform::WriteWholeFile(program + "/keep.txt", "keep");
@@ -382,6 +391,84 @@ TEST_F(AnalyzerMasterTest, ClearDestDirEmptiesTheDestinationButNeverTheProgramFo
     again.Execute();
     EXPECT_TRUE(Exists(program + "/keep.txt")) << dest;
   }
+}
+
+// Every folder clearing must not touch, each also in disguise (relative, "..", a trailing
+// separator, a link above it); a link as the destination itself is refused whatever it leads to.
+TEST_F(AnalyzerMasterTest, ClearRefusesEveryProtectedFolder) {
+  const std::string home = Dir.Path("home");
+  fs::create_directories(home);
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  const std::string journal = KmcJournal("card/KORAX/EJ/EJFILE.SDA");
+  fs::create_directories(Dir.Path("card/KORAX/EJ/sub"));
+  fs::create_directories(Dir.Path("other"));
+  fs::create_symlink(Dir.Path("card/KORAX/EJ"), Dir.Path("outlink"));
+  fs::create_symlink(Dir.Path("other"), Dir.Path("otherlink"));
+  fs::create_symlink(Dir.Path("card"), Dir.Path("via"));
+  const std::string cwd = fs::current_path().string();
+  fs::current_path(home);
+  enum Expect { kCleared, kProtected, kLink, kSources };
+  const struct {
+    std::string dest;
+    Expect expect;
+  } cases[] = {
+      {"/", kProtected},
+      {"/tmp/..", kProtected},
+      {home, kProtected},
+      {home + "/", kProtected},
+      {".", kProtected},  // the current folder is the home folder here
+      {Dir.Path("program"), kProtected},
+      {Dir.Path("program/../program/"), kProtected},
+      {Dir.Path("data"), kProtected},
+      {Dir.Path("data") + "/", kProtected},
+      {Dir.Path("card/KORAX/EJ"), kSources},
+      {Dir.Path("card/KORAX"), kSources},  // above the journal
+      {Dir.Path("card"), kSources},
+      {Dir.Path("via/KORAX/EJ"), kSources},  // through a link above it
+      {Dir.Path("outlink"), kLink},          // a link to the journal's folder
+      {Dir.Path("outlink/"), kLink},
+      {Dir.Path("otherlink"), kLink},  // a link to a harmless folder is refused all the same
+      {Dir.Path("other"), kCleared},
+      {Dir.Path("card/KORAX/EJ/sub"), kCleared},  // below the journal's folder
+  };
+  for (const auto& c : cases) {
+    const std::string why = ClearRefusal(c.dest, {journal});
+    const Expect got = why.empty()                                     ? kCleared
+                       : why.find("Ordner") != std::string::npos       ? kProtected
+                       : why.find("Verkn") != std::string::npos        ? kLink
+                       : why.find("Quelldateien") != std::string::npos ? kSources
+                                                                       : kCleared;
+    EXPECT_EQ(got, c.expect) << c.dest << ": " << why;
+  }
+  fs::current_path(cwd);
+  if (oldHome) {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
+// The issue's case: --output names a link to the card's journal folder. The journal and every
+// other file there stay; the run goes on, with a warning, and converts the journal.
+TEST_F(AnalyzerMasterTest, ClearDestDirThroughALinkKeepsTheJournal) {
+  ClearDestDir = true;
+  const std::string journal = KmcJournal("card/KORAX/EJ/EJFILE.SDA");
+  const std::string bytes = ReadFile(journal);
+  platform::WriteWholeFile(Dir.Path("card/KORAX/EJ/old.txt"), "old");
+  fs::create_symlink(Dir.Path("card/KORAX/EJ"), Dir.Path("outlink"));
+  {
+    TAnalyzerMaster master;
+    master.Params.DestPath = Dir.Path("outlink");
+    master.Params.SrcFiles = {journal};
+    master.Execute();
+    EXPECT_FALSE(master.FatalError()) << LogText();
+  }
+  EXPECT_EQ(ReadFile(journal), bytes);
+  EXPECT_TRUE(Exists(Dir.Path("card/KORAX/EJ/old.txt")));
+  EXPECT_TRUE(InOrder(LogText(), {"Das Zielverzeichnis \"" + Dir.Path("outlink") +
+                                  "\" ist eine Verkn\xFCpfung und wird nicht geleert."}));
 }
 
 TEST_F(AnalyzerMasterTest, ClearDestDirNeverDeletesTheRunsOwnJournals) {
