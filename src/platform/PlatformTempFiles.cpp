@@ -24,9 +24,10 @@ bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
-// "<final>.<16 hex digits>.part": a name no other program and no earlier run uses.
+// "<final>.<16 hex digits>.part": a name no other program and no earlier run uses. One engine
+// per thread: journals converted at once make their files at the same time.
 std::string UniqueTempName(const std::string& path) {
-  static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+  thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
   char tag[kTagDigits + 1];
   std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(random()));
   return path + "." + tag + kTempSuffix;
