@@ -10,6 +10,8 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
   g++ cmake ninja-build pkg-config clang-format  # compiler, build, style check
   libzip-dev zlib1g-dev libsimpleini-dev      # AES archives, parallel deflate, settings file
+  libzip-dev libsimpleini-dev                 # AES archives, settings file
+  libxml2-dev                                 # verify: index.xml against its DTD
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools  # wizard
   libgtest-dev libgmock-dev                   # unit tests
   libxml2-utils 7zip libarchive-tools         # independent checks of the export

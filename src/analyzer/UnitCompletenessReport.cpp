@@ -163,10 +163,7 @@ std::vector<TReportEntry> TCompletenessReport::Entries() const {
     }
   }
 
-  // F is the first receipt's day, unless that is the unset date: then the earliest other day.
-  const int first = FFirstDay != UnsetDay() ? FFirstDay
-                    : FHasEarliest          ? std::min(FEarliestDay, SearchStartDay())
-                                            : SearchStartDay();
+  const int first = FirstReportDay();
   int64_t openCount = 0;
   bool allSundays = true;
   std::vector<int> listed;  // the first open days, as far as a list is written
@@ -215,6 +212,42 @@ std::vector<TReportEntry> TCompletenessReport::Entries() const {
     }
   }
   return out;
+}
+
+int TCompletenessReport::FirstReportDay() const {
+  // The first receipt's day, unless that is the unset date: then the earliest other day.
+  return FFirstDay != UnsetDay() ? FFirstDay
+         : FHasEarliest          ? std::min(FEarliestDay, SearchStartDay())
+                                 : SearchStartDay();
+}
+
+std::vector<std::pair<int64_t, int64_t>> TCompletenessReport::MissingNumberRanges() const {
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  if (FCount < 2) return ranges;
+  const std::vector<int32_t> skipped = FSkipped.Sorted();
+  const auto isSkipped = [&skipped](int32_t n) {
+    return std::binary_search(skipped.begin(), skipped.end(), n);
+  };
+  for (const TStep& s : FGaps) {
+    if (isSkipped(s.C) || isSkipped(s.P)) continue;
+    ranges.emplace_back(static_cast<int64_t>(s.P) + 1, static_cast<int64_t>(s.C) - 1);
+  }
+  return ranges;
+}
+
+std::vector<std::pair<int, int>> TCompletenessReport::MissingDayRanges() const {
+  std::vector<std::pair<int, int>> ranges;
+  if (FCount < 2) return ranges;
+  for (int64_t d = FirstReportDay(); d <= FLastDay; ++d) {
+    const auto day = static_cast<int>(d);
+    if (day == 0 || day == UnsetDay() || FDays.Contains(day)) continue;
+    if (!ranges.empty() && ranges.back().second == day - 1) {
+      ranges.back().second = day;
+    } else {
+      ranges.emplace_back(day, day);
+    }
+  }
+  return ranges;
 }
 
 void TCompletenessReport::Write() const {

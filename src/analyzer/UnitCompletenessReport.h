@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyzer/UnitReceiptSummary.h"
@@ -58,6 +59,12 @@ class TCompletenessReport {
   // Writes those entries to the session log (LogMsg / LogWarning).
   void Write() const;
 
+  // The same findings as ranges, for the check report: the missing receipt numbers (first,
+  // last) and the open days (first, last, as TDateTime day numbers), in order. Empty for fewer
+  // than two receipts.
+  std::vector<std::pair<int64_t, int64_t>> MissingNumberRanges() const;
+  std::vector<std::pair<int, int>> MissingDayRanges() const;
+
   size_t ReceiptCount() const { return FCount; }
   size_t GapCount() const { return FGaps.size(); }  // steps kept until the end
   // The capacity of everything it keeps, in bytes.
@@ -70,6 +77,8 @@ class TCompletenessReport {
     int32_t P;
     int32_t C;
   };
+
+  int FirstReportDay() const;
 
   size_t FCount = 0;
   int32_t FPrevCCNo = 0;

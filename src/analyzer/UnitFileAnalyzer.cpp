@@ -73,6 +73,10 @@ size_t TFileAnalyzer::SrcLineCount() const {
   return FRecords->Count();
 }
 
+const std::string& TFileAnalyzer::SourceSha256() const {
+  return FRecords->Sha256();
+}
+
 std::string_view TFileAnalyzer::SrcLine(size_t index) const {
   return FRecords->Record(index);
 }

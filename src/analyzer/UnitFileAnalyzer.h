@@ -74,6 +74,8 @@ class TFileAnalyzer : public TReceiptOwner {
   int32_t RcptsWritten() const { return FRcptsWritten; }
   int32_t FileIdx() const { return FFileIdx; }
   const std::string& FileName() const { return FFileName; }
+  // SHA-256 (hex) of the file's bytes as they were read for the conversion.
+  const std::string& SourceSha256() const;
 
   // The records, in file order. A view stays valid until records of other windows are read (see
   // TJournalRecords::Record): copy it before reading further records. Raises TSourceReadError.

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "util/UnitFormat.h"
+#include "util/UnitSha256.h"
 
 namespace jornavo {
 
@@ -59,8 +60,12 @@ void TJournalRecords::CountRecords() {
   };
   std::string piece;
   bool crAtPieceEnd = false;
+  // The digest comes with the one pass over the whole file; the export's SHA256SUMS proves the
+  // RawData copy against it.
+  TSha256 digest;
   for (uint64_t base = 0; base < FileSize(); base += piece.size()) {
     ReadPiece(base, kWindowBytes, piece);
+    digest.Update(piece);
     const char* const data = piece.data();
     const size_t size = piece.size();
     if (crAtPieceEnd && data[0] == kLF) recordEnds(base - 1);
@@ -81,6 +86,7 @@ void TJournalRecords::CountRecords() {
       }
     }
   }
+  FSha256 = digest.HexDigest();
   // A window opened after the last record holds none.
   if (FStarts.back().FirstRecord == FCount) FStarts.pop_back();
 }

@@ -47,6 +47,8 @@ class TJournalRecords {
   const std::string& FileName() const { return FFileName; }
   uint64_t FileSize() const;
   size_t Count() const { return FCount; }
+  // SHA-256 (hex) of every byte of the file as the count read it: the bytes that are converted.
+  const std::string& Sha256() const { return FSha256; }
 
   // The record's bytes without its CR LF; empty beyond the last record. Raises TSourceReadError
   // when its window cannot be read again as it was counted. The view stays valid while records
@@ -85,6 +87,7 @@ class TJournalRecords {
   std::string FFileName;
   std::unique_ptr<platform::SourceFile> FFile;
   size_t FCount = 0;
+  std::string FSha256;
   uint64_t FEnd = 0;  // one past the last CR LF
   std::vector<TWindowStart> FStarts;
   TWindow FWindows[kWindowsKept];

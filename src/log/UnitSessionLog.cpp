@@ -68,11 +68,13 @@ void TSessionLog::WriteMsg(const std::string& MsgStr) {
 void TSessionLog::WriteWarning(const std::string& MsgStr) {
   ++FWarningCount;
   WriteLine(MsgStr);
+  if (FNoticeObserver) FNoticeObserver(false, MsgStr);
 }
 
 void TSessionLog::WriteError(const std::string& MsgStr) {
   ++FErrorCount;
   WriteLine(MsgStr);
+  if (FNoticeObserver) FNoticeObserver(true, MsgStr);
 }
 
 void TSessionLog::WriteStats() {

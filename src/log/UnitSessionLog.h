@@ -1,6 +1,7 @@
 // UnitSessionLog -- the one session log of the program: entries, counters, summary, old folders.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class TSessionLog {
   void WriteWarning(const std::string& MsgStr);
   void WriteError(const std::string& MsgStr);
   void WriteStats();
+  // Sees every warning and error as it is written (the check report keeps each journal's).
+  using TNoticeObserver = std::function<void(bool isError, const std::string& text)>;
+  void SetNoticeObserver(TNoticeObserver observer) { FNoticeObserver = std::move(observer); }
   void DeleteLogDirs(int DaysToKeep);
 
   std::string LogFileName() const { return FLogDirName + FLogFileName; }
@@ -41,6 +45,7 @@ class TSessionLog {
   std::string FTimeStr;
   TDateTime FStart = 0;
   std::string FAppVersion;
+  TNoticeObserver FNoticeObserver;
 };
 
 // The one global reference; null before the log exists and after it is gone.

@@ -71,6 +71,9 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder);
 
 // Whole-file access.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+// Hands the file's bytes to `sink` front to back in pieces of up to 1 MiB; false when it cannot
+// be opened or a read fails (the pieces seen so far were handed over).
+bool ReadFileChunks(const std::string& path, const std::function<void(std::string_view)>& sink);
 bool AppendToFile(const std::string& path, std::string_view bytes);  // creates when missing
 // Written beside the file, flushed to disk, then renamed over it: all or nothing.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);

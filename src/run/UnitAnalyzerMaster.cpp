@@ -175,6 +175,22 @@ std::string ReadCaption(const std::string& fileName) {
   return Format(Translate("Lese Datei \"%s\"."), LogPath(fileName));
 }
 
+// While it lives, the warnings and errors written to the session log are kept in `notices`.
+class TNoticeCollector {
+ public:
+  explicit TNoticeCollector(std::vector<TJournalRecord::TNotice>& notices) {
+    if (SessionLog == nullptr) return;
+    SessionLog->SetNoticeObserver([&notices](bool isError, const std::string& text) {
+      notices.push_back({isError, text});
+    });
+  }
+  ~TNoticeCollector() {
+    if (SessionLog != nullptr) SessionLog->SetNoticeObserver(nullptr);
+  }
+  TNoticeCollector(const TNoticeCollector&) = delete;
+  TNoticeCollector& operator=(const TNoticeCollector&) = delete;
+};
+
 }  // namespace
 
 TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams& params,
@@ -225,9 +241,40 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       outcome.FailedCopy = target;
     }
 
+    TJournalRecord& record = outcome.Record;
+    record.SourcePath = fileName;
+    record.Failed = true;  // until the analyser says otherwise
+    if (copied) {
+      record.RawDataPath = "RawData/" + rawDataName;
+      if (platform::PathDelim != '/') {
+        for (char& c : record.RawDataPath)
+          if (c == platform::PathDelim) c = '/';
+      }
+    }
     try {
       auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, params);
+      record.Sha256 = analyzer->SourceSha256();
+      analyzer->SetReceiptObserver([&record](const TReceiptSummary& receipt) {
+        if (receipt.CCNo != 0) AddNumberToRanges(record.NumbersSeen, receipt.CCNo);
+        ++record.ReceiptsPerDay[DateOf(receipt.Date)];
+        if (!receipt.Written) ++record.SkippedCopies;
+        if (receipt.IsReset) record.Resets.push_back({receipt.Date + receipt.Time, receipt.CCNo});
+      });
       const int result = analyzer->Execute();
+      record.Failed = result != 0;
+      record.ModelName = analyzer->ModelName;
+      record.Receipts = static_cast<int64_t>(analyzer->ReceiptCount());
+      record.SalesReceipts = analyzer->RegRcpts();
+      record.Written = analyzer->RcptsWritten();
+      record.MinDate = analyzer->Mindate();
+      record.MaxDate = analyzer->MaxDate();
+      if (analyzer->RcptsWritten() > 0) {
+        record.TableFile =
+            ExtractFileName(ExtractMode ? analyzer->DestFileName() : analyzer->ZipFileName());
+      }
+      NormalizeRanges(record.NumbersSeen);
+      record.NumbersMissing = analyzer->Completeness().MissingNumberRanges();
+      record.DaysMissing = analyzer->Completeness().MissingDayRanges();
       outcome.Ran = true;
       outcome.DestFileName = analyzer->DestFileName();
       outcome.ZipFileName = analyzer->ZipFileName();
@@ -248,7 +295,13 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
 }
 
 void TAnalyzerMaster::TakeOutcome(TFileOutcome& outcome) {
-  outcome.Log.Replay();
+  {
+    // A file converted beside others logs into its buffer; its warnings and errors reach the
+    // check report as they are replayed.
+    TNoticeCollector notices(outcome.Record.Notices);
+    outcome.Log.Replay();
+  }
+  if (outcome.Began) Journals.push_back(outcome.Record);
   // Set before a break-off is raised, so that the front end saves gobdlog.txt beside whatever
   // this file left.
   if (outcome.Began) OutPutDirectory = WithTrailingBackslash(Params.DestPath);
@@ -285,7 +338,13 @@ void TAnalyzerMaster::ConvertSerially() {
     }
     const std::string& fileName = Params.SrcFiles[i];
     if (MessageProgress) MessageProgress(ReadCaption(fileName), static_cast<int>(i) + 1);
-    TFileOutcome outcome = ConvertFile(Params, fileName, static_cast<int>(i));
+    std::vector<TJournalRecord::TNotice> notices;
+    TFileOutcome outcome;
+    {
+      TNoticeCollector collector(notices);
+      outcome = ConvertFile(Params, fileName, static_cast<int>(i));
+    }
+    outcome.Record.Notices.insert(outcome.Record.Notices.begin(), notices.begin(), notices.end());
     TakeOutcome(outcome);
   }
 }
@@ -413,6 +472,7 @@ int TAnalyzerMaster::Execute() {
   try {
     BeginDataSet(XMLData);
     FFileList.clear();
+    Journals.clear();
     FRawDataNames = RawDataNamesOfPresentFiles(Params.SrcFiles);
     LogMsg(Translate("Starte Verarbeitung der selektierten Dateien"));
     LogMsg(Format(Translate("Die Dateien werden im Zielverzeichnis \"%s\" gespeichert"),

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "log/UnitSessionLog.h"
-
+#include "run/UnitJournalRecord.h"
 #include "run/UnitSelectedParams.h"
 #include "util/UnitDateTime.h"
 
@@ -50,6 +50,8 @@ class TAnalyzerMaster {
   // The front end made Params.DestPath for this run; the driver removes it again when the run
   // leaves it empty.
   bool DestPathIsNew = false;
+  // One per source file the run began to convert, in file order: what the check report tells.
+  std::vector<TJournalRecord> Journals;
 
   bool AnythingAdded() const { return FAnythingAdded; }
   bool FatalError() const { return FFatalError; }
@@ -76,6 +78,7 @@ class TAnalyzerMaster {
     std::string ZipFileName;
     std::vector<std::string> XMLList;
     std::string FailedCopy;  // the RawData copy that could not be made, else empty
+    TJournalRecord Record;   // for the check report, when Began
     std::exception_ptr Error;
   };
 

@@ -11,6 +11,7 @@
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "run/UnitAnalyzerMaster.h"
+#include "run/UnitExportProof.h"
 #include "run/UnitJournalSearch.h"
 #include "run/UnitLogPath.h"
 #include "util/QuarnTools.h"
@@ -144,6 +145,7 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
     int result;
     bool fatal;
     bool logSaved = true;
+    TProofResult proof;
     {
       TProgressPrinter progress(console, static_cast<int>(files.size()));
       TAnalyzerMaster master;
@@ -164,6 +166,8 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       // The CSV files that went into archives go before the log is shown, as in the wizard; the
       // driver keeps its hold on the output folder until gobdlog.txt is written.
       master.DeleteArchivedCsvFiles();
+      // The export is proven as it now stands on disk, before the summary counts the errors.
+      proof = ProveExport(outputDirectory, master.Journals, appVersion);
 
       SessionLog->WriteStats();
       const auto log = platform::ReadWholeFile(SessionLog->LogFileName());
@@ -183,7 +187,8 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       }
     }
     const int errors = SessionLog->ErrorCount();
-    return (result != 0 || fatal || errors > 0 || !logSaved) ? 1 : 0;
+    return (result != 0 || fatal || errors > 0 || !logSaved || (proof.Done && !proof.Clean)) ? 1
+                                                                                             : 0;
   } catch (const std::exception& e) {
     console.Err << "jornavo-cli: " << e.what() << "\n";
     return 1;
@@ -205,6 +210,10 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& appV
     case TCliOptions::cmdVersion:
       console.Out << "jornavo-cli " << appVersion << "\n";
       return 0;
+    case TCliOptions::cmdVerify:
+      return RunVerifyCommand(options, console);
+    case TCliOptions::cmdExtract:
+      return RunExtractCommand(options, console);
     case TCliOptions::cmdConvert:
       break;
   }

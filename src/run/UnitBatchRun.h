@@ -31,6 +31,12 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& appV
 int RunBatchConversion(const TCliOptions& options, const std::string& appVersion,
                        TBatchConsole& console);
 
+// verify EXPORT_DIR: one line per finding, then the verdict; 0 clean, 1 findings, 2 when the
+// password file cannot be read.
+int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console);
+// extract EXPORT_DIR --to DIR: 0 when every table was written, 1 otherwise, 2 as verify.
+int RunExtractCommand(const TCliOptions& options, TBatchConsole& console);
+
 // The run's output folder for `--dest base`: base + separator + "YYYYMMDD_hhnnss" of `now`.
 std::string TimestampedFolder(const std::string& base, double now);
 

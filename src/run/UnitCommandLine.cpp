@@ -46,6 +46,97 @@ bool IsHelp(const std::string& arg) {
   return arg == "--help" || arg == "-h";
 }
 
+// verify [--password-file FILE] [--data-dir DIR] [--language de|en] EXPORT_DIR
+// extract [--password-file FILE] [--data-dir DIR] [--language de|en] [--force] EXPORT_DIR --to DIR
+bool ParseExportCommand(const std::vector<std::string>& args, TCliOptions& options,
+                        std::string& error) {
+  const bool extract = args[0] == "extract";
+  options.Command = extract ? TCliOptions::cmdExtract : TCliOptions::cmdVerify;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (IsHelp(arg)) {
+      options.Command = TCliOptions::cmdHelp;
+      return true;
+    }
+    std::string name = arg;
+    std::string value;
+    bool hasValue = false;
+    const size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      hasValue = true;
+    }
+    if (name == "--force" && extract) {
+      if (hasValue) {
+        error = "option '--force' takes no value";
+        return false;
+      }
+      options.Force = true;
+      continue;
+    }
+    // The password itself is never taken from the command line: it would show in the process
+    // list and the shell's history.
+    if (name == "--password") {
+      error = "the password is never given on the command line: use --password-file FILE";
+      return false;
+    }
+    std::string* target = nullptr;
+    if (name == "--password-file") target = &options.PasswordFile;
+    if (name == "--data-dir") target = &options.DataDir;
+    if (name == "--to" && extract) target = &options.ExtractTo;
+    std::string language;
+    if (name == "--language") target = &language;
+    if (target == nullptr) {
+      error = "unknown option '" + arg + "' (try --help)";
+      return false;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        error = "option '" + name + "' needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (value.empty()) {
+      error = "option '" + name + "' needs a value";
+      return false;
+    }
+    *target = value;
+    if (target == &language) {
+      if (SameText(value, "de")) {
+        options.Language = 1;
+      } else if (SameText(value, "en")) {
+        options.Language = 2;
+      } else {
+        error = "option '--language' takes de or en, not '" + value + "'";
+        return false;
+      }
+    }
+  }
+  if (positional.size() != 1) {
+    error = args[0] + (positional.empty() ? " needs the export folder (EXPORT_DIR)"
+                                          : " takes one export folder, not several");
+    return false;
+  }
+  options.ExportDir = positional[0];
+  if (extract && options.ExtractTo.empty()) {
+    error = "extract needs --to DIR";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options,
@@ -64,6 +155,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
     options.Command = TCliOptions::cmdVersion;
     return true;
   }
+  if (args[0] == "verify" || args[0] == "extract") return ParseExportCommand(args, options, error);
   if (args[0] != "convert") {
     error = "unknown command '" + args[0] + "' (try --help)";
     return false;
@@ -175,9 +267,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
 std::string UsageText() {
   return "Usage:\n"
          "  jornavo-cli convert [options] SOURCE...\n"
+         "  jornavo-cli verify [--password-file FILE] [--data-dir DIR] EXPORT_DIR\n"
+         "  jornavo-cli extract [--password-file FILE] [--data-dir DIR] [--force] EXPORT_DIR "
+         "--to DIR\n"
          "  jornavo-cli --help | --version\n"
          "\n"
-         "Converts cash-register journals (EJFILE.SDA) into a GoBD data export.\n"
+         "convert turns cash-register journals (EJFILE.SDA) into a GoBD data export and verifies\n"
+         "what it wrote. verify re-reads an export (index.xml against its DTD, every archive and\n"
+         "value, SHA256SUMS) and prints one line per finding. extract decrypts every archive of "
+         "an\n"
+         "export into plain CSVs beside index.xml and the DTD, for an audit tool.\n"
          "\n"
          "  SOURCE            a journal file, or a folder searched for EJFILE.SDA (any letter\n"
          "                    case) below it, skipping folders named ONLINE and hidden entries\n"
@@ -192,8 +291,15 @@ std::string UsageText() {
          "  --jobs N          journals converted at once (default: the setting CONVERT/Jobs,\n"
          "                    else one per core); --jobs 1 converts one after the other\n"
          "\n"
-         "Exit status: 0 when every file was converted and no error was logged, 1 when a file\n"
-         "failed, was missing or none was found, 2 for a usage error.\n";
+         "  --password-file FILE  the archive password (first line of FILE) instead of the\n"
+         "                    setting CONVERT/ArchivePassword; never give it on the command line\n"
+         "  --to DIR          extract: the folder for the plain CSVs (must be empty)\n"
+         "  --force           extract: write into a folder that is not empty\n"
+         "\n"
+         "Exit status: 0 when every file was converted, no error was logged and the export passed\n"
+         "its verification (verify, extract: nothing was found), 1 when a file failed, was "
+         "missing\n"
+         "or none was found, or the export has findings, 2 for a usage error.\n";
 }
 
 }  // namespace jornavo

@@ -7,7 +7,7 @@
 namespace jornavo {
 
 struct TCliOptions {
-  enum TCommand { cmdConvert, cmdHelp, cmdVersion };
+  enum TCommand { cmdConvert, cmdVerify, cmdExtract, cmdHelp, cmdVersion };
   TCommand Command = cmdConvert;
   std::string OutputDir;  // --output: the run's output folder itself
   std::string DestBase;   // --dest: the run writes into DestBase/YYYYMMDD_hhnnss
@@ -19,6 +19,11 @@ struct TCliOptions {
   bool UseHexItemCodes = false;
   bool ClearDestDir = false;
   std::vector<std::string> Sources;  // journal files or folders, as given
+  // verify and extract
+  std::string ExportDir;     // EXPORT_DIR
+  std::string ExtractTo;     // --to: extract's target folder
+  std::string PasswordFile;  // --password-file: the archive password, instead of the settings
+  bool Force = false;        // --force: extract into a folder that is not empty
 };
 
 // Parses the arguments after the program name. On a usage error returns false with a one-line

@@ -45,6 +45,16 @@ class ConvertTest : public RunTest {
                  CashJournal(mtTR4200, "TR-4200", {9}));
   }
 
+  // Every export a test made carries checksums that sha256sum itself accepts.
+  void TearDown() override {
+    for (const auto& entry : fs::recursive_directory_iterator(Dir.Path())) {
+      if (entry.path().filename() != "SHA256SUMS") continue;
+      const std::string folder = entry.path().parent_path().string();
+      EXPECT_EQ(Shell("cd " + Quoted(folder) + " && sha256sum --quiet -c SHA256SUMS"), 0) << folder;
+    }
+    RunTest::TearDown();
+  }
+
   // Runs the command line in this process; the clock stays pinned.
   int Cli(std::vector<std::string> args) {
     args.insert(args.begin() + 1, {"--data-dir", Dir.Path("data")});
@@ -420,6 +430,15 @@ std::map<std::string, std::string> ExportContents(const std::string& folder,
                 0)
           << name;
       contents[name] = "decrypted:" + ReadFile(out);
+    } else if (name == "SHA256SUMS") {
+      // An archive's bytes differ from run to run (a fresh AES salt each time): its line is
+      // checked by sha256sum at the end of the test, the other lines are compared here.
+      std::istringstream lines(ReadFile(path));
+      std::string kept;
+      for (std::string line; std::getline(lines, line);) {
+        if (!line.ends_with(".dtu")) kept += line + "\n";
+      }
+      contents[name] = kept;
     } else {
       contents[name] = ReadFile(path);
     }
@@ -463,9 +482,9 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
     }
     EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
     EXPECT_EQ(runs[1].status, runs[0].status);
-    // 4 CSV files, 5 RawData copies; with the archives also index.xml, readme.txt and the DTD
-    // (the CSV files stay beside their archives, as a file of the run failed)
-    ASSERT_EQ(runs[0].contents.size(), extract ? 9u : 16u);
+    // 4 CSV files, 5 RawData copies, SHA256SUMS; with the archives also index.xml, readme.txt
+    // and the DTD (the CSV files stay beside their archives, as a file of the run failed)
+    ASSERT_EQ(runs[0].contents.size(), extract ? 10u : 17u);
     EXPECT_TRUE(runs[1].contents == runs[0].contents);
     for (const auto& [name, bytes] : runs[0].contents) {
       const auto other = runs[1].contents.find(name);

@@ -1,0 +1,84 @@
+// UnitExportCommands -- jornavo-cli verify and extract: the auditor's side of an export.
+#include <exception>
+#include <ostream>
+
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "platform/Platform.h"
+#include "run/UnitBatchRun.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+#include "verify/UnitExportExtract.h"
+#include "verify/UnitExportVerifier.h"
+
+namespace jornavo {
+
+namespace {
+
+// The settings as the conversion reads them, and the password from --password-file when given
+// (its first line, without the line end). False with a message when that file cannot be read.
+bool PrepareSettings(const TCliOptions& options, TBatchConsole& console) {
+  InitGlobals();
+  SetupDataFolder(options.DataDir.empty() ? std::string()
+                                          : platform::ExpandFileName(options.DataDir));
+  UILanguage = options.Language != 0 ? options.Language
+                                     : ReadIniInteger(SettingsFileName(), "UI", "Language", 1);
+  LoadArchivePassword();
+  if (options.PasswordFile.empty()) return true;
+  const auto text = platform::ReadWholeFile(options.PasswordFile);
+  if (!text) {
+    console.Err << "jornavo-cli: cannot read the password file '" << options.PasswordFile << "'\n";
+    return false;
+  }
+  std::string password = text->substr(0, text->find_first_of("\r\n"));
+  if (password.empty()) {
+    console.Err << "jornavo-cli: the password file '" << options.PasswordFile << "' is empty\n";
+    return false;
+  }
+  ArchivePassword = password;
+  return true;
+}
+
+}  // namespace
+
+int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
+  try {
+    if (!PrepareSettings(options, console)) return 2;
+    const std::string dir = platform::ExpandFileName(options.ExportDir);
+    const TVerifyReport report = VerifyExport(dir, ArchivePassword);
+    for (const TVerifyFinding& note : report.Findings.Notes()) {
+      console.Out << Cp1252ToUtf8(Translate("Hinweis")) << ": " << Cp1252ToUtf8(note.Subject)
+                  << ": " << Cp1252ToUtf8(note.Text) << "\n";
+    }
+    for (const TVerifyFinding& finding : report.Findings.Listed()) {
+      console.Out << Cp1252ToUtf8(Translate("Befund")) << ": " << Cp1252ToUtf8(finding.Subject)
+                  << ": " << Cp1252ToUtf8(finding.Text) << "\n";
+    }
+    console.Out << Cp1252ToUtf8(VerdictText(report.Findings)) << "\n";
+    return report.Findings.Clean() ? 0 : 1;
+  } catch (const std::exception& e) {
+    console.Err << "jornavo-cli: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int RunExtractCommand(const TCliOptions& options, TBatchConsole& console) {
+  try {
+    if (!PrepareSettings(options, console)) return 2;
+    const TExtractResult result =
+        ExtractExport(platform::ExpandFileName(options.ExportDir),
+                      platform::ExpandFileName(options.ExtractTo), ArchivePassword, options.Force);
+    for (const std::string& message : result.Messages)
+      console.Err << Cp1252ToUtf8(message) << "\n";
+    console.Out << Cp1252ToUtf8(Format(Translate("%d Tabelle(n) nach \"%s\" entpackt"),
+                                       result.TablesWritten,
+                                       platform::ExpandFileName(options.ExtractTo)))
+                << "\n";
+    return result.Ok ? 0 : 1;
+  } catch (const std::exception& e) {
+    console.Err << "jornavo-cli: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace jornavo

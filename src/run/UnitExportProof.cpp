@@ -1,0 +1,54 @@
+// UnitExportProof -- the end of every run that wrote an export: SHA256SUMS, the verification of
+// what was written, and the check report; the verdict goes into the session log.
+#include "run/UnitExportProof.h"
+
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "log/UnitSessionLog.h"
+#include "platform/Platform.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+#include "verify/UnitChecksumList.h"
+#include "verify/UnitExportVerifier.h"
+
+namespace jornavo {
+
+TProofResult ProveExport(const std::string& outputDir, const std::vector<TJournalRecord>& journals,
+                         const std::string& appVersion) {
+  (void)appVersion;
+  TProofResult result;
+  if (outputDir.empty() || !platform::DirectoryExists(outputDir)) return result;
+  result.Done = true;
+  const std::string dir = WithTrailingBackslash(outputDir);
+
+  std::map<std::string, std::string> known;
+  for (const TJournalRecord& journal : journals) {
+    if (!journal.RawDataPath.empty() && !journal.Sha256.empty()) {
+      known[journal.RawDataPath] = journal.Sha256;
+    }
+  }
+  LogMsg("");
+  LogMsg(Translate("Prüfung des Exports"));
+  if (!WriteExportChecksums(dir, known)) {
+    LogError(Format(Translate("Die Datei \"%s\" konnte nicht geschrieben werden."),
+                    dir + ChecksumFileName));
+  }
+
+  const TVerifyReport report = VerifyExport(dir, ArchivePassword, ExtractMode);
+  for (const TVerifyFinding& note : report.Findings.Notes()) {
+    LogMsg(note.Subject + ": " + note.Text);
+  }
+  for (const TVerifyFinding& finding : report.Findings.Listed()) {
+    LogError(finding.Subject + ": " + finding.Text);
+  }
+  result.Clean = report.Findings.Clean();
+  result.Verdict = VerdictText(report.Findings);
+  if (result.Clean) {
+    LogMsg(result.Verdict);
+  } else {
+    LogError(result.Verdict);
+  }
+  return result;
+}
+
+}  // namespace jornavo

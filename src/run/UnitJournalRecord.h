@@ -1,0 +1,51 @@
+// UnitJournalRecord -- what the check report tells of one journal of a run.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "util/UnitDateTime.h"
+
+namespace jornavo {
+
+struct TJournalRecord {
+  std::string SourcePath;   // the journal as the run was given it
+  std::string RawDataPath;  // "RawData/..." relative to the export, empty without a copy
+  std::string Sha256;       // of the bytes read for the conversion
+  std::string ModelName;    // Windows-1252
+  std::string TableFile;    // the archive (or, in extraction mode, the CSV) written
+  bool Failed = false;
+  int64_t Receipts = 0;       // every receipt the walk closed, skipped copies included
+  int64_t SalesReceipts = 0;  // receipts relevant to the turnover
+  int64_t Written = 0;        // receipts whose rows were written
+  int64_t SkippedCopies = 0;  // repeated copies of a receipt, not written again
+  TDateTime MinDate = 0;
+  TDateTime MaxDate = 0;
+
+  // Receipt numbers (0 aside) as ranges of consecutive numbers, sorted; the missing ones as the
+  // completeness report finds them; its open days (day numbers of TDateTime).
+  std::vector<std::pair<int64_t, int64_t>> NumbersSeen;
+  std::vector<std::pair<int64_t, int64_t>> NumbersMissing;
+  std::vector<std::pair<int, int>> DaysMissing;
+  struct TReset {
+    TDateTime When;
+    int32_t Number;
+  };
+  std::vector<TReset> Resets;
+  std::map<int, int> ReceiptsPerDay;  // day number -> receipts
+  struct TNotice {
+    bool IsError;
+    std::string Text;  // Windows-1252, as logged
+  };
+  std::vector<TNotice> Notices;  // the warnings and errors logged while it was converted
+};
+
+// Adds a receipt number to sorted-on-demand ranges: runs of consecutive numbers stay one entry.
+void AddNumberToRanges(std::vector<std::pair<int64_t, int64_t>>& ranges, int64_t number);
+// Sorts and merges what AddNumberToRanges collected.
+void NormalizeRanges(std::vector<std::pair<int64_t, int64_t>>& ranges);
+
+}  // namespace jornavo

@@ -1,0 +1,299 @@
+// UnitCsvCheck -- checks the rows of one CSV table against its declared columns as they stream.
+#include "verify/UnitCsvCheck.h"
+
+#include "app/UnitTranslate.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+
+namespace jornavo {
+
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsLeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
+}
+
+std::string TypeName(const TIndexColumn& column) {
+  switch (column.Kind) {
+    case TColumnKind::Numeric:
+      return column.Accuracy > 0 ? Format("Numeric(%d)", column.Accuracy) : "Numeric";
+    case TColumnKind::Date:
+      return "Date(" + Utf8ToCp1252(column.DateFormat) + ")";
+    case TColumnKind::AlphaNumeric:
+      break;
+  }
+  return "AlphaNumeric";
+}
+
+// A value as a finding shows it: at most 40 bytes.
+std::string Shown(std::string_view value) {
+  return value.size() > 40 ? std::string(value.substr(0, 37)) + "..." : std::string(value);
+}
+
+std::string DateText(int32_t yyyymmdd) {
+  return Format("%.4d-%.2d-%.2d", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
+}
+
+}  // namespace
+
+int32_t ParseDateValue(std::string_view value, std::string_view format) {
+  if (value.size() != format.size() || format.empty()) return 0;
+  int year = 0, month = 0, day = 0;
+  bool hasYear = false, hasMonth = false, hasDay = false;
+  size_t i = 0;
+  while (i < format.size()) {
+    const std::string_view rest = format.substr(i);
+    int* target = nullptr;
+    size_t width = 0;
+    if (rest.starts_with("YYYY")) {
+      target = &year, width = 4, hasYear = true;
+    } else if (rest.starts_with("MM")) {
+      target = &month, width = 2, hasMonth = true;
+    } else if (rest.starts_with("DD")) {
+      target = &day, width = 2, hasDay = true;
+    }
+    if (target == nullptr) {
+      if (value[i] != format[i]) return 0;
+      ++i;
+      continue;
+    }
+    int n = 0;
+    for (size_t k = i; k < i + width; ++k) {
+      if (!IsDigit(value[k])) return 0;
+      n = n * 10 + (value[k] - '0');
+    }
+    *target = n;
+    i += width;
+  }
+  if (!hasYear || !hasMonth || !hasDay) return 0;
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return 0;
+  return year * 10000 + month * 100 + day;
+}
+
+bool IsNumericValue(std::string_view value, int accuracy, char decimalSymbol, char grouping) {
+  size_t i = 0;
+  if (i < value.size() && value[i] == '-') ++i;
+  size_t intDigits = 0;
+  size_t groupRun = 0;  // digits since the last grouping symbol
+  bool grouped = false;
+  for (; i < value.size() && value[i] != decimalSymbol; ++i) {
+    if (IsDigit(value[i])) {
+      ++intDigits;
+      ++groupRun;
+      continue;
+    }
+    // A grouping symbol stands between groups of three digits only.
+    if (grouping == '\0' || value[i] != grouping || groupRun == 0 || (grouped && groupRun != 3)) {
+      return false;
+    }
+    grouped = true;
+    groupRun = 0;
+  }
+  if (intDigits == 0 || (grouped && groupRun != 3)) return false;
+  if (i == value.size()) return accuracy == 0;
+  ++i;  // the decimal symbol
+  const size_t fraction = value.size() - i;
+  if (static_cast<int>(fraction) != accuracy) return false;
+  for (; i < value.size(); ++i) {
+    if (!IsDigit(value[i])) return false;
+  }
+  return true;
+}
+
+TCsvTableCheck::TCsvTableCheck(const TIndexTable& table, std::string subject,
+                               TVerifyFindings& findings,
+                               std::vector<std::vector<std::string>> headerNames)
+    : FTable(table),
+      FSubject(std::move(subject)),
+      FFindings(findings),
+      FHeaderNames(std::move(headerNames)) {
+  if (FHeaderNames.empty()) {
+    std::vector<std::string> declared;
+    for (const TIndexColumn& column : table.Columns)
+      declared.push_back(Utf8ToCp1252(column.Name));
+    FHeaderNames.push_back(std::move(declared));
+  }
+}
+
+void TCsvTableCheck::Feed(std::string_view bytes) {
+  const std::string& delimiter = FTable.RecordDelimiter;
+  if (!FCarry.empty()) {
+    // Complete the carried record first; the delimiter may straddle the pieces.
+    const size_t before = FCarry.size();
+    FCarry.append(bytes);
+    const size_t searchFrom = before >= delimiter.size() ? before - delimiter.size() + 1 : 0;
+    const size_t end = FCarry.find(delimiter, searchFrom);
+    if (end == std::string::npos) return;
+    const size_t consumed = end + delimiter.size() - before;
+    Record(std::string_view(FCarry).substr(0, end));
+    FCarry.clear();
+    bytes.remove_prefix(consumed);
+  }
+  size_t start = 0;
+  while (true) {
+    const size_t end = bytes.find(delimiter, start);
+    if (end == std::string_view::npos) break;
+    Record(bytes.substr(start, end - start));
+    start = end + delimiter.size();
+  }
+  FCarry.assign(bytes.substr(start));
+}
+
+void TCsvTableCheck::Finish() {
+  if (!FCarry.empty()) {
+    FFindings.Add(FSubject, Translate("Der letzte Datensatz endet ohne Zeilenende"));
+    Record(FCarry);
+    FCarry.clear();
+  }
+  if (FZeroDates > 0) {
+    FFindings.Note(FSubject, Format(Translate("%d Zeile(n) ohne Datum (00000000)"),
+                                    static_cast<int>(FZeroDates)));
+  }
+  if (FMinDate == 0 || FTable.ValidityFormat.empty()) return;
+  const int32_t from = ParseDateValue(FTable.ValidFrom, FTable.ValidityFormat);
+  const int32_t to = ParseDateValue(FTable.ValidTo, FTable.ValidityFormat);
+  if (from != FMinDate || to != FMaxDate) {
+    // clang-format off
+    const std::string text = Translate("Gültigkeitszeitraum in index.xml %s bis %s, in den Daten %s bis %s");
+    // clang-format on
+    FFindings.Add(FSubject,
+                  Format(text, Utf8ToCp1252(FTable.ValidFrom), Utf8ToCp1252(FTable.ValidTo),
+                         DateText(FMinDate), DateText(FMaxDate)));
+  }
+}
+
+bool TCsvTableCheck::SplitFields(std::string_view record, std::vector<std::string_view>& fields) {
+  fields.clear();
+  FUnquoted.clear();
+  const char delimiter = FTable.ColumnDelimiter;
+  const char quote = FTable.TextEncapsulator;
+  size_t pos = 0;
+  while (true) {
+    if (quote != '\0' && pos < record.size() && record[pos] == quote) {
+      // A quoted value runs to the next lone quote; a doubled quote stands for one.
+      size_t i = pos + 1;
+      std::string* built = nullptr;  // only a value with doubled quotes needs its own copy
+      while (true) {
+        const size_t q = record.find(quote, i);
+        if (q == std::string_view::npos) return false;
+        if (q + 1 < record.size() && record[q + 1] == quote) {
+          if (built == nullptr) {
+            built = &FUnquoted.emplace_back(record.substr(pos + 1, q - pos - 1));
+          } else {
+            built->append(record.substr(i, q - i));
+          }
+          built->push_back(quote);
+          i = q + 2;
+          continue;
+        }
+        if (built != nullptr) built->append(record.substr(i, q - i));
+        fields.push_back(built != nullptr ? std::string_view(*built)
+                                          : record.substr(pos + 1, q - pos - 1));
+        i = q;
+        break;
+      }
+      pos = i + 1;
+      if (pos == record.size()) return true;
+      if (record[pos] != delimiter) return false;
+      ++pos;
+      continue;
+    }
+    const size_t end = record.find(delimiter, pos);
+    if (end == std::string_view::npos) {
+      fields.push_back(record.substr(pos));
+      return true;
+    }
+    fields.push_back(record.substr(pos, end - pos));
+    pos = end + 1;
+  }
+}
+
+bool TCsvTableCheck::IsHeader(const std::vector<std::string_view>& fields) const {
+  for (const std::vector<std::string>& names : FHeaderNames) {
+    if (fields.size() < names.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < names.size() && same; ++i)
+      same = fields[i] == names[i];
+    // The header row may end with a delimiter after its last name.
+    for (size_t i = names.size(); i < fields.size() && same; ++i)
+      same = fields[i].empty() && i + 1 == fields.size();
+    if (same) return true;
+  }
+  return false;
+}
+
+void TCsvTableCheck::Record(std::string_view record) {
+  ++FLine;
+  if (!SplitFields(record, FFields)) {
+    FFindings.Add(FSubject, Format(Translate("Zeile %d: Textbegrenzer nicht richtig geschlossen"),
+                                   static_cast<int>(FLine)));
+    return;
+  }
+  const size_t declared = FTable.Columns.size();
+  if (FLine == 1) {
+    if (IsHeader(FFields)) return;
+    // A first row of text where a declared number or date stands is a header row with other
+    // names.
+    bool looksLikeHeader = FFields.size() >= declared && declared > 0;
+    bool anyTyped = false;
+    for (size_t i = 0; i < declared && looksLikeHeader; ++i) {
+      if (FTable.Columns[i].Kind == TColumnKind::AlphaNumeric) continue;
+      anyTyped = true;
+      const std::string_view raw = FFields[i];
+      looksLikeHeader = !raw.empty() && !IsDigit(raw[0]) && raw[0] != '-';
+    }
+    if (looksLikeHeader && anyTyped) {
+      FFindings.Add(FSubject, Translate("Die Kopfzeile stimmt nicht mit den Spaltennamen überein"));
+      return;
+    }
+  }
+  ++FRecords;
+  if (FFields.size() != declared) {
+    FFindings.Add(FSubject,
+                  Format(Translate("Zeile %d hat %d Felder statt %d"), static_cast<int>(FLine),
+                         static_cast<int>(FFields.size()), static_cast<int>(declared)));
+    return;
+  }
+  for (size_t i = 0; i < declared; ++i) {
+    const TIndexColumn& column = FTable.Columns[i];
+    const std::string_view value = FFields[i];
+    bool ok = true;
+    switch (column.Kind) {
+      case TColumnKind::AlphaNumeric:
+        break;
+      case TColumnKind::Numeric:
+        ok = IsNumericValue(value, column.Accuracy, FTable.DecimalSymbol,
+                            FTable.DigitGroupingSymbol);
+        break;
+      case TColumnKind::Date: {
+        if (value.find_first_not_of('0') == std::string_view::npos &&
+            value.size() == column.DateFormat.size()) {
+          ++FZeroDates;
+          break;
+        }
+        const int32_t date = ParseDateValue(value, column.DateFormat);
+        ok = date != 0;
+        if (ok && (FMinDate == 0 || date < FMinDate)) FMinDate = date;
+        if (ok && date > FMaxDate) FMaxDate = date;
+        break;
+      }
+    }
+    if (!ok) {
+      FFindings.Add(FSubject,
+                    Format(Translate("Zeile %d, Spalte %s: \"%s\" ist kein Wert vom Typ %s"),
+                           static_cast<int>(FLine), Utf8ToCp1252(column.Name), Shown(value),
+                           TypeName(column)));
+    }
+  }
+}
+
+}  // namespace jornavo

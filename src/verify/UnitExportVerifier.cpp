@@ -1,0 +1,239 @@
+// UnitExportVerifier -- re-reads a finished export from disk and reports every fault it finds.
+#include "verify/UnitExportVerifier.h"
+
+#include <algorithm>
+#include <set>
+
+#include "analyzer/UnitCsvJournal.h"
+#include "analyzer/UnitTableDescription.h"
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "platform/Platform.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+#include "util/UnitSha256.h"
+#include "util/UnitUTF8.h"
+#include "verify/UnitArchiveRead.h"
+#include "verify/UnitChecksumList.h"
+#include "verify/UnitCsvCheck.h"
+#include "verify/UnitExportIndex.h"
+
+namespace jornavo {
+
+namespace {
+
+constexpr const char* kIndexName = "index.xml";
+
+// A table's URL names a file beside index.xml; anything else could point out of the folder.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\:") == std::string::npos;
+}
+
+// A relative path of SHA256SUMS that stays below the export folder.
+bool StaysBelow(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t end = path.find('/', start);
+    const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::string ArchiveNameOf(const std::string& url) {
+  const size_t dot = url.rfind('.');
+  return (dot == std::string::npos ? url : url.substr(0, dot)) + ".dtu";
+}
+
+std::vector<std::string> SplitHeader(const std::string& row) {
+  std::vector<std::string> names;
+  size_t pos = 0;
+  while (pos < row.size()) {
+    const size_t end = row.find("\";", pos);
+    if (row[pos] != '"' || end == std::string::npos) break;
+    names.push_back(row.substr(pos + 1, end - pos - 1));
+    pos = end + 2;
+  }
+  return names;
+}
+
+// The header row of an extraction-mode journal, in either language it may have been made in.
+std::vector<std::vector<std::string>> JournalHeaderNames() {
+  const int language = UILanguage;
+  std::vector<std::vector<std::string>> names;
+  for (const int l : {1, 2}) {
+    UILanguage = l;
+    names.push_back(SplitHeader(CsvHeaderRow()));
+  }
+  UILanguage = language;
+  return names;
+}
+
+// The column table the program declares for its journals, as a table of index.xml would.
+bool JournalTableFor(const std::string& csvName, TIndexTable& table) {
+  std::string xml = "<DataSet><Media>";
+  for (const std::string& line : MakeTableDescription(csvName, 0, 0, 0))
+    xml += line;
+  xml += "</Media></DataSet>";
+  TExportIndex index;
+  if (!ParseIndexText(Cp1252ToUtf8(xml), index) || index.Tables.size() != 1) return false;
+  table = index.Tables[0];
+  table.ValidityFormat.clear();  // the journal itself carries no range to compare with
+  return true;
+}
+
+void CheckTable(const std::string& dir, const TIndexTable& table, const std::string& password,
+                std::vector<std::vector<std::string>> headerNames, bool archives,
+                TVerifyReport& report) {
+  TVerifyFindings& findings = report.Findings;
+  const std::string url = Utf8ToCp1252(table.Url);
+  if (!IsPlainFileName(table.Url)) {
+    // clang-format off
+    const std::string text = Translate("Die Tabelle %s nennt keinen einfachen Dateinamen: \"%s\"");
+    // clang-format on
+    findings.Add(kIndexName, Format(text, Utf8ToCp1252(table.Name), url));
+    return;
+  }
+  const std::string archive = ArchiveNameOf(table.Url);
+  const std::string folder = WithTrailingBackslash(dir);
+  TVerifiedTable seen{Utf8ToCp1252(table.Name), archive};
+  if (archives && platform::FileExists(folder + archive)) {
+    TCsvTableCheck check(table, archive, findings, std::move(headerNames));
+    const TArchiveReadResult read = ReadArchiveEntry(
+        folder + archive, table.Url, password, [&](std::string_view bytes) { check.Feed(bytes); });
+    if (read.Problem != TArchiveProblem::None) {
+      findings.Add(archive, ArchiveProblemText(read));
+    } else {
+      check.Finish();
+    }
+    seen.Records = check.Records();
+    seen.ZeroDates = check.ZeroDates();
+    seen.MinDate = check.MinDate();
+    seen.MaxDate = check.MaxDate();
+  } else if (platform::FileExists(folder + table.Url)) {
+    seen.File = url;
+    TCsvTableCheck check(table, url, findings, std::move(headerNames));
+    if (!platform::ReadFileChunks(folder + table.Url,
+                                  [&](std::string_view bytes) { check.Feed(bytes); })) {
+      findings.Add(url, Translate("Die Datei lässt sich nicht lesen"));
+    } else {
+      check.Finish();
+    }
+    seen.Records = check.Records();
+    seen.ZeroDates = check.ZeroDates();
+    seen.MinDate = check.MinDate();
+    seen.MaxDate = check.MaxDate();
+  } else {
+    findings.Add(archive, Format(Translate("Die Datei der Tabelle %s fehlt (weder %s noch %s)"),
+                                 seen.Name, archive, url));
+  }
+  report.Tables.push_back(std::move(seen));
+}
+
+void CheckIndexedTables(const std::string& dir, const std::string& password,
+                        TVerifyReport& report) {
+  TExportIndex index;
+  std::vector<std::string> problems;
+  ReadExportIndex(WithTrailingBackslash(dir) + kIndexName, index, problems);
+  for (const std::string& problem : problems) {
+    report.Findings.Add(kIndexName, Utf8ToCp1252(problem));
+  }
+  if (index.Tables.empty() && problems.empty()) {
+    report.Findings.Add(kIndexName, Translate("index.xml beschreibt keine Tabelle"));
+  }
+  for (const TIndexTable& table : index.Tables)
+    CheckTable(dir, table, password, {}, true, report);
+}
+
+// Extraction mode: no index.xml, the CSV journals stand in the folder as they were written.
+void CheckPlainJournals(const std::string& dir, TVerifyReport& report) {
+  const auto entries = platform::ListDir(dir);
+  std::vector<std::string> journals;
+  if (entries) {
+    for (const platform::DirEntry& e : *entries) {
+      if (!e.isDir && !e.hidden && e.name.rfind("EJ", 0) == 0 &&
+          LowerCase(e.name).ends_with(".csv")) {
+        journals.push_back(e.name);
+      }
+    }
+  }
+  if (journals.empty()) {
+    report.Findings.Add(kIndexName, Translate("index.xml fehlt"));
+    return;
+  }
+  const auto headerNames = JournalHeaderNames();
+  for (const std::string& name : journals) {
+    TIndexTable table;
+    if (!JournalTableFor(name, table)) continue;
+    CheckTable(dir, table, "", headerNames, false, report);
+  }
+}
+
+void CheckChecksums(const std::string& dir, TVerifyFindings& findings) {
+  const std::string listPath = WithTrailingBackslash(dir) + ChecksumFileName;
+  const auto text = platform::ReadWholeFile(listPath);
+  if (!text) {
+    findings.Add(ChecksumFileName, Translate("SHA256SUMS fehlt"));
+    return;
+  }
+  std::vector<int> badLines;
+  const std::vector<TChecksumEntry> entries = ParseChecksumList(*text, badLines);
+  for (const int line : badLines) {
+    findings.Add(ChecksumFileName, Format(Translate("Zeile %d ist keine Prüfsummenzeile"), line));
+  }
+  std::set<std::string> listed;
+  for (const TChecksumEntry& entry : entries) {
+    if (!StaysBelow(entry.Path)) {
+      findings.Add(
+          ChecksumFileName,
+          Format(Translate("Der Pfad \"%s\" liegt außerhalb des Exportordners"), entry.Path));
+      continue;
+    }
+    listed.insert(entry.Path);
+    const std::string path = ExportFilePath(dir, entry.Path);
+    if (!platform::FileExists(path)) {
+      findings.Add(entry.Path, Translate("In SHA256SUMS genannt, aber nicht vorhanden"));
+      continue;
+    }
+    const auto digest = Sha256OfFile(path);
+    if (!digest) {
+      findings.Add(entry.Path, Translate("Die Datei lässt sich nicht lesen"));
+    } else if (*digest != entry.Digest) {
+      findings.Add(entry.Path,
+                   entry.Path.rfind("RawData/", 0) == 0
+                       ? Translate("Die Kopie weicht von den gelesenen Quelldaten ab (SHA-256)")
+                       : Translate("Die Prüfsumme stimmt nicht (SHA-256)"));
+    }
+  }
+  const auto covered = CoveredFiles(dir);
+  if (!covered) return;
+  for (const std::string& file : *covered) {
+    if (listed.count(file) == 0) {
+      findings.Add(file, Translate("Nicht in SHA256SUMS erfasst"));
+    }
+  }
+}
+
+}  // namespace
+
+TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
+                           bool plainJournals) {
+  TVerifyReport report;
+  if (!platform::DirectoryExists(exportDir)) {
+    report.Findings.Add(exportDir, Translate("Der Exportordner existiert nicht"));
+    return report;
+  }
+  if (!plainJournals && platform::FileExists(WithTrailingBackslash(exportDir) + kIndexName)) {
+    CheckIndexedTables(exportDir, password, report);
+  } else {
+    CheckPlainJournals(exportDir, report);
+  }
+  CheckChecksums(exportDir, report.Findings);
+  report.Findings.CloseSubjects();
+  return report;
+}
+
+}  // namespace jornavo

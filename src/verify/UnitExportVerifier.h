@@ -1,0 +1,38 @@
+// UnitExportVerifier -- re-reads a finished export from disk and reports every fault it finds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "verify/UnitVerifyFindings.h"
+
+namespace jornavo {
+
+// What was read of one table.
+struct TVerifiedTable {
+  std::string Name;  // the table's Name in index.xml
+  std::string File;  // the file read: the archive, or the plain CSV
+  int64_t Records = 0;
+  int64_t ZeroDates = 0;
+  int32_t MinDate = 0;  // yyyymmdd of the real dates found, 0 when none
+  int32_t MaxDate = 0;
+};
+
+struct TVerifyReport {
+  TVerifyFindings Findings;
+  std::vector<TVerifiedTable> Tables;
+};
+
+// Reads `exportDir` as an auditor receives it, sharing nothing with the run that wrote it:
+// index.xml well-formed and valid under the DTD beside it; every table's file present (the
+// archive, opened with `password`, holding exactly one entry named as the table's URL, or the
+// plain CSV); every record and value against its declared columns; the Validity range against
+// the dates found; SHA256SUMS against every file. An export without index.xml (extraction mode)
+// has its CSV journals checked against the program's own column table.
+// `plainJournals` reads the folder as an extraction-mode export whatever else it holds (the
+// conversion in extraction mode checks its own CSVs, not an index.xml left by an earlier run).
+TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
+                           bool plainJournals = false);
+
+}  // namespace jornavo

@@ -1,0 +1,98 @@
+// CsvCheckTest -- the value rules of the verification: numbers with their accuracy, dates in
+// their format, records split at delimiters outside the text encapsulator.
+#include <gtest/gtest.h>
+
+#include "verify/UnitCsvCheck.h"
+
+namespace jornavo::test {
+namespace {
+
+TEST(CsvCheck, NumbersFollowTheirDeclaredAccuracyAndSymbols) {
+  const struct {
+    const char* value;
+    int accuracy;
+    bool ok;
+  } cases[] = {
+      {"0", 0, true},        {"-17", 0, true},      {"4001234567890", 0, true},
+      {"", 0, false},        {"-", 0, false},       {"1.5", 0, false},
+      {"12.50", 2, true},    {"-0.01", 2, true},    {"12.5", 2, false},
+      {"12", 2, false},      {"12,50", 2, false},   {"1.000", 3, true},
+      {"1,234.50", 2, true}, {"1,23.50", 2, false}, {",123.50", 2, false},
+      {"12.50 ", 2, false},  {"1e3", 0, false},     {"12.5a", 2, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsNumericValue(c.value, c.accuracy, '.', ','), c.ok)
+        << '"' << c.value << "\" accuracy " << c.accuracy;
+  }
+}
+
+TEST(CsvCheck, DatesFollowTheirFormatAndTheCalendar) {
+  const struct {
+    const char* value;
+    const char* format;
+    int32_t date;
+  } cases[] = {
+      {"20210323", "YYYYMMDD", 20210323},
+      {"20240229", "YYYYMMDD", 20240229},
+      {"20230229", "YYYYMMDD", 0},
+      {"20211301", "YYYYMMDD", 0},
+      {"00000000", "YYYYMMDD", 0},
+      {"2021032", "YYYYMMDD", 0},
+      {"23.03.2021", "DD.MM.YYYY", 20210323},
+      {"23-03-2021", "DD.MM.YYYY", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseDateValue(c.value, c.format), c.date) << c.value << " as " << c.format;
+  }
+}
+
+TEST(CsvCheck, RecordsAcrossPiecesAndZeroDatesCountedApart) {
+  TIndexTable table;
+  table.DecimalSymbol = '.';
+  table.TextEncapsulator = '"';
+  table.ValidFrom = "20210322";
+  table.ValidTo = "20210323";
+  table.ValidityFormat = "YYYYMMDD";
+  table.Columns = {{"Text", TColumnKind::AlphaNumeric},
+                   {"Datum", TColumnKind::Date, 0, "YYYYMMDD"},
+                   {"Betrag", TColumnKind::Numeric, 2}};
+  TVerifyFindings findings;
+  TCsvTableCheck check(table, "t.csv", findings);
+  // A quoted ";" and doubled quotes stay inside their field; the line end straddles pieces.
+  const std::string text =
+      "\"a;b\";20210322;1.00\r\n\"say \"\"hi\"\"\";00000000;2.00\r\nc;20210323;3.00\r\n";
+  for (const char c : text)
+    check.Feed(std::string_view(&c, 1));
+  check.Finish();
+  EXPECT_TRUE(findings.Clean()) << (findings.Listed().empty() ? "" : findings.Listed()[0].Text);
+  EXPECT_EQ(check.Records(), 3);
+  EXPECT_EQ(check.ZeroDates(), 1);
+  ASSERT_EQ(findings.Notes().size(), 1u);
+
+  // The same rows against a Validity that does not match the dates, and a broken quote.
+  table.ValidTo = "20210331";
+  TVerifyFindings more;
+  TCsvTableCheck second(table, "t.csv", more);
+  second.Feed(text + "\"open;20210323;1.00\r\n");
+  second.Finish();
+  ASSERT_EQ(more.Count(), 2u);
+  EXPECT_NE(more.Listed()[0].Text.find("Zeile 4"), std::string::npos);
+  EXPECT_NE(more.Listed()[1].Text.find("2021-03-22 bis 2021-03-23"), std::string::npos);
+}
+
+TEST(CsvCheck, ManyFindingsOfOneFileAreCountedNotAllListed) {
+  TIndexTable table;
+  table.Columns = {{"N", TColumnKind::Numeric}};
+  TVerifyFindings findings;
+  TCsvTableCheck check(table, "t.csv", findings);
+  for (int i = 0; i < 100; ++i)
+    check.Feed("x\r\n");
+  check.Finish();
+  findings.CloseSubjects();
+  EXPECT_EQ(findings.Count(), 100u);
+  ASSERT_EQ(findings.Listed().size(), TVerifyFindings::kPerSubjectLimit + 1);
+  EXPECT_NE(findings.Listed().back().Text.find("80 weitere"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace jornavo::test

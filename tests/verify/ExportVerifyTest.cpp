@@ -1,0 +1,303 @@
+// ExportVerifyTest -- verify and extract on real exports: a good one passes, every kind of damage
+// to a copy of it is found, and an extracted folder imports with its declared columns.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "analyzer/UnitArchive.h"
+#include "app/UnitGlobals.h"
+#include "run/RunFixture.h"
+#include "run/RunJournals.h"
+#include "run/UnitBatchRun.h"
+
+namespace jornavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+// The plain bytes of an archive's one entry, through an independent tool.
+std::string Unpacked(const std::string& dtu, const std::string& out) {
+  Shell("7zz e -so -p" + Quoted(DefaultArchivePassword) + " " + Quoted(dtu) + " > " + Quoted(out) +
+        " 2>/dev/null");
+  return ReadFile(out);
+}
+
+class ExportVerifyTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    fs::copy_file(JORNAVO_DTD_FILE, Dir.Path("program/gdpdu-01-09-2004.dtd"));
+    WriteJournal(Dir.Path("card/KORAX/EJ/ECRXXX/A/EJFILE.SDA"),
+                 CashJournal(mtTR4200, "TR-4200", {2, 3}));
+    WriteJournal(Dir.Path("card/KORAX/EJ/ECRXXX/B/EJFILE.SDA"),
+                 CashJournal(mtKMC190, "KM-C190", {2, 5}));
+    ASSERT_EQ(Cli({"convert", "--output", Good, Dir.Path("card")}), 0) << Err << Out;
+    fs::copy(Good, Copy, fs::copy_options::recursive);
+  }
+
+  int Cli(std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--data-dir", Dir.Path("data")});
+    std::ostringstream out;
+    std::ostringstream err;
+    TBatchConsole console{out, err, false};
+    const int status = RunCommandLine(args, "9.9.9", console);
+    Out = out.str();
+    Err = err.str();
+    return status;
+  }
+
+  // Replaces the entry of an archive of the copy by `csv`, packed by the program's own writer.
+  void Repack(const std::string& name, const std::string& csv) {
+    TArchiveStream archive(Copy + "/" + name + ".dtu", name + ".csv", DefaultArchivePassword);
+    archive.Write(csv);
+    archive.Finish();
+  }
+
+  const std::string Good = Dir.Path("good");
+  const std::string Copy = Dir.Path("copy");
+  std::string Out;
+  std::string Err;
+};
+
+TEST_F(ExportVerifyTest, AGoodExportPassesAndItsChecksumsHoldForSha256sum) {
+  EXPECT_EQ(Cli({"verify", Good}), 0) << Out << Err;
+  EXPECT_EQ(Out,
+            "Pr\xC3\xBC"
+            "fung bestanden: keine Befunde\n");
+  EXPECT_EQ(Shell("cd " + Quoted(Good) + " && sha256sum --quiet -c SHA256SUMS"), 0);
+  // Every file of the export is listed, gobdlog.txt (written after the list) aside.
+  const std::string sums = ReadFile(Good + "/SHA256SUMS");
+  for (const char* file : {"  EJ20210323_0000.dtu\n", "  EJ20210323_0001.dtu\n",
+                           "  RawData/ECRXXX/A/EJFILE.SDA\n", "  RawData/ECRXXX/B/EJFILE.SDA\n",
+                           "  gdpdu-01-09-2004.dtd\n", "  index.xml\n", "  readme.txt\n"}) {
+    EXPECT_NE(sums.find(file), std::string::npos) << file;
+  }
+  EXPECT_EQ(sums.find("gobdlog.txt"), std::string::npos);
+  // The conversion ran the same verification and logged its verdict.
+  EXPECT_TRUE(InOrder(ReadFile(Good + "/gobdlog.txt"), {"Pr\xFC"
+                                                        "fung des Exports",
+                                                        "Pr\xFC"
+                                                        "fung bestanden: keine Befunde",
+                                                        "ZUSAMMENFASSUNG"}));
+}
+
+// One kind of damage per case, each on a fresh copy of the good export.
+TEST_F(ExportVerifyTest, EveryKindOfDamageIsFound) {
+  const std::string csv0 = Unpacked(Good + "/EJ20210323_0000.dtu", Dir.Path("csv0"));
+  ASSERT_FALSE(csv0.empty());
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+    std::vector<std::string> findings;  // in the order verify prints them
+    const char* passwordFile;
+  } cases[] = {
+      {"flipped byte in an archive",
+       [&] {
+         std::string bytes = ReadFile(Copy + "/EJ20210323_0000.dtu");
+         // The first encrypted byte: after the local header, its name, the extra field, the
+         // 16-byte salt and the 2-byte password check.
+         const auto u16 = [&](size_t at) {
+           return static_cast<size_t>(static_cast<unsigned char>(bytes[at])) |
+                  static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+         };
+         const size_t data = 30 + u16(26) + u16(28) + 18;
+         bytes[data] = static_cast<char>(bytes[data] ^ 0x01);
+         platform::WriteWholeFile(Copy + "/EJ20210323_0000.dtu", bytes);
+       },
+       {"EJ20210323_0000.dtu: Das Archiv ist besch\xC3\xA4"
+        "digt",
+        "EJ20210323_0000.dtu: Die Pr\xC3\xBC"
+        "fsumme stimmt nicht (SHA-256)"},
+       nullptr},
+      {"CSV row with a missing field",
+       [&] {
+         std::string rows = csv0;
+         rows.replace(rows.find(";\"BAR\";0;"), 9, ";\"BAR\";");
+         Repack("EJ20210323_0000", rows);
+       },
+       {"EJ20210323_0000.dtu: Zeile 1 hat 29 Felder statt 30"},
+       nullptr},
+      {"value not parsing as its declared type",
+       [&] {
+         std::string rows = csv0;
+         rows.replace(rows.rfind(";12.50;"), 7, ";12,50;");
+         Repack("EJ20210323_0000", rows);
+       },
+       {"EJ20210323_0000.dtu: Zeile 2, Spalte Betrag: \"12,50\" ist kein Wert vom Typ Numeric(2)"},
+       nullptr},
+      {"index.xml breaking the DTD",
+       [&] {
+         std::string xml = ReadFile(Copy + "/index.xml");
+         xml.replace(xml.find("<Name>EJ0</Name>"), 16, "<Name>EJ0</Name><Remark>x</Remark>");
+         platform::WriteWholeFile(Copy + "/index.xml", xml);
+       },
+       {"index.xml: line ", "No declaration for element Remark"},
+       nullptr},
+      {"missing table file",
+       [&] { fs::remove(Copy + "/EJ20210323_0001.dtu"); },
+       {"EJ20210323_0001.dtu: Die Datei der Tabelle EJ1 fehlt",
+        "EJ20210323_0001.dtu: In SHA256SUMS genannt, aber nicht vorhanden"},
+       nullptr},
+      {"changed RawData copy",
+       [&] {
+         std::string bytes = ReadFile(Copy + "/RawData/ECRXXX/B/EJFILE.SDA");
+         bytes[40] = static_cast<char>(bytes[40] ^ 0x20);
+         platform::WriteWholeFile(Copy + "/RawData/ECRXXX/B/EJFILE.SDA", bytes);
+       },
+       {"RawData/ECRXXX/B/EJFILE.SDA: Die Kopie weicht von den gelesenen Quelldaten ab"},
+       nullptr},
+      {"wrong password",
+       [] {},
+       {"EJ20210323_0000.dtu: Das Kennwort \xC3\xB6"
+        "ffnet das Archiv nicht",
+        "EJ20210323_0001.dtu: Das Kennwort \xC3\xB6"
+        "ffnet das Archiv nicht"},
+       "wrong\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Copy);
+    fs::copy(Good, Copy, fs::copy_options::recursive);
+    c.damage();
+    std::vector<std::string> args{"verify", Copy};
+    if (c.passwordFile != nullptr) {
+      platform::WriteWholeFile(Dir.Path("password"), c.passwordFile);
+      args = {"verify", "--password-file", Dir.Path("password"), Copy};
+    }
+    EXPECT_EQ(Cli(args), 1) << Out;
+    std::vector<std::string> expected;
+    for (const std::string& f : c.findings)
+      expected.push_back(f);
+    expected.push_back(
+        "Pr\xC3\xBC"
+        "fung nicht bestanden: ");
+    EXPECT_TRUE(InOrder(Out, expected));
+    // The good export is untouched, and no password shows anywhere.
+    EXPECT_EQ((Out + Err).find(DefaultArchivePassword), std::string::npos);
+  }
+  EXPECT_EQ(Cli({"verify", Good}), 0) << Out;
+}
+
+TEST_F(ExportVerifyTest, UsageErrorsAndThePasswordNeverOnTheCommandLine) {
+  const char* cases[][4] = {
+      {"verify", nullptr},
+      {"verify", "a", "b", nullptr},
+      {"verify", "--password", "secret", nullptr},
+      {"verify", "--password-file", nullptr},
+      {"extract", "a", nullptr},
+      {"extract", "--force=1", "a", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args;
+    for (const char* const* a = c; *a != nullptr; ++a)
+      args.push_back(*a);
+    SCOPED_TRACE(args.size() > 1 ? args[1] : args[0]);
+    std::ostringstream out, err;
+    TBatchConsole console{out, err, false};
+    EXPECT_EQ(RunCommandLine(args, "9.9.9", console), 2);
+    EXPECT_EQ(err.str().find("secret"), std::string::npos);
+  }
+  // An unreadable password file is a usage error too.
+  EXPECT_EQ(Cli({"verify", "--password-file", Dir.Path("nowhere"), Good}), 2);
+}
+
+TEST_F(ExportVerifyTest, ExtractGivesAFolderAnAuditToolImports) {
+  const std::string to = Dir.Path("plain");
+  ASSERT_EQ(Cli({"extract", Good, "--to", to}), 0) << Out << Err;
+  EXPECT_EQ(ReadFile(to + "/index.xml"), ReadFile(Good + "/index.xml"));
+  EXPECT_EQ(ReadFile(to + "/gdpdu-01-09-2004.dtd"), ReadFile(JORNAVO_DTD_FILE));
+  EXPECT_EQ(ReadFile(to + "/EJ20210323_0001.csv"), CashRow(2) + "\r\n" + CashRow(5) + "\r\n");
+  EXPECT_EQ(Shell("cd " + Quoted(to) + " && sha256sum --quiet -c SHA256SUMS"), 0);
+  // The extracted folder is an export in extraction form: verify reads its plain CSVs.
+  EXPECT_EQ(Cli({"verify", to}), 0) << Out;
+
+  // A folder that holds anything is refused unless --force; the export itself always.
+  const std::string before = ReadFile(to + "/EJ20210323_0000.csv");
+  platform::WriteWholeFile(to + "/EJ20210323_0000.csv", "mine");
+  EXPECT_EQ(Cli({"extract", Good, "--to", to}), 1);
+  EXPECT_EQ(ReadFile(to + "/EJ20210323_0000.csv"), "mine");
+  EXPECT_EQ(Cli({"extract", "--force", Good, "--to", to}), 0) << Err;
+  EXPECT_EQ(ReadFile(to + "/EJ20210323_0000.csv"), before);
+  const std::string sums = ReadFile(Good + "/SHA256SUMS");
+  EXPECT_EQ(Cli({"extract", "--force", Good, "--to", Good}), 1);
+  EXPECT_EQ(Cli({"extract", "--force", Good, "--to", Good + "/RawData"}), 1);
+  EXPECT_EQ(ReadFile(Good + "/SHA256SUMS"), sums);
+  EXPECT_FALSE(Exists(Good + "/RawData/index.xml"));
+  EXPECT_EQ(Cli({"verify", Good}), 0) << Out;
+}
+
+// The bundled sample card: extract, then read every CSV the way an audit tool imports it --
+// the columns index.xml declares, split at ";" outside the text encapsulator.
+TEST_F(ExportVerifyTest, TheSampleExportExtractsAndImportsWithItsDeclaredColumns) {
+  const std::string sample = Dir.Path("sample");
+  ASSERT_EQ(
+      Cli({"convert", "--output", sample, std::string(JORNAVO_SOURCE_DIR) + "/samples/sdcard"}), 0)
+      << Out;
+  const std::string to = Dir.Path("sample-plain");
+  ASSERT_EQ(Cli({"extract", sample, "--to", to}), 0) << Err;
+  const std::string index = ReadFile(to + "/index.xml");
+  // Plain text search, as a small import script would do it.
+  const auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  int tables = 0;
+  for (size_t at = index.find("<Table>"); at != std::string::npos;
+       at = index.find("<Table>", at + 1)) {
+    const std::string body = index.substr(at, index.find("</Table>", at) - at);
+    const size_t u = body.find("<URL>") + 5;
+    const std::string name = body.substr(u, body.find("</URL>") - u);
+    const size_t declared = count(body, "<VariablePrimaryKey>") + count(body, "<VariableColumn>");
+    const std::string csv = ReadFile(to + "/" + name);
+    ASSERT_FALSE(csv.empty()) << name;
+    int rows = 0;
+    for (const std::string& row : CrLfLines(csv)) {
+      size_t fields = 1;
+      bool quoted = false;
+      for (const char c : row) {
+        if (c == '"') quoted = !quoted;
+        if (c == ';' && !quoted) ++fields;
+      }
+      EXPECT_FALSE(quoted) << row;
+      EXPECT_EQ(fields, declared) << row;
+      ++rows;
+    }
+    EXPECT_GT(rows, 0);
+    ++tables;
+  }
+  EXPECT_EQ(tables, 2);
+}
+
+// A conversion whose export does not pass logs that as an error and fails; here the program
+// folder lacks the DTD, so index.xml cannot be validated (a broken installation).
+TEST_F(ExportVerifyTest, AConversionWhoseExportFailsVerificationFails) {
+  fs::remove(Dir.Path("program/gdpdu-01-09-2004.dtd"));
+  const std::string out = Dir.Path("nodtd");
+  EXPECT_EQ(Cli({"convert", "--output", out, Dir.Path("card")}), 1);
+  const std::string log = ReadFile(out + "/gobdlog.txt");
+  EXPECT_TRUE(InOrder(log, {"Pr\xFC"
+                            "fung des Exports",
+                            "index.xml: the DTD gdpdu-01-09-2004.dtd",
+                            "Pr\xFC"
+                            "fung nicht bestanden: ",
+                            "ZUSAMMENFASSUNG", "Es gibt"}))
+      << log;
+  EXPECT_EQ(Shell("cd " + Quoted(out) + " && sha256sum --quiet -c SHA256SUMS"), 0);
+}
+
+}  // namespace
+}  // namespace jornavo::test
