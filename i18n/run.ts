@@ -68,6 +68,14 @@
         <translation>The destination folder &quot;%s&quot; holds source files and is not cleared.</translation>
     </message>
     <message>
+        <source>Der Ordner &quot;%s&quot; kann nicht gelesen werden und wird übersprungen.</source>
+        <translation>The folder &quot;%s&quot; cannot be read and is skipped.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%s&quot; enthält eine Ausgabe dieses Programms und wird nicht durchsucht.</source>
+        <translation>The folder &quot;%s&quot; holds an export of this program and is not searched.</translation>
+    </message>
+    <message>
         <source>Das Zielverzeichnis &quot;%s&quot; ist eine Verknüpfung und wird nicht geleert.</source>
         <translation>The destination folder &quot;%s&quot; is a link and is not cleared.</translation>
     </message>

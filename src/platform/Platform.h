@@ -63,6 +63,7 @@ std::string ExpandUserPath(const std::string& path);
 struct DirEntry {
   std::string name;
   bool isDir = false;
+  bool isLink = false;  // a symbolic link, to whatever it leads
   bool hidden = false;  // name begins with "." (Windows: hidden or system attribute)
 };
 // Entries of `folder` sorted by name (byte order), without "." and "..". nullopt when it cannot

@@ -191,7 +191,9 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
     entry.name = name;
     // lstat: a link to a folder is an entry of its own, never a folder to walk into.
     struct stat st {};
-    entry.isDir = ::lstat((base + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const bool known = ::lstat((base + name).c_str(), &st) == 0;
+    entry.isDir = known && S_ISDIR(st.st_mode);
+    entry.isLink = known && S_ISLNK(st.st_mode);
     entry.hidden = name[0] == '.';
     entries.push_back(std::move(entry));
     errno = 0;

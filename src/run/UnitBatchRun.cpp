@@ -84,7 +84,9 @@ void ReadConvertSettings() {
   LoadArchivePassword();
 }
 
-std::vector<std::string> CollectSources(const std::vector<std::string>& sources) {
+// `outputFolder`: the run's own, when already known, is not searched.
+std::vector<std::string> CollectSources(const std::vector<std::string>& sources,
+                                        const std::string& outputFolder) {
   std::vector<std::string> files;
   for (const std::string& source : sources) {
     const std::string path = platform::ExpandFileName(source);
@@ -92,7 +94,19 @@ std::vector<std::string> CollectSources(const std::vector<std::string>& sources)
       files.push_back(path);  // a missing file is reported by the run itself
       continue;
     }
-    const std::vector<std::string> found = CollectJournalFiles(path);
+    const TJournalSearch search = SearchJournalFiles(path, outputFolder);
+    for (const std::string& folder : search.Unreadable) {
+      LogWarning(
+          Format(Translate("Der Ordner \"%s\" kann nicht gelesen werden und wird übersprungen."),
+                 LogPath(folder)));
+    }
+    for (const std::string& folder : search.Exports) {
+      // clang-format off
+      LogMsg(Format(Translate("Der Ordner \"%s\" enthält eine Ausgabe dieses Programms und wird nicht durchsucht."),
+                    LogPath(folder)));
+      // clang-format on
+    }
+    const std::vector<std::string>& found = search.Files;
     if (found.empty()) {
       LogWarning(
           Format(Translate("Keine Journaldatei unterhalb von \"%s\" gefunden."), LogPath(path)));
@@ -129,7 +143,9 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
     ReadConvertSettings();
     if (DebugMode) LogUnhandledItemcodes = true;
 
-    const std::vector<std::string> files = CollectSources(options.Sources);
+    const std::vector<std::string> files = CollectSources(
+        options.Sources,
+        options.OutputDir.empty() ? std::string() : platform::ExpandFileName(options.OutputDir));
     // With --dest the run makes its own timestamped folder, never one another run is using.
     bool destIsNew = false;
     std::string destPath;

@@ -94,6 +94,16 @@ std::string ReadmeText(bool withExtractor) {
   return text;
 }
 
+bool HoldsOwnIndexXml(const std::string& folder) {
+  const std::string path = WithTrailingBackslash(folder) + "index.xml";
+  if (!platform::FileExists(path)) return false;
+  const auto bytes = platform::ReadWholeFile(path);
+  // Its opening lines, as BeginDataSet writes them, name the DTD and this supplier.
+  return bytes &&
+         bytes->find("<!DOCTYPE DataSet SYSTEM \"gdpdu-01-09-2004.dtd\">") != std::string::npos &&
+         bytes->find(Format("<Name>%s</Name>", SupplierName)) != std::string::npos;
+}
+
 void WriteIndexXml(const std::vector<std::string>& XMLData, const std::string& destDir) {
   WriteFileReplacing(destDir + "index.xml", IndexXmlBytes(XMLData));
 }

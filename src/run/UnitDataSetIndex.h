@@ -35,6 +35,8 @@ void FinishDataSet(std::vector<std::string>& XMLData, const std::string& DestPat
 
 // The single steps, `destDir` ending with the path separator.
 void WriteIndexXml(const std::vector<std::string>& XMLData, const std::string& destDir);
+// True when `folder` holds an index.xml this program wrote (an export of an earlier run).
+bool HoldsOwnIndexXml(const std::string& folder);
 void WriteReadme(const std::string& destDir, bool withExtractor);
 bool CopyDtdFile(const std::string& destDir);
 bool CopyExtractor(const std::string& destDir);

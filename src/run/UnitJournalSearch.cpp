@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Platform.h"
+#include "run/UnitDataSetIndex.h"
 #include "util/QuarnTools.h"
 
 namespace jornavo {
@@ -14,19 +15,32 @@ char LowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-void SearchFolder(const std::string& folder, std::vector<std::string>& found) {
+struct TSearch {
+  TJournalSearch Result;
+  std::string OutputFolder;  // resolved; empty for none
+};
+
+void SearchFolder(const std::string& folder, TSearch& search, bool below) {
+  if (below &&
+      ((!search.OutputFolder.empty() && platform::ResolvedPath(folder) == search.OutputFolder) ||
+       HoldsOwnIndexXml(folder))) {
+    search.Result.Exports.push_back(folder);
+    return;
+  }
   const auto entries = platform::ListDir(folder);
-  if (!entries) return;  // unreadable folders simply contribute nothing
+  if (!entries) {
+    search.Result.Unreadable.push_back(folder);
+    return;
+  }
   const std::string prefix = WithTrailingBackslash(folder);
   for (const platform::DirEntry& entry : *entries) {
-    if (entry.hidden) continue;
+    // A link may lead anywhere, also into the export or out of the card: never followed.
+    if (entry.hidden || entry.isLink) continue;
     if (entry.isDir) {
       // The register's ONLINE folder holds live copies, not journals to export.
-      if (!entry.name.empty() && entry.name[0] != '.' && !SameText(entry.name, "ONLINE")) {
-        SearchFolder(prefix + entry.name, found);
-      }
+      if (!SameText(entry.name, "ONLINE")) SearchFolder(prefix + entry.name, search, true);
     } else if (SameText(entry.name, "EJFILE.SDA")) {
-      found.push_back(prefix + entry.name);
+      search.Result.Files.push_back(prefix + entry.name);
     }
   }
 }
@@ -44,11 +58,16 @@ bool JournalPathLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+TJournalSearch SearchJournalFiles(const std::string& folder, const std::string& outputFolder) {
+  TSearch search;
+  if (!outputFolder.empty()) search.OutputFolder = platform::ResolvedPath(outputFolder);
+  SearchFolder(folder, search, false);
+  std::sort(search.Result.Files.begin(), search.Result.Files.end(), JournalPathLess);
+  return std::move(search.Result);
+}
+
 std::vector<std::string> CollectJournalFiles(const std::string& folder) {
-  std::vector<std::string> found;
-  SearchFolder(folder, found);
-  std::sort(found.begin(), found.end(), JournalPathLess);
-  return found;
+  return SearchJournalFiles(folder).Files;
 }
 
 }  // namespace jornavo

@@ -6,10 +6,22 @@
 
 namespace jornavo {
 
-// Searches `folder` depth-first for files named EJFILE.SDA in any letter case. Hidden entries
-// and folders named ONLINE (any letter case) are skipped; a folder that cannot be read yields
-// nothing. The result holds full paths (folder + separator + name, the name in its own letter
-// case), sorted by path without regard to ASCII letter case, as the wizard's list shows them.
+// What a search found, and what it left out below the folder searched.
+struct TJournalSearch {
+  std::vector<std::string> Files;       // the journals, as CollectJournalFiles gives them
+  std::vector<std::string> Unreadable;  // folders that could not be listed
+  std::vector<std::string> Exports;     // folders skipped as exports of this program
+};
+
+// Searches `folder` depth-first for files named EJFILE.SDA in any letter case. Hidden entries,
+// links (to files or folders) and folders named ONLINE (any letter case) are skipped; a folder
+// that cannot be read yields nothing. Below `folder`, the folder `outputFolder` (compared
+// resolved; empty for none) and every folder that holds an index.xml of this program are
+// exports, not searched: their RawData copies are not journals of the card. Files holds full
+// paths (folder + separator + name, the name in its own letter case), sorted by path without
+// regard to ASCII letter case, as the wizard's list shows them.
+TJournalSearch SearchJournalFiles(const std::string& folder,
+                                  const std::string& outputFolder = std::string());
 std::vector<std::string> CollectJournalFiles(const std::string& folder);
 
 // Orders two paths as the search result does: ASCII letter case ignored, then byte order.

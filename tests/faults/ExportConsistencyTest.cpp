@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -49,11 +48,13 @@ bool Opens(const fs::path& archive) {
 std::string ExportProblems(const fs::path& out, const std::vector<std::string>& sources) {
   std::string problems;
   if (const auto index = ReadBytes(out / "index.xml")) {
-    const std::regex url("<URL>([^<]+)\\.csv</URL>");
     int tables = 0;
-    for (auto it = std::sregex_iterator(index->begin(), index->end(), url);
-         it != std::sregex_iterator(); ++it, ++tables) {
-      const fs::path archive = out / ((*it)[1].str() + ".dtu");
+    const std::string open = "<URL>";
+    for (size_t pos = index->find(open); pos != std::string::npos;
+         pos = index->find(open, pos + 1), ++tables) {
+      const size_t start = pos + open.size();
+      const std::string csv = index->substr(start, index->find("</URL>", start) - start);
+      const fs::path archive = out / (fs::path(csv).stem().string() + ".dtu");
       if (!Opens(archive)) problems += "listed table missing or not opening: " + archive.string();
     }
     if (tables == 0) problems += "index.xml lists no table\n";

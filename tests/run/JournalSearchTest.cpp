@@ -8,6 +8,7 @@
 
 #include "platform/PlatformFaults.h"
 #include "run/RunFixture.h"
+#include "run/UnitDataSetIndex.h"
 
 namespace jornavo::test {
 namespace {
@@ -64,18 +65,49 @@ TEST(JournalSearch, UnreadableOrMissingFoldersYieldNothing) {
   platform::SetFileFaultHook([](platform::FileOp op, const std::string& path) {
     return op == platform::FileOp::List && path.find("locked") != std::string::npos;
   });
-  const auto found = CollectJournalFiles(dir.Path());
+  const auto search = SearchJournalFiles(dir.Path());
   platform::SetFileFaultHook(nullptr);
-  EXPECT_EQ(found, std::vector<std::string>{dir.Path("ok/EJFILE.SDA")});
+  EXPECT_EQ(search.Files, std::vector<std::string>{dir.Path("ok/EJFILE.SDA")});
+  // The folder left out is named, so the run can say so.
+  EXPECT_EQ(search.Unreadable, std::vector<std::string>{dir.Path("locked")});
   EXPECT_TRUE(CollectJournalFiles(dir.Path("does-not-exist")).empty());
 }
 
-TEST(JournalSearch, DoesNotFollowLinkedFolders) {
+// Links are never followed, neither to folders nor to journal files: either may lead anywhere,
+// into the export or off the card.
+TEST(JournalSearch, DoesNotFollowLinks) {
   ScratchDir dir;
   Touch(dir.Path("card/EJ/EJFILE.SDA"));
+  Touch(dir.Path("elsewhere/EJFILE.SDA"));
   std::filesystem::create_directory_symlink(dir.Path("card"), dir.Path("card/EJ/loop"));
+  std::filesystem::create_directories(dir.Path("card/EJ/2021"));
+  std::filesystem::create_symlink(dir.Path("elsewhere/EJFILE.SDA"),
+                                  dir.Path("card/EJ/2021/EJFILE.SDA"));
   EXPECT_EQ(CollectJournalFiles(dir.Path("card")),
             std::vector<std::string>{dir.Path("card/EJ/EJFILE.SDA")});
+}
+
+// An export of this program below the searched folder (its index.xml, or the run's own output
+// folder) holds RawData copies, not journals of the card; another program's index.xml does not
+// stop the search.
+TEST(JournalSearch, SkipsTheOutputFolderAndEarlierExports) {
+  ScratchDir dir;
+  Touch(dir.Path("card/EJ/EJFILE.SDA"));
+  Touch(dir.Path("card/out/RawData/EJFILE.SDA"));  // the run's own output folder
+  Touch(dir.Path("card/old/RawData/EJFILE.SDA"));  // an earlier export
+  Touch(dir.Path("card/other/EJFILE.SDA"));        // beside a foreign index.xml
+  std::vector<std::string> xml;
+  BeginDataSet(xml);
+  CloseDataSet(xml);
+  WriteIndexXml(xml, dir.Path("card/old") + "/");
+  std::ofstream(dir.Path("card/other/index.xml")) << "<?xml version=\"1.0\"?><DataSet/>";
+  const auto search = SearchJournalFiles(dir.Path("card"), dir.Path("card/./out/"));
+  EXPECT_EQ(search.Files, (std::vector<std::string>{dir.Path("card/EJ/EJFILE.SDA"),
+                                                    dir.Path("card/other/EJFILE.SDA")}));
+  EXPECT_EQ(search.Exports, (std::vector<std::string>{dir.Path("card/old"), dir.Path("card/out")}));
+  // The folder chosen itself is searched, export or not: its RawData can be converted again.
+  EXPECT_EQ(CollectJournalFiles(dir.Path("card/old")),
+            std::vector<std::string>{dir.Path("card/old/RawData/EJFILE.SDA")});
 }
 
 }  // namespace
