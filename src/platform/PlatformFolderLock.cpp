@@ -23,6 +23,12 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, TResu
     const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      // A file system without locks (some network shares) cannot keep a second run out; the
+      // run goes on there rather than never running at all.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) {
+        result = TResult::Locked;
+        return std::unique_ptr<FolderLock>(new FolderLock(fd, path));
+      }
       if (errno == EWOULDBLOCK) result = TResult::Busy;
       ::close(fd);
       return nullptr;
