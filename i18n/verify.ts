@@ -12,6 +12,14 @@
         <translation>%d row(s) without a date (00000000)</translation>
     </message>
     <message>
+        <source>%d fehlen</source>
+        <translation>%d missing</translation>
+    </message>
+    <message>
+        <source>%d gesamt, %d umsatzrelevant, %d geschrieben, %d Kopien übersprungen</source>
+        <translation>%d in all, %d relevant to turnover, %d written, %d copies skipped</translation>
+    </message>
+    <message>
         <source>%d weitere Befunde nicht einzeln aufgeführt</source>
         <translation>%d further findings not listed one by one</translation>
     </message>
@@ -24,8 +32,56 @@
         <translation>%s: cannot be written</translation>
     </message>
     <message>
+        <source>... und %d weitere</source>
+        <translation>... and %d more</translation>
+    </message>
+    <message>
+        <source>Apr</source>
+        <translation>Apr</translation>
+    </message>
+    <message>
+        <source>Aug</source>
+        <translation>Aug</translation>
+    </message>
+    <message>
+        <source>Ausgabeordner</source>
+        <translation>Output folder</translation>
+    </message>
+    <message>
         <source>Befund</source>
         <translation>Finding</translation>
+    </message>
+    <message>
+        <source>Befunde</source>
+        <translation>Findings</translation>
+    </message>
+    <message>
+        <source>Beschreibung der Tabellen nach GDPdU: Spalten, Typen, Zeitraum</source>
+        <translation>GDPdU description of the tables: columns, types, period</translation>
+    </message>
+    <message>
+        <source>Bon</source>
+        <translation>receipt</translation>
+    </message>
+    <message>
+        <source>Bonnummern</source>
+        <translation>Receipt numbers</translation>
+    </message>
+    <message>
+        <source>Bons</source>
+        <translation>Receipts</translation>
+    </message>
+    <message>
+        <source>Bons pro Tag (heller: weniger)</source>
+        <translation>Receipts per day (lighter: fewer)</translation>
+    </message>
+    <message>
+        <source>CSV-Journal einer Kasse als ZIP-Archiv, mit AES-256 verschlüsselt</source>
+        <translation>CSV journal of a register as a ZIP archive, AES-256 encrypted</translation>
+    </message>
+    <message>
+        <source>CSV-Journal einer Kasse, unverschlüsselt</source>
+        <translation>CSV journal of a register, not encrypted</translation>
     </message>
     <message>
         <source>Das Archiv enthält %s Einträge statt einem</source>
@@ -48,8 +104,24 @@
         <translation>The password does not open the archive</translation>
     </message>
     <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Dateien des Exports</source>
+        <translation>Files of the export</translation>
+    </message>
+    <message>
+        <source>Datenlieferant</source>
+        <translation>Data supplier</translation>
+    </message>
+    <message>
         <source>Der Eintrag im Archiv heißt &quot;%s&quot; statt wie die Tabelle</source>
         <translation>The archive's entry is named &quot;%s&quot; instead of as the table</translation>
+    </message>
+    <message>
+        <source>Der Export wurde geprüft: bestanden.</source>
+        <translation>The export was checked: passed.</translation>
     </message>
     <message>
         <source>Der Exportordner existiert nicht</source>
@@ -72,12 +144,24 @@
         <translation>The path &quot;%s&quot; lies outside the export folder</translation>
     </message>
     <message>
+        <source>Der Zeitraum ist zu lang für die Kalenderansicht.</source>
+        <translation>The period is too long for the calendar view.</translation>
+    </message>
+    <message>
         <source>Der Zielordner ist der Exportordner oder liegt darin; der Export bleibt unverändert.</source>
         <translation>The target folder is the export folder or lies inside it; the export stays unchanged.</translation>
     </message>
     <message>
         <source>Der letzte Datensatz endet ohne Zeilenende</source>
         <translation>The last record ends without a line end</translation>
+    </message>
+    <message>
+        <source>Dez</source>
+        <translation>Dec</translation>
+    </message>
+    <message>
+        <source>Di</source>
+        <translation>Tue</translation>
     </message>
     <message>
         <source>Die Datei &quot;%s&quot; konnte nicht geschrieben werden.</source>
@@ -104,8 +188,60 @@
         <translation>The checksum does not match (SHA-256)</translation>
     </message>
     <message>
+        <source>Die Prüfung lässt sich jederzeit wiederholen: jornavo-cli verify ORDNER; die Prüfsummen allein mit sha256sum -c SHA256SUMS.</source>
+        <translation>The check can be repeated at any time: jornavo-cli verify FOLDER; the checksums alone with sha256sum -c SHA256SUMS.</translation>
+    </message>
+    <message>
         <source>Die Tabelle %s nennt keinen einfachen Dateinamen: &quot;%s&quot;</source>
         <translation>Table %s does not name a plain file name: &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>Die veröffentlichte GDPdU-DTD, gegen die index.xml gilt</source>
+        <translation>The published GDPdU DTD that index.xml is valid against</translation>
+    </message>
+    <message>
+        <source>Dieses Prüfprotokoll</source>
+        <translation>This check report</translation>
+    </message>
+    <message>
+        <source>Do</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>Erstellt am</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Extraktionsprogramm für Windows</source>
+        <translation>Extraction program for Windows</translation>
+    </message>
+    <message>
+        <source>Feb</source>
+        <translation>Feb</translation>
+    </message>
+    <message>
+        <source>Fehlende Bonnummern</source>
+        <translation>Missing receipt numbers</translation>
+    </message>
+    <message>
+        <source>Fehlende Tage</source>
+        <translation>Missing days</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Fr</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>Frühere Fassung eines CSV-Journals</source>
+        <translation>Earlier version of a CSV journal</translation>
+    </message>
+    <message>
+        <source>Geprüft wurde der Export so, wie er auf dem Datenträger steht: index.xml gegen die DTD, jedes Archiv mit dem Kennwort, jede Zeile und jeder Wert gegen die erklärten Spalten, der Gültigkeitszeitraum und die SHA-256-Prüfsummen.</source>
+        <translation>The export was checked as it stands on disk: index.xml against the DTD, every archive with the password, every row and value against the declared columns, the validity range and the SHA-256 checksums.</translation>
     </message>
     <message>
         <source>Gültigkeitszeitraum in index.xml %s bis %s, in den Daten %s bis %s</source>
@@ -116,12 +252,96 @@
         <translation>Note</translation>
     </message>
     <message>
+        <source>Hinweis für den Prüfer</source>
+        <translation>Note for the auditor</translation>
+    </message>
+    <message>
         <source>In SHA256SUMS genannt, aber nicht vorhanden</source>
         <translation>Listed in SHA256SUMS but not present</translation>
     </message>
     <message>
+        <source>Inhalt</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Jan</source>
+        <translation>Jan</translation>
+    </message>
+    <message>
+        <source>Journal</source>
+        <translation>Journal</translation>
+    </message>
+    <message>
+        <source>Journale</source>
+        <translation>Journals</translation>
+    </message>
+    <message>
+        <source>Jul</source>
+        <translation>Jul</translation>
+    </message>
+    <message>
+        <source>Jun</source>
+        <translation>Jun</translation>
+    </message>
+    <message>
+        <source>Kassenmodell</source>
+        <translation>Register model</translation>
+    </message>
+    <message>
+        <source>Kopie einer Quelldatei</source>
+        <translation>Copy of a source file</translation>
+    </message>
+    <message>
+        <source>Kopie im Export</source>
+        <translation>Copy in the export</translation>
+    </message>
+    <message>
+        <source>Mai</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>Mi</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>Mo</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>Mär</source>
+        <translation>Mar</translation>
+    </message>
+    <message>
         <source>Nicht in SHA256SUMS erfasst</source>
         <translation>Not covered by SHA256SUMS</translation>
+    </message>
+    <message>
+        <source>Nov</source>
+        <translation>Nov</translation>
+    </message>
+    <message>
+        <source>Okt</source>
+        <translation>Oct</translation>
+    </message>
+    <message>
+        <source>Programm</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Prüfprotokoll</source>
+        <translation>Check report</translation>
+    </message>
+    <message>
+        <source>Prüfprotokoll des Datenexports</source>
+        <translation>Check report of the data export</translation>
+    </message>
+    <message>
+        <source>Prüfprotokoll öffnen</source>
+        <translation>Open check report</translation>
+    </message>
+    <message>
+        <source>Prüfprotokoll: &quot;%s&quot;</source>
+        <translation>Check report: &quot;%s&quot;</translation>
     </message>
     <message>
         <source>Prüfung bestanden: keine Befunde</source>
@@ -136,8 +356,68 @@
         <translation>Verification failed: %d finding(s)</translation>
     </message>
     <message>
+        <source>Quelldatei</source>
+        <translation>Source file</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Resets</source>
+        <translation>Resets</translation>
+    </message>
+    <message>
+        <source>SHA-256-Prüfsummen aller Dateien (prüfbar mit sha256sum -c SHA256SUMS)</source>
+        <translation>SHA-256 checksums of every file (check with sha256sum -c SHA256SUMS)</translation>
+    </message>
+    <message>
         <source>SHA256SUMS fehlt</source>
         <translation>SHA256SUMS is missing</translation>
+    </message>
+    <message>
+        <source>Sa</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>Sep</source>
+        <translation>Sep</translation>
+    </message>
+    <message>
+        <source>Sitzungsprotokoll des Laufs</source>
+        <translation>Session log of the run</translation>
+    </message>
+    <message>
+        <source>So</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Tabellendatei</source>
+        <translation>Table file</translation>
+    </message>
+    <message>
+        <source>Tag ohne Bon</source>
+        <translation>Day without receipts</translation>
+    </message>
+    <message>
+        <source>Tag ohne Bon (fehlt)</source>
+        <translation>Day without receipts (missing)</translation>
+    </message>
+    <message>
+        <source>Unveränderte Kopie der Quelldatei &quot;%s&quot;</source>
+        <translation>Unchanged copy of the source file &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Warnungen und Fehler</source>
+        <translation>Warnings and errors</translation>
+    </message>
+    <message>
+        <source>Weitere Datei im Ausgabeordner</source>
+        <translation>Other file in the output folder</translation>
     </message>
     <message>
         <source>Zeile %d hat %d Felder statt %d</source>
@@ -156,6 +436,10 @@
         <translation>Row %d: text encapsulator not closed properly</translation>
     </message>
     <message>
+        <source>Zeitraum</source>
+        <translation>Period</translation>
+    </message>
+    <message>
         <source>index.xml beschreibt keine Tabelle</source>
         <translation>index.xml describes no table</translation>
     </message>
@@ -170,6 +454,26 @@
     <message>
         <source>index.xml: &quot;%s&quot; ist kein einfacher Dateiname</source>
         <translation>index.xml: &quot;%s&quot; is not a plain file name</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>keine (die Kopie ist fehlgeschlagen)</source>
+        <translation>none (the copy failed)</translation>
+    </message>
+    <message>
+        <source>nicht erkannt</source>
+        <translation>not recognised</translation>
+    </message>
+    <message>
+        <source>ohne Datum</source>
+        <translation>no date</translation>
+    </message>
+    <message>
+        <source>siehe gobdlog.txt</source>
+        <translation>see gobdlog.txt</translation>
     </message>
 </context>
 </TS>

@@ -14,10 +14,6 @@ namespace jornavo {
 
 namespace {
 
-// The supplier's postal address of the DataSupplier element; a fixed text.
-constexpr const char* SupplierName = "Brakvel GmbH";
-constexpr const char* SupplierLocation = "Postfach 10 20 30, 12345 Musterstadt";
-
 // The earlier file stays until the new one is complete and flushed and replaces it.
 void WriteFileReplacing(const std::string& path, const std::string& bytes) {
   if (!platform::WriteWholeFile(path, bytes)) {

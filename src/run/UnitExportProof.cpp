@@ -2,10 +2,14 @@
 // what was written, and the check report; the verdict goes into the session log.
 #include "run/UnitExportProof.h"
 
+#include <algorithm>
+
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
+#include "run/UnitCheckReport.h"
+#include "run/UnitLogPath.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 #include "verify/UnitChecksumList.h"
@@ -15,7 +19,6 @@ namespace jornavo {
 
 TProofResult ProveExport(const std::string& outputDir, const std::vector<TJournalRecord>& journals,
                          const std::string& appVersion) {
-  (void)appVersion;
   TProofResult result;
   if (outputDir.empty() || !platform::DirectoryExists(outputDir)) return result;
   result.Done = true;
@@ -47,6 +50,23 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
     LogMsg(result.Verdict);
   } else {
     LogError(result.Verdict);
+  }
+
+  // The check report, then SHA256SUMS once more so that it covers the report too.
+  auto files = CoveredFiles(dir);
+  std::vector<std::string> listed = files ? *files : std::vector<std::string>();
+  for (const char* name : {CheckReportFileName, ChecksumFileName, "gobdlog.txt"}) {
+    if (std::find(listed.begin(), listed.end(), name) == listed.end()) listed.push_back(name);
+  }
+  std::sort(listed.begin(), listed.end());
+  const TCheckReportRun run{appVersion, platform::Now(), dir};
+  const std::string reportPath = dir + CheckReportFileName;
+  if (platform::WriteWholeFile(reportPath, CheckReportHtml(run, report, journals, listed)) &&
+      WriteExportChecksums(dir, known)) {
+    result.ReportPath = reportPath;
+    LogMsg(Format(Translate("Prüfprotokoll: \"%s\""), LogPath(reportPath)));
+  } else {
+    LogError(Format(Translate("Die Datei \"%s\" konnte nicht geschrieben werden."), reportPath));
   }
   return result;
 }

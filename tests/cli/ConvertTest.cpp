@@ -482,9 +482,10 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
     }
     EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
     EXPECT_EQ(runs[1].status, runs[0].status);
-    // 4 CSV files, 5 RawData copies, SHA256SUMS; with the archives also index.xml, readme.txt
-    // and the DTD (the CSV files stay beside their archives, as a file of the run failed)
-    ASSERT_EQ(runs[0].contents.size(), extract ? 10u : 17u);
+    // 4 CSV files, 5 RawData copies, SHA256SUMS, the check report; with the archives also
+    // index.xml, readme.txt and the DTD (the CSV files stay beside their archives, as a file of
+    // the run failed)
+    ASSERT_EQ(runs[0].contents.size(), extract ? 11u : 18u);
     EXPECT_TRUE(runs[1].contents == runs[0].contents);
     for (const auto& [name, bytes] : runs[0].contents) {
       const auto other = runs[1].contents.find(name);

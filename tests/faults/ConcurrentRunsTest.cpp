@@ -57,7 +57,8 @@ TEST(ConcurrentRuns, TheSecondRunIntoALockedFolderIsRefusedAndWritesNothing) {
   EXPECT_FALSE(fs::exists(lock)) << "the lock file is removed at the end";
   EXPECT_EQ(FilesBelow(tmp.Path("out")), FilesBelow(tmp.Path("alone")));
   for (const std::string& file : FilesBelow(tmp.Path("alone"))) {
-    if (file == "gobdlog.txt") continue;  // times and paths differ
+    // Times and paths differ in the log and the check report, and so the report's checksum.
+    if (file == "gobdlog.txt" || file == "pruefprotokoll.html" || file == "SHA256SUMS") continue;
     EXPECT_EQ(ReadBytes(tmp.Path("out/" + file)), ReadBytes(tmp.Path("alone/" + file))) << file;
   }
   EXPECT_EQ(ReadBytes(tmp.Path("out/gobdlog.txt")).value_or("").find("ECR002"), std::string::npos);

@@ -301,3 +301,45 @@ TEST_F(ExportVerifyTest, AConversionWhoseExportFailsVerificationFails) {
 
 }  // namespace
 }  // namespace jornavo::test
+
+namespace jornavo::test {
+namespace {
+
+// The check report of a journal with gaps: missing numbers as ranges, the calendar, every file
+// explained, one self-contained page that SHA256SUMS covers.
+TEST_F(ExportVerifyTest, TheCheckReportShowsGapsAsRangesAndExplainsEveryFile) {
+  WriteJournal(Dir.Path("gaps/EJFILE.SDA"),
+               CashJournal(mtTR4200, "TR-4200", {2, 3, 7, 8, 9, 12, 13}));
+  const std::string out = Dir.Path("gaps-export");
+  ASSERT_EQ(Cli({"convert", "--output", out, Dir.Path("gaps/EJFILE.SDA")}), 0) << Out;
+  const std::string html = ReadFile(out + "/pruefprotokoll.html");
+  EXPECT_TRUE(
+      InOrder(html, {"Pr\xC3\xBC"
+                     "fung bestanden: keine Befunde",
+                     "RawData/EJFILE.SDA", "<th>SHA-256</th>", "TR-4200 V1.2",
+                     "<th>Bonnummern</th><td>1-3, 7-9, 12-13</td>", "<b>5 fehlen:</b> 4-6, 10-11",
+                     "<svg class=\"cal\"", "Dateien des Exports", "<td>EJ20210323_0000.dtu</td>",
+                     "<td>RawData/EJFILE.SDA</td>", "<td>SHA256SUMS</td>",
+                     "<td>gdpdu-01-09-2004.dtd</td>", "<td>gobdlog.txt</td>", "<td>index.xml</td>",
+                     "<td>pruefprotokoll.html</td>", "<td>readme.txt</td>"}));
+  // The digest shown is the one SHA256SUMS holds for the copy.
+  const std::string sums = ReadFile(out + "/SHA256SUMS");
+  const std::string digest = sums.substr(sums.find("  RawData/EJFILE.SDA") - 64, 64);
+  EXPECT_NE(html.find(digest), std::string::npos);
+  // Nothing that needs a network or runs: no script, no external reference.
+  for (const char* banned : {"<script", "src=", "href=", "@import", "url("}) {
+    EXPECT_EQ(html.find(banned), std::string::npos) << banned;
+  }
+  EXPECT_NE(sums.find("  pruefprotokoll.html\n"), std::string::npos);
+  EXPECT_EQ(Cli({"verify", out}), 0) << Out;
+  // In English when the run is.
+  ASSERT_EQ(
+      Cli({"convert", "--language", "en", "--output", Dir.Path("en"), Dir.Path("gaps/EJFILE.SDA")}),
+      0);
+  EXPECT_TRUE(InOrder(ReadFile(Dir.Path("en/pruefprotokoll.html")),
+                      {"<html lang=\"en\">", "Check report of the data export",
+                       "Verification passed: no findings", "<b>5 missing:</b> 4-6, 10-11"}));
+}
+
+}  // namespace
+}  // namespace jornavo::test

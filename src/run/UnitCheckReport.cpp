@@ -1,0 +1,389 @@
+// UnitCheckReport -- pruefprotokoll.html: the run, the verification verdict, every journal with
+// its gaps and a calendar, and what every file of the export is; one self-contained page.
+#include "run/UnitCheckReport.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/UnitGlobals.h"
+#include "app/UnitTranslate.h"
+#include "run/UnitDataSetIndex.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+#include "verify/UnitChecksumList.h"
+
+namespace jornavo {
+
+namespace {
+
+constexpr size_t kRangeLimit = 200;     // ranges listed before "... and N more"
+constexpr int kCalendarYearLimit = 10;  // a longer period is not drawn
+constexpr size_t kNoticeLimit = 25;     // warnings and errors listed per journal
+
+// Engine text (Windows-1252) for the page (UTF-8), with the HTML specials escaped.
+std::string H(const std::string& cp1252) {
+  std::string out;
+  for (const char c : Cp1252ToUtf8(cp1252)) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// A translated text for the page.
+std::string T(const char* german) {
+  return H(Translate(german));
+}
+
+std::string DayText(int day) {
+  return ShortDateString(day);
+}
+
+std::string DayRangesText(const std::vector<std::pair<int, int>>& ranges) {
+  std::vector<std::pair<int64_t, int64_t>> wide;
+  std::string text;
+  size_t shown = 0;
+  for (const auto& [first, last] : ranges) {
+    if (shown == kRangeLimit) {
+      text +=
+          ", " + Format(Translate("... und %d weitere"), static_cast<int>(ranges.size() - shown));
+      break;
+    }
+    if (!text.empty()) text += ", ";
+    text += first == last ? DayText(first) : DayText(first) + " - " + DayText(last);
+    if (first != last) text += Format(" (%d)", last - first + 1);
+    ++shown;
+  }
+  return text;
+}
+
+void Row(std::string& out, const std::string& label, const std::string& valueHtml) {
+  out += "<tr><th>" + label + "</th><td>" + valueHtml + "</td></tr>\n";
+}
+
+// What a file of the export is, for the table at the end.
+std::string FileMeaning(const std::string& rel, const std::vector<TJournalRecord>& journals) {
+  const std::string lower = LowerCase(rel);
+  for (const TJournalRecord& j : journals) {
+    if (!j.RawDataPath.empty() && rel == j.RawDataPath) {
+      return Format(Translate("Unveränderte Kopie der Quelldatei \"%s\""), j.SourcePath);
+    }
+  }
+  if (rel.rfind("RawData/", 0) == 0) return Translate("Kopie einer Quelldatei");
+  if (lower.ends_with(".dtu")) {
+    return Translate("CSV-Journal einer Kasse als ZIP-Archiv, mit AES-256 verschlüsselt");
+  }
+  if (lower.ends_with(".csv")) return Translate("CSV-Journal einer Kasse, unverschlüsselt");
+  if (lower.ends_with(".bak")) return Translate("Frühere Fassung eines CSV-Journals");
+  if (rel == "index.xml") {
+    return Translate("Beschreibung der Tabellen nach GDPdU: Spalten, Typen, Zeitraum");
+  }
+  if (rel == DtdFileName)
+    return Translate("Die veröffentlichte GDPdU-DTD, gegen die index.xml gilt");
+  if (rel == "readme.txt") return Translate("Hinweis für den Prüfer");
+  if (rel == ExtractorFileName) return Translate("Extraktionsprogramm für Windows");
+  if (rel == ChecksumFileName) {
+    return Translate("SHA-256-Prüfsummen aller Dateien (prüfbar mit sha256sum -c SHA256SUMS)");
+  }
+  if (rel == "gobdlog.txt") return Translate("Sitzungsprotokoll des Laufs");
+  if (rel == CheckReportFileName) return Translate("Dieses Prüfprotokoll");
+  return Translate("Weitere Datei im Ausgabeordner");
+}
+
+// One block per calendar year: 7 rows (Monday first) by up to 54 week columns.
+std::string CalendarSvg(const TJournalRecord& j) {
+  if (j.ReceiptsPerDay.empty()) return {};
+  // The covered period: the days with receipts, apart from the zero date and the unset date of
+  // a register without its clock set.
+  const int unset = DateOf(EncodeDate(2000, 1, 1));
+  int first = 0, last = 0;
+  int maxCount = 0;
+  for (const auto& [day, count] : j.ReceiptsPerDay) {
+    if (day <= 0 || (day == unset && j.ReceiptsPerDay.size() > 1)) continue;
+    if (first == 0 || day < first) first = day;
+    last = std::max(last, day);
+    maxCount = std::max(maxCount, count);
+  }
+  if (first == 0) return {};
+  int y0 = 0, m0 = 0, d0 = 0, y1 = 0, m1 = 0, d1 = 0;
+  DecodeDate(first, y0, m0, d0);
+  DecodeDate(last, y1, m1, d1);
+  if (y1 - y0 + 1 > kCalendarYearLimit) {
+    return "<p class=\"note\">" + T("Der Zeitraum ist zu lang für die Kalenderansicht.") + "</p>";
+  }
+  auto missing = [&j](int day) {
+    for (const auto& [a, b] : j.DaysMissing) {
+      if (day >= a && day <= b) return true;
+    }
+    return false;
+  };
+  auto resetOn = [&j](int day) {
+    return std::any_of(j.Resets.begin(), j.Resets.end(),
+                       [day](const TJournalRecord::TReset& r) { return DateOf(r.When) == day; });
+  };
+  static const std::array<const char*, 12> kMonths{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
+                                                   "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+  static const std::array<const char*, 7> kDays{"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+  constexpr int kCell = 12, kLeft = 26, kTop = 14;
+  std::string out;
+  for (int year = y0; year <= y1; ++year) {
+    const int jan1 = DateOf(EncodeDate(year, 1, 1));
+    const int dec31 = DateOf(EncodeDate(year, 12, 31));
+    const int jan1Weekday = (DayOfWeek(jan1) + 5) % 7;  // 0 = Monday
+    const int weeks = (jan1Weekday + dec31 - jan1) / 7 + 1;
+    const int width = kLeft + weeks * kCell + 4;
+    const int height = kTop + 7 * kCell + 4;
+    out += Format(
+        "<svg class=\"cal\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" "
+        "height=\"%d\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"%d\">",
+        width, height, width, height, year);
+    out += Format("<text x=\"0\" y=\"10\" class=\"y\">%d</text>", year);
+    for (int d = 0; d < 7; d += 2) {
+      out += Format("<text x=\"0\" y=\"%d\" class=\"l\">%s</text>", kTop + d * kCell + 8,
+                    Cp1252ToUtf8(Translate(kDays[static_cast<size_t>(d)])));
+    }
+    for (int month = 1; month <= 12; ++month) {
+      const int day1 = DateOf(EncodeDate(year, month, 1));
+      const int week = (jan1Weekday + day1 - jan1) / 7;
+      out += Format("<text x=\"%d\" y=\"10\" class=\"l\">%s</text>", kLeft + week * kCell,
+                    Cp1252ToUtf8(Translate(kMonths[static_cast<size_t>(month - 1)])));
+    }
+    for (int day = jan1; day <= dec31; ++day) {
+      const int offset = jan1Weekday + day - jan1;
+      const int x = kLeft + (offset / 7) * kCell;
+      const int y = kTop + (offset % 7) * kCell;
+      const auto found = j.ReceiptsPerDay.find(day);
+      const int count = found == j.ReceiptsPerDay.end() ? 0 : found->second;
+      std::string cls = "o";  // outside the covered period
+      if (count > 0) {
+        // Four shades, by the share of the busiest day.
+        const int level = std::min(4, 1 + (count * 4 - 1) / std::max(1, maxCount));
+        cls = Format("c%d", level);
+      } else if (day >= first && day <= last) {
+        cls = missing(day) ? "m" : "e";
+      }
+      out += Format(
+          "<rect x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" class=\"%s\"><title>%s: "
+          "%d</title></rect>",
+          x, y, cls, Cp1252ToUtf8(DayText(day)), count);
+      if (cls == "m") {
+        out += Format("<path d=\"M%d %dl10 10M%d %dl-10 10\" class=\"x\"/>", x, y, x + 10, y);
+      }
+      if (resetOn(day)) {
+        out += Format("<circle cx=\"%d\" cy=\"%d\" r=\"2.6\" class=\"r\"/>", x + 5, y + 5);
+      }
+    }
+    out += "</svg>\n";
+  }
+  out +=
+      "<p class=\"legend\"><span class=\"k c1\"></span><span class=\"k c2\"></span><span "
+      "class=\"k c4\"></span> " +
+      T("Bons pro Tag (heller: weniger)") + " &nbsp; <span class=\"k m\"></span> " +
+      T("Tag ohne Bon (fehlt)") + " &nbsp; <span class=\"k e\"></span> " + T("Tag ohne Bon") +
+      " &nbsp; <span class=\"k r\"></span> " + T("Reset") + "</p>\n";
+  return out;
+}
+
+const char* kStyle = R"(
+@page { size: A4; margin: 14mm 12mm; }
+body { font: 10pt/1.4 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #1a1a1a;
+       margin: 0 auto; max-width: 186mm; padding: 8mm 0; }
+h1 { font-size: 16pt; margin: 0 0 2mm; }
+h2 { font-size: 12.5pt; margin: 7mm 0 2mm; border-bottom: 1px solid #999; padding-bottom: 1mm; }
+h3 { font-size: 11pt; margin: 5mm 0 1.5mm; }
+table { border-collapse: collapse; width: 100%; table-layout: fixed; }
+td { overflow-wrap: anywhere; }
+th, td { text-align: left; vertical-align: top; padding: 1.2mm 2mm; border-bottom: 1px solid #ddd; }
+table.facts th { width: 44mm; font-weight: 600; color: #333; }
+td.mono, span.mono { font-family: "DejaVu Sans Mono", monospace; font-size: 8.5pt;
+                     word-break: break-all; }
+.verdict { padding: 3mm 4mm; border-radius: 2mm; font-weight: 700; font-size: 11.5pt; margin: 3mm 0; }
+.ok { background: #e3f4e6; border: 1px solid #5aa469; color: #1d5a2a; }
+.bad { background: #fbe5e3; border: 1px solid #c8554b; color: #7c1d15; }
+ul.findings { margin: 1mm 0; padding-left: 6mm; }
+li.error { color: #7c1d15; } li.warning { color: #7a5200; }
+section.journal { page-break-inside: avoid; break-inside: avoid-page; }
+section.journal + section.journal { border-top: 1px dashed #bbb; margin-top: 5mm; }
+svg.cal { display: block; margin: 2mm 0 0; }
+svg.cal text { font-size: 7px; fill: #555; } svg.cal text.y { font-weight: 700; fill: #222; }
+svg.cal rect.o { fill: #f4f4f4; } svg.cal rect.e { fill: #ffffff; stroke: #ccc; stroke-width: .6; }
+svg.cal rect.c1 { fill: #c6dbef; } svg.cal rect.c2 { fill: #85b4da; }
+svg.cal rect.c3 { fill: #4a8bc4; } svg.cal rect.c4 { fill: #1f5a96; }
+svg.cal rect.m { fill: #fbd3cf; stroke: #c8554b; stroke-width: .8; }
+svg.cal path.x { stroke: #c8554b; stroke-width: .9; }
+svg.cal circle.r { fill: #f0a500; stroke: #222; stroke-width: .6; }
+p.legend { font-size: 8pt; color: #444; margin: 1mm 0 0; }
+span.k { display: inline-block; width: 9px; height: 9px; vertical-align: -1px; margin-right: 1px; }
+span.k.c1 { background: #c6dbef; } span.k.c2 { background: #85b4da; } span.k.c4 { background: #1f5a96; }
+span.k.m { background: #fbd3cf; border: 1px solid #c8554b; width: 7px; height: 7px; }
+span.k.e { background: #fff; border: 1px solid #ccc; width: 7px; height: 7px; }
+span.k.r { background: #f0a500; border-radius: 50%; border: 1px solid #222; width: 7px; height: 7px; }
+table.files th:first-child { width: 38%; }
+table.files td:first-child { font-family: "DejaVu Sans Mono", monospace; font-size: 8.5pt;
+                             white-space: nowrap; }
+p.note { color: #555; font-size: 9pt; }
+footer { margin-top: 8mm; font-size: 8pt; color: #666; }
+)";
+
+void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
+  out += "<section class=\"journal\">\n";
+  const std::string title = j.RawDataPath.empty() ? ExtractFileName(j.SourcePath) : j.RawDataPath;
+  out += Format("<h3>%s %d: %s</h3>\n", T("Journal"), static_cast<int>(number), H(title));
+  out += "<table class=\"facts\">\n";
+  Row(out, T("Quelldatei"), H(j.SourcePath));
+  Row(out, T("Kopie im Export"),
+      j.RawDataPath.empty() ? T("keine (die Kopie ist fehlgeschlagen)") : H(j.RawDataPath));
+  Row(out, "SHA-256", "<span class=\"mono\">" + H(j.Sha256) + "</span>");
+  Row(out, T("Tabellendatei"), j.TableFile.empty() ? T("keine") : H(j.TableFile));
+  Row(out, T("Kassenmodell"),
+      j.ModelName.empty() ? T("nicht erkannt")
+                          : H(RegisterToCp1252(RemoveTrailingChar(j.ModelName, '!'))));
+  Row(out, T("Bons"),
+      // clang-format off
+      Format(Cp1252ToUtf8(Translate("%d gesamt, %d umsatzrelevant, %d geschrieben, %d Kopien übersprungen")),
+             // clang-format on
+             static_cast<int>(j.Receipts), static_cast<int>(j.SalesReceipts),
+             static_cast<int>(j.Written), static_cast<int>(j.SkippedCopies)));
+  if (j.Receipts > 0) {
+    Row(out, T("Zeitraum"),
+        j.MinDate == j.MaxDate
+            ? H(ShortDateString(j.MinDate))
+            : H(ShortDateString(j.MinDate) + " - " + ShortDateString(j.MaxDate)));
+  }
+  Row(out, T("Bonnummern"),
+      j.NumbersSeen.empty() ? T("keine") : H(RangesText(j.NumbersSeen, kRangeLimit)));
+  int64_t missingCount = 0;
+  for (const auto& [a, b] : j.NumbersMissing)
+    missingCount += b - a + 1;
+  Row(out, T("Fehlende Bonnummern"),
+      j.NumbersMissing.empty()
+          ? T("keine")
+          : "<b>" + H(Format(Translate("%d fehlen"), static_cast<int>(missingCount))) + ":</b> " +
+                H(RangesText(j.NumbersMissing, kRangeLimit)));
+  int missingDays = 0;
+  for (const auto& [a, b] : j.DaysMissing)
+    missingDays += b - a + 1;
+  Row(out, T("Fehlende Tage"),
+      j.DaysMissing.empty() ? T("keine")
+                            : "<b>" + H(Format(Translate("%d fehlen"), missingDays)) + ":</b> " +
+                                  H(DayRangesText(j.DaysMissing)));
+  std::string resets;
+  for (const TJournalRecord::TReset& r : j.Resets) {
+    if (!resets.empty()) resets += ", ";
+    // A reset receipt often carries no date: the register's clock starts again with it.
+    resets += DateOf(r.When) == 0 ? Translate("ohne Datum")
+                                  : ShortDateString(r.When) + " " + FormatDateTime("hh:nn", r.When);
+    resets += Format(" (%s %d)", Translate("Bon"), r.Number);
+  }
+  Row(out, T("Resets"), resets.empty() ? T("keine") : H(resets));
+  std::string notices;
+  size_t listed = 0;
+  for (const TJournalRecord::TNotice& n : j.Notices) {
+    if (listed++ == kNoticeLimit) {
+      notices += "<li>" +
+                 H(Format(Translate("... und %d weitere"),
+                          static_cast<int>(j.Notices.size() - kNoticeLimit))) +
+                 " (" + T("siehe gobdlog.txt") + ")</li>";
+      break;
+    }
+    notices += std::string("<li class=\"") + (n.IsError ? "error" : "warning") + "\">" +
+               (n.IsError ? T("Fehler") : T("Warnung")) + ": " + H(n.Text) + "</li>";
+  }
+  Row(out, T("Warnungen und Fehler"),
+      notices.empty() ? T("keine") : "<ul class=\"findings\">" + notices + "</ul>");
+  out += "</table>\n";
+  out += CalendarSvg(j);
+  out += "</section>\n";
+}
+
+}  // namespace
+
+std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges, size_t limit) {
+  std::string text;
+  size_t shown = 0;
+  for (const auto& [first, last] : ranges) {
+    if (shown == limit) {
+      text +=
+          ", " + Format(Translate("... und %d weitere"), static_cast<int>(ranges.size() - shown));
+      break;
+    }
+    if (!text.empty()) text += ", ";
+    text +=
+        first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+    ++shown;
+  }
+  return text;
+}
+
+std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& verification,
+                            const std::vector<TJournalRecord>& journals,
+                            const std::vector<std::string>& files) {
+  const bool clean = verification.Findings.Clean();
+  std::string out;
+  out += "<!DOCTYPE html>\n<html lang=\"";
+  out += UILanguage == 2 ? "en" : "de";
+  out += "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + T("Prüfprotokoll") + "</title>\n";
+  out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  out += "<h1>" + T("Prüfprotokoll des Datenexports") + "</h1>\n";
+  out += "<table class=\"facts\">\n";
+  Row(out, T("Programm"), H(AppTitle + " " + run.AppVersion));
+  Row(out, T("Erstellt am"),
+      H(ShortDateString(run.Created) + " " + FormatDateTime("hh:nn:ss", run.Created)));
+  Row(out, T("Datenlieferant"), H(std::string(SupplierName) + ", " + SupplierLocation));
+  Row(out, T("Ausgabeordner"), H(run.OutputDir));
+  Row(out, T("Journale"), std::to_string(journals.size()));
+  out += "</table>\n";
+  out += std::string("<div class=\"verdict ") + (clean ? "ok" : "bad") + "\">" +
+         H(VerdictText(verification.Findings)) + "</div>\n";
+  // clang-format off
+  out += "<p class=\"note\">" + T("Geprüft wurde der Export so, wie er auf dem Datenträger steht: index.xml gegen die DTD, jedes Archiv mit dem Kennwort, jede Zeile und jeder Wert gegen die erklärten Spalten, der Gültigkeitszeitraum und die SHA-256-Prüfsummen.") + "</p>\n";
+  // clang-format on
+
+  out += "<h2>" + T("Befunde") + "</h2>\n";
+  if (verification.Findings.Listed().empty() && verification.Findings.Notes().empty()) {
+    out += "<p>" + T("keine") + "</p>\n";
+  } else {
+    out += "<ul class=\"findings\">\n";
+    for (const TVerifyFinding& f : verification.Findings.Listed()) {
+      out += "<li class=\"error\">" + H(f.Subject) + ": " + H(f.Text) + "</li>\n";
+    }
+    for (const TVerifyFinding& f : verification.Findings.Notes()) {
+      out += "<li>" + T("Hinweis") + ": " + H(f.Subject) + ": " + H(f.Text) + "</li>\n";
+    }
+    out += "</ul>\n";
+  }
+
+  out += "<h2>" + T("Journale") + "</h2>\n";
+  if (journals.empty()) out += "<p>" + T("keine") + "</p>\n";
+  for (size_t i = 0; i < journals.size(); ++i)
+    AppendJournal(out, journals[i], i + 1);
+
+  out += "<h2>" + T("Dateien des Exports") + "</h2>\n<table class=\"files\">\n";
+  out += "<tr><th>" + T("Datei") + "</th><th>" + T("Inhalt") + "</th></tr>\n";
+  for (const std::string& rel : files) {
+    out += "<tr><td>" + H(rel) + "</td><td>" + H(FileMeaning(rel, journals)) + "</td></tr>\n";
+  }
+  out += "</table>\n";
+  // clang-format off
+  out += "<footer>" + T("Die Prüfung lässt sich jederzeit wiederholen: jornavo-cli verify ORDNER; die Prüfsummen allein mit sha256sum -c SHA256SUMS.") + "</footer>\n";
+  // clang-format on
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace jornavo
