@@ -14,6 +14,8 @@ namespace {
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
+constexpr size_t kRecordData = 32;
+constexpr size_t kRecordBytes = 34;  // with its CR LF
 
 }  // namespace
 
@@ -45,17 +47,18 @@ void TJournalRecords::ReadPiece(uint64_t pos, size_t maxSize, std::string& piece
 
 void TJournalRecords::CountRecords() {
   FStarts.clear();
-  FStarts.push_back({0, 0});
+  FStarts.push_back({0, 0, true});
   FCount = 0;
   FEnd = 0;
   // A record ends at the CR of the CR LF at `cr`; the next one starts after it, in a new window
   // when the current one is full.
   const auto recordEnds = [this](uint64_t cr) {
+    TWindowStart& window = FStarts.back();
+    if (cr - FEnd != kRecordData) window.Regular = false;  // FEnd: where this record began
     ++FCount;
     FEnd = cr + 2;
-    const TWindowStart& window = FStarts.back();
     if (FCount - window.FirstRecord >= kWindowRecords || FEnd - window.Offset >= kWindowBytes) {
-      FStarts.push_back({FCount, FEnd});
+      FStarts.push_back({FCount, FEnd, true});
     }
   };
   std::string piece;
@@ -104,30 +107,34 @@ TJournalRecords::TWindow& TJournalRecords::Load(size_t windowIndex) {
       (last ? FCount : FStarts[windowIndex + 1].FirstRecord) - start.FirstRecord;
   slot->Index = SIZE_MAX;
   slot->FirstRecord = start.FirstRecord;
+  slot->Count = static_cast<size_t>(records);
+  slot->Regular = start.Regular;
   slot->Bytes.resize(static_cast<size_t>(end - start.Offset));
   FLast = nullptr;
   if (!FFile->ReadAt(start.Offset, slot->Bytes.data(), slot->Bytes.size())) {
     throw TSourceReadError(FFileName);
   }
   slot->Starts.clear();
-  slot->Starts.push_back(0);
-  const char* const data = slot->Bytes.data();
-  const size_t size = slot->Bytes.size();
-  for (size_t pos = 0; pos < size;) {
-    const void* hit = std::memchr(data + pos, kCR, size - pos);
-    if (hit == nullptr) break;
-    const size_t cr = static_cast<size_t>(static_cast<const char*>(hit) - data);
-    if (cr + 1 < size && data[cr + 1] == kLF) {
-      slot->Starts.push_back(static_cast<uint32_t>(cr + 2));
-      pos = cr + 2;
-    } else {
-      pos = cr + 1;
+  if (!slot->Regular) {
+    slot->Starts.push_back(0);
+    const char* const data = slot->Bytes.data();
+    const size_t size = slot->Bytes.size();
+    for (size_t pos = 0; pos < size;) {
+      const void* hit = std::memchr(data + pos, kCR, size - pos);
+      if (hit == nullptr) break;
+      const size_t cr = static_cast<size_t>(static_cast<const char*>(hit) - data);
+      if (cr + 1 < size && data[cr + 1] == kLF) {
+        slot->Starts.push_back(static_cast<uint32_t>(cr + 2));
+        pos = cr + 2;
+      } else {
+        pos = cr + 1;
+      }
     }
-  }
-  // The window must hold the records it held when they were counted: a file rewritten in the
-  // meantime is as unreadable as a shortened one.
-  if (slot->Starts.size() != records + 1 || slot->Starts.back() != size) {
-    throw TSourceReadError(FFileName);
+    // The window must hold the records it held when they were counted: a file rewritten in the
+    // meantime is as unreadable as a shortened one.
+    if (slot->Starts.size() != records + 1 || slot->Starts.back() != size) {
+      throw TSourceReadError(FFileName);
+    }
   }
   slot->Index = windowIndex;
   return *slot;
@@ -137,7 +144,7 @@ std::string_view TJournalRecords::Record(size_t index) {
   if (index >= FCount) return {};
   TWindow* window = FLast;
   if (window == nullptr || index < window->FirstRecord ||
-      index - window->FirstRecord + 1 >= window->Starts.size()) {
+      index - window->FirstRecord >= window->Count) {
     const auto next = std::upper_bound(
         FStarts.begin(), FStarts.end(), index,
         [](uint64_t i, const TWindowStart& start) { return i < start.FirstRecord; });
@@ -146,6 +153,15 @@ std::string_view TJournalRecords::Record(size_t index) {
   }
   window->LastUse = ++FUses;
   const size_t k = index - window->FirstRecord;
+  if (window->Regular) {
+    // Checked record by record: a file rewritten since it was counted is unreadable.
+    const size_t begin = k * kRecordBytes;
+    if (window->Bytes[begin + kRecordData] != kCR ||
+        window->Bytes[begin + kRecordData + 1] != kLF) {
+      throw TSourceReadError(FFileName);
+    }
+    return std::string_view(window->Bytes).substr(begin, kRecordData);
+  }
   const uint32_t begin = window->Starts[k];
   return std::string_view(window->Bytes).substr(begin, window->Starts[k + 1] - 2 - begin);
 }

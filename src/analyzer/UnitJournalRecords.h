@@ -71,12 +71,15 @@ class TJournalRecords {
   struct TWindowStart {
     uint64_t FirstRecord;
     uint64_t Offset;
+    bool Regular;  // every record 32 bytes + CR LF: no offsets needed
   };
   struct TWindow {
     size_t Index = SIZE_MAX;  // into FStarts; SIZE_MAX while empty
     uint64_t FirstRecord = 0;
+    size_t Count = 0;
+    bool Regular = false;
     std::string Bytes;
-    std::vector<uint32_t> Starts;  // offset of each record in Bytes, and one past the last CR LF
+    std::vector<uint32_t> Starts;  // unless Regular: each record's offset in Bytes, and the end
     uint64_t LastUse = 0;
   };
 
