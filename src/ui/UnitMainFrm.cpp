@@ -418,6 +418,24 @@ QWidget* TMainFrm::BuildRunPage() {
   bar->addAction(ActShowLogFolder);
   bar->addAction(ActSaveLog);
   logLayout->addWidget(bar);
+  // The verification verdict in one line, with the check report a click away.
+  FVerdictBar = new QWidget(logPage);
+  FVerdictBar->setObjectName(QStringLiteral("VerdictBar"));
+  auto* verdictLayout = new QHBoxLayout(FVerdictBar);
+  verdictLayout->setContentsMargins(8, 4, 8, 4);
+  FVerdictLabel = new QLabel(FVerdictBar);
+  FVerdictLabel->setObjectName(QStringLiteral("VerdictLabel"));
+  FVerdictLabel->setWordWrap(true);
+  FBtnOpenReport = new QPushButton(FVerdictBar);
+  FBtnOpenReport->setObjectName(QStringLiteral("OpenReportButton"));
+  FBtnOpenReport->setText(Q(Translate("Prüfprotokoll öffnen")));
+  connect(FBtnOpenReport, &QPushButton::clicked, this, [this] {
+    if (!FReportPath.empty() && Shell.OpenDocument) Shell.OpenDocument(FReportPath);
+  });
+  verdictLayout->addWidget(FVerdictLabel, 1);
+  verdictLayout->addWidget(FBtnOpenReport);
+  FVerdictBar->setVisible(false);
+  logLayout->addWidget(FVerdictBar);
   MemoLogView = new TLogView(logPage);
   MemoLogView->setObjectName(QStringLiteral("MemoLogView"));
   MemoLogView->setContextMenuPolicy(Qt::CustomContextMenu);

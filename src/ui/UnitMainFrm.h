@@ -31,6 +31,8 @@ class QTreeWidget;
 
 namespace jornavo {
 
+struct TProofResult;
+
 class TDataContainerFrm;
 class TLogView;
 class TSessionLog;
@@ -133,6 +135,7 @@ class TMainFrm : public QMainWindow {
   void BrowseDestination();
   void RunConversion();
   void ShowRunResult();
+  void ShowVerdict(const TProofResult& proof);
   void SaveRunLog();
   QString CurrentTreeFolder() const;
   // Runs a command; an error it raises is shown instead of ending the program.
@@ -146,6 +149,7 @@ class TMainFrm : public QMainWindow {
   bool FFatalError = false;
   int FPathCounter = 0;
   std::string FOutputDirectory;
+  std::string FReportPath;  // the run's check report, empty when there is none
 
   // Window state beyond those.
   TDataContainerFrm* FContainer;
@@ -183,6 +187,9 @@ class TMainFrm : public QMainWindow {
   QLabel* LabelTotal = nullptr;
   QProgressBar* GaugeTotal = nullptr;
   TLogView* MemoLogView = nullptr;
+  QWidget* FVerdictBar = nullptr;  // the verification verdict above the log
+  QLabel* FVerdictLabel = nullptr;
+  QPushButton* FBtnOpenReport = nullptr;  // opens the check report
   QPushButton* FBtnBack = nullptr;
   QPushButton* FBtnNext = nullptr;
   QPushButton* FBtnClose = nullptr;

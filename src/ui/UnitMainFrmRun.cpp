@@ -15,6 +15,7 @@
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "run/UnitAnalyzerMaster.h"
+#include "run/UnitExportProof.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitMainFrm.h"
 #include "ui/UnitQtText.h"
@@ -75,7 +76,9 @@ void TMainFrm::RunConversion() {
         Qt::BlockingQueuedConnection);
   };
   QEventLoop loop;
-  std::thread worker([this, &master, &loop] {
+  TProofResult proof;
+  FReportPath.clear();
+  std::thread worker([this, &master, &loop, &proof] {
     try {
       FFatalError = master->Execute() != 0;
     } catch (const std::exception& e) {
@@ -85,6 +88,12 @@ void TMainFrm::RunConversion() {
     }
     FOutputDirectory = master->OutPutDirectory;
     master->DeleteArchivedCsvFiles();  // the archived CSV files go before the log is shown
+    try {
+      // The export is verified as it now stands on disk, before the summary counts the errors.
+      proof = ProveExport(FOutputDirectory, master->Journals, JORNAVO_PRODUCT_VERSION);
+    } catch (const std::exception& e) {
+      LogError(e.what());
+    }
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
   loop.exec();
@@ -98,6 +107,8 @@ void TMainFrm::RunConversion() {
     // The summary could not be appended; the run's result is still shown below.
     ShowErrorMessage(Q(e.what()));
   }
+  FReportPath = proof.ReportPath;
+  ShowVerdict(proof);
   ShowRunResult();
   FBtnNext->setVisible(true);
   UpdateFooterButtons();
@@ -107,6 +118,22 @@ void TMainFrm::RunConversion() {
   SaveRunLog();
   master.reset();  // ends the run's hold on its folder
   if (FCloseRequested) close();
+}
+
+void TMainFrm::ShowVerdict(const TProofResult& proof) {
+  FVerdictBar->setVisible(proof.Done);
+  if (!proof.Done) return;
+  // Green for a clean export, red with the count of findings otherwise.
+  FVerdictLabel->setText(
+      Q(proof.Clean ? Translate("Der Export wurde geprüft: bestanden.") : proof.Verdict));
+  FVerdictBar->setProperty("verdict", proof.Clean ? "passed" : "failed");
+  FVerdictBar->setStyleSheet(proof.Clean ? QStringLiteral("#VerdictBar { background: #e3f4e6; } "
+                                                          "#VerdictLabel { color: #1d5a2a; "
+                                                          "font-weight: bold; }")
+                                         : QStringLiteral("#VerdictBar { background: #fbe5e3; } "
+                                                          "#VerdictLabel { color: #7c1d15; "
+                                                          "font-weight: bold; }"));
+  FBtnOpenReport->setEnabled(!proof.ReportPath.empty());
 }
 
 void TMainFrm::ShowRunResult() {

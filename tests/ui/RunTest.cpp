@@ -122,6 +122,17 @@ class TestRun : public QObject {
     // "Zielordner nach Abschluss öffnen" opens the run's own folder, not the base folder.
     QCOMPARE(h.OpenedFolders, std::vector<std::string>({QToPath(out)}));
 
+    // The verification's verdict in one line above the log, and the check report a click away.
+    QVERIFY(h.Find<QWidget>("VerdictBar")->isVisible());
+    QCOMPARE(h.Find<QLabel>("VerdictLabel")->text(),
+             QStringLiteral("Der Export wurde geprüft: bestanden."));
+    QVERIFY(lines.filter(QStringLiteral("Prüfung bestanden: keine Befunde")).size() == 1);
+    auto* openReport = h.Find<QPushButton>("OpenReportButton");
+    QVERIFY(openReport->isEnabled());
+    openReport->click();
+    QCOMPARE(h.OpenedDocuments,
+             std::vector<std::string>({QToPath(out + QStringLiteral("/pruefprotokoll.html"))}));
+
     // "Nächste Karte" starts over on page 1; a second run's log still has the first run.
     w.NextPage();
     QCOMPARE(w.CurrentPage(), 1);
