@@ -16,11 +16,13 @@
 #include "platform/Platform.h"
 #include "run/UnitAnalyzerMaster.h"
 #include "run/UnitExportProof.h"
+#include "run/UnitLogPath.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitMainFrm.h"
 #include "ui/UnitQtText.h"
 #include "ui/bsMisc.h"
 #include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
 
 namespace jornavo {
 
@@ -57,6 +59,13 @@ void TMainFrm::RunConversion() {
   SetPage(pgRun);
   FBtnBack->setVisible(false);
   FExportStart = platform::Now();
+  // The search left these out; the run's log says so, as jornavo-cli's does.
+  for (const std::string& folder : FUnreadableFolders) {
+    // clang-format off
+    LogWarning(Format(Translate("Der Ordner \"%s\" kann nicht gelesen werden und wird übersprungen."),
+                      LogPath(folder)));
+    // clang-format on
+  }
 
   // The run goes on its own thread while the window keeps handling events: it repaints, and
   // "Abbrechen" or closing the window is seen at once, so the run stops at the next receipt

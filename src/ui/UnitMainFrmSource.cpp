@@ -49,8 +49,11 @@ QString TMainFrm::CurrentTreeFolder() const {
 void TMainFrm::ScanSourceFolder(const std::string& path) {
   FFileList->setUpdatesEnabled(false);
   FFileList->clear();
+  FUnreadableFolders.clear();
   if (IsJournalFolder(path)) {
-    for (const std::string& file : CollectJournalFiles(path)) {
+    TJournalSearch search = SearchJournalFiles(path);
+    FUnreadableFolders = std::move(search.Unreadable);  // the run names them in its log
+    for (const std::string& file : search.Files) {
       auto* item = new QListWidgetItem(PathToQ(file), FFileList);
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
       item->setCheckState(Qt::Unchecked);

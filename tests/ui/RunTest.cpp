@@ -146,6 +146,25 @@ class TestRun : public QObject {
     QCOMPARE(h.OpenedFolders.size(), size_t(1));
   }
 
+  // A folder below the source that cannot be read is named in the run's log, not just missing
+  // from the file list.
+  void anUnreadableFolderBelowTheSourceIsNamedInTheLog() {
+    RunHarness h;
+    const std::string locked = QToPath(h.Path(QStringLiteral("card/KORAX/EJ/ECRXXX/2022")));
+    platform::SetFileFaultHook([locked](platform::FileOp op, const std::string& path) {
+      return op == platform::FileOp::List && path.rfind(locked, 0) == 0;
+    });
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    platform::SetFileFaultHook({});
+    QCOMPARE(h.Window().CurrentPage(), 5);
+    const QStringList lines = h.Find<TLogView>("MemoLogView")->Lines();
+    QCOMPARE(lines.filter(QStringLiteral("kann nicht gelesen werden")).size(), 1);
+    QVERIFY(lines.filter(QStringLiteral("kann nicht gelesen werden"))
+                .first()
+                .contains(QString::fromStdString(locked)));
+    QCOMPARE(h.Progress.size(), size_t(1));  // the one journal it could list
+  }
+
   void aRunThatAnalysedNothingWritesNoLogCopy() {
     RunHarness h;
     const QString dest = h.Path(QStringLiteral("export"));
