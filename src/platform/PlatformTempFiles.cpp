@@ -109,7 +109,7 @@ bool IsTempFileName(const std::string& name) {
   // writing in its place when the run stopped.
   size_t end = name.size();
   const std::string suffix = kTempSuffix;
-  if (end > 7 && name[end - 7] == '.' &&
+  if (end >= 7 + suffix.size() && name[end - 7] == '.' &&
       name.compare(end - 7 - suffix.size(), suffix.size(), suffix) == 0) {
     end -= 7;
   }

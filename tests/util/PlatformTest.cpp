@@ -103,6 +103,8 @@ TEST(Platform, WritersNeverOpenAnExistingFileAndReplaceTheFinalNameWhole) {
   EXPECT_FALSE(IsTempFileName("EJ20210323_0000.csv.part"));
   EXPECT_FALSE(IsTempFileName("notes.0123456789ABCDEF.part"));
   EXPECT_FALSE(IsTempFileName("0123456789abcdef.part"));
+  for (const char* shortName : {"", "a", "a.bcdefg", ".part", "x.part.abcdef"})
+    EXPECT_FALSE(IsTempFileName(shortName)) << shortName;
 }
 
 // The lock keeps a second holder out until it is released, also within one process; a lock
