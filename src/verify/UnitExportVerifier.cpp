@@ -2,7 +2,9 @@
 #include "verify/UnitExportVerifier.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
+#include <thread>
 
 #include "analyzer/UnitCsvJournal.h"
 #include "analyzer/UnitTableDescription.h"
@@ -17,6 +19,7 @@
 #include "verify/UnitChecksumList.h"
 #include "verify/UnitCsvCheck.h"
 #include "verify/UnitExportIndex.h"
+#include "verify/UnitPiecePipe.h"
 
 namespace jornavo {
 
@@ -102,8 +105,13 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
   TVerifiedTable seen{Utf8ToCp1252(table.Name), archive};
   if (archives && platform::FileExists(folder + archive)) {
     TCsvTableCheck check(table, archive, findings, std::move(headerNames));
-    const TArchiveReadResult read = ReadArchiveEntry(
-        folder + archive, table.Url, password, [&](std::string_view bytes) { check.Feed(bytes); });
+    TArchiveReadResult read;
+    {
+      TPiecePipe rows([&check](std::string_view bytes) { check.Feed(bytes); });
+      read = ReadArchiveEntry(folder + archive, table.Url, password,
+                              [&rows](std::string_view bytes) { rows.Push(bytes); });
+      rows.Close();
+    }
     if (read.Problem != TArchiveProblem::None) {
       findings.Add(archive, ArchiveProblemText(read));
     } else {
@@ -226,12 +234,30 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
     report.Findings.Add(exportDir, Translate("Der Exportordner existiert nicht"));
     return report;
   }
-  if (!plainJournals && platform::FileExists(WithTrailingBackslash(exportDir) + kIndexName)) {
-    CheckIndexedTables(exportDir, password, report);
-  } else {
-    CheckPlainJournals(exportDir, report);
+  // The checksums read every file once more; they go beside the tables, on a thread of their
+  // own, so the verification costs about the time of the longest table.
+  TVerifyFindings checksumFindings;
+  std::exception_ptr checksumError;
+  std::thread checksums([&] {
+    try {
+      CheckChecksums(exportDir, checksumFindings);
+    } catch (...) {
+      checksumError = std::current_exception();
+    }
+  });
+  try {
+    if (!plainJournals && platform::FileExists(WithTrailingBackslash(exportDir) + kIndexName)) {
+      CheckIndexedTables(exportDir, password, report);
+    } else {
+      CheckPlainJournals(exportDir, report);
+    }
+  } catch (...) {
+    checksums.join();
+    throw;
   }
-  CheckChecksums(exportDir, report.Findings);
+  checksums.join();
+  if (checksumError) std::rethrow_exception(checksumError);
+  report.Findings.Append(checksumFindings);
   report.Findings.CloseSubjects();
   return report;
 }

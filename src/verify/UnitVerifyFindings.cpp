@@ -15,6 +15,14 @@ void TVerifyFindings::Note(const std::string& subject, const std::string& text) 
   FNotes.push_back({subject, text});
 }
 
+void TVerifyFindings::Append(const TVerifyFindings& other) {
+  FCount += other.FCount;
+  FListed.insert(FListed.end(), other.FListed.begin(), other.FListed.end());
+  FNotes.insert(FNotes.end(), other.FNotes.begin(), other.FNotes.end());
+  for (const auto& [subject, count] : other.FPerSubject)
+    FPerSubject[subject] += count;
+}
+
 void TVerifyFindings::CloseSubjects() {
   for (auto& [subject, count] : FPerSubject) {
     if (count > kPerSubjectLimit) {

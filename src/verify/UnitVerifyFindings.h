@@ -22,6 +22,9 @@ class TVerifyFindings {
   // Something worth knowing that is no fault (e.g. rows without a date).
   void Note(const std::string& subject, const std::string& text);
 
+  // Takes over the findings and notes of `other`, after its own.
+  void Append(const TVerifyFindings& other);
+
   // Adds one finding per subject that had findings left out ("... more findings").
   void CloseSubjects();
 
