@@ -167,19 +167,34 @@ int BitField(int value, int shift, int mask) {
   return (value >> shift) & mask;
 }
 
-std::string FilterPrintable(const std::string& s, int start, bool cut) {
-  std::string out;
-  const size_t first = start < 1 ? 0 : static_cast<size_t>(start - 1);
-  if (first >= s.size()) return out;
-  out.reserve(s.size() - first);
-  for (size_t i = first; i < s.size(); ++i) {
-    const auto b = static_cast<uint8_t>(s[i]);
-    // The register's German letters are part of the names it printed, in every interface
-    // language: an export must not change with the language it was made in.
-    const bool keep = (b >= 32 && b <= 127) || b == 0x81 || b == 0x84 || b == 0x8E || b == 0x94 ||
-                      b == 0x99 || b == 0x9A;
-    if (keep) out += s[i];
+namespace {
+
+// The bytes FilterPrintable keeps: printable ASCII, and the register's German letters, which are
+// part of the names it printed in every interface language (an export must not change with the
+// language it was made in).
+struct TPrintableBytes {
+  bool Keep[256] = {};
+  constexpr TPrintableBytes() {
+    for (int b = 32; b <= 127; ++b)
+      Keep[b] = true;
+    for (int b : {0x81, 0x84, 0x8E, 0x94, 0x99, 0x9A})
+      Keep[b] = true;
   }
+};
+constexpr TPrintableBytes kPrintable;
+
+}  // namespace
+
+std::string FilterPrintable(const std::string& s, int start, bool cut) {
+  const size_t first = start < 1 ? 0 : static_cast<size_t>(start - 1);
+  if (first >= s.size()) return std::string();
+  // Written in place and cut to size once: this runs for most lines of every receipt.
+  std::string out(s.size() - first, '\0');
+  size_t n = 0;
+  for (size_t i = first; i < s.size(); ++i) {
+    if (kPrintable.Keep[static_cast<uint8_t>(s[i])]) out[n++] = s[i];
+  }
+  out.resize(n);
   if (cut) {
     const size_t run = out.find("   ");
     if (run != std::string::npos) out.resize(run);
