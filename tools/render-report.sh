@@ -21,7 +21,9 @@ render() {  # render HTML PNG
   echo "$2"
 }
 
-"$cli" convert --data-dir "$work/data" --output "$work/sample" samples/sdcard >/dev/null 2>&1 || true
+# The card is copied first, so the report names a neutral path rather than this checkout's.
+cp -r samples/sdcard "$work/sdcard"
+"$cli" convert --data-dir "$work/data" --output "$work/sample" "$work/sdcard" >/dev/null 2>&1 || true
 render "$work/sample/pruefprotokoll.html" docs/screenshots/check-report-sample.png
 
 mkdir -p "$work/gaps/KORAX/EJ/ECR007"

@@ -139,14 +139,18 @@ std::string CalendarSvg(const TJournalRecord& j) {
   static const std::array<const char*, 12> kMonths{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
                                                    "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
   static const std::array<const char*, 7> kDays{"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-  constexpr int kCell = 12, kLeft = 26, kTop = 14;
+  constexpr int kCell = 14, kLeft = 26, kTop = 14;
   std::string out;
+  // One block per calendar year, from the first to the last month the journal covers.
   for (int year = y0; year <= y1; ++year) {
-    const int jan1 = DateOf(EncodeDate(year, 1, 1));
-    const int dec31 = DateOf(EncodeDate(year, 12, 31));
-    const int jan1Weekday = (DayOfWeek(jan1) + 5) % 7;  // 0 = Monday
-    const int weeks = (jan1Weekday + dec31 - jan1) / 7 + 1;
-    const int width = kLeft + weeks * kCell + 4;
+    const int firstMonth = year == y0 ? m0 : 1;
+    const int lastMonth = year == y1 ? m1 : 12;
+    const int start = DateOf(EncodeDate(year, firstMonth, 1));
+    const int end = lastMonth == 12 ? DateOf(EncodeDate(year, 12, 31))
+                                    : DateOf(EncodeDate(year, lastMonth + 1, 1)) - 1;
+    const int startWeekday = (DayOfWeek(start) + 5) % 7;  // 0 = Monday
+    const int weeks = (startWeekday + end - start) / 7 + 1;
+    const int width = kLeft + std::max(weeks, 5) * kCell + 4;
     const int height = kTop + 7 * kCell + 4;
     out += Format(
         "<svg class=\"cal\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" "
@@ -157,14 +161,14 @@ std::string CalendarSvg(const TJournalRecord& j) {
       out += Format("<text x=\"0\" y=\"%d\" class=\"l\">%s</text>", kTop + d * kCell + 8,
                     Cp1252ToUtf8(Translate(kDays[static_cast<size_t>(d)])));
     }
-    for (int month = 1; month <= 12; ++month) {
+    for (int month = firstMonth; month <= lastMonth; ++month) {
       const int day1 = DateOf(EncodeDate(year, month, 1));
-      const int week = (jan1Weekday + day1 - jan1) / 7;
+      const int week = (startWeekday + day1 - start) / 7;
       out += Format("<text x=\"%d\" y=\"10\" class=\"l\">%s</text>", kLeft + week * kCell,
                     Cp1252ToUtf8(Translate(kMonths[static_cast<size_t>(month - 1)])));
     }
-    for (int day = jan1; day <= dec31; ++day) {
-      const int offset = jan1Weekday + day - jan1;
+    for (int day = start; day <= end; ++day) {
+      const int offset = startWeekday + day - start;
       const int x = kLeft + (offset / 7) * kCell;
       const int y = kTop + (offset % 7) * kCell;
       const auto found = j.ReceiptsPerDay.find(day);
@@ -178,14 +182,14 @@ std::string CalendarSvg(const TJournalRecord& j) {
         cls = missing(day) ? "m" : "e";
       }
       out += Format(
-          "<rect x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" class=\"%s\"><title>%s: "
+          "<rect x=\"%d\" y=\"%d\" width=\"12\" height=\"12\" class=\"%s\"><title>%s: "
           "%d</title></rect>",
           x, y, cls, Cp1252ToUtf8(DayText(day)), count);
       if (cls == "m") {
-        out += Format("<path d=\"M%d %dl10 10M%d %dl-10 10\" class=\"x\"/>", x, y, x + 10, y);
+        out += Format("<path d=\"M%d %dl12 12M%d %dl-12 12\" class=\"x\"/>", x, y, x + 12, y);
       }
       if (resetOn(day)) {
-        out += Format("<circle cx=\"%d\" cy=\"%d\" r=\"2.6\" class=\"r\"/>", x + 5, y + 5);
+        out += Format("<circle cx=\"%d\" cy=\"%d\" r=\"2.6\" class=\"r\"/>", x + 6, y + 6);
       }
     }
     out += "</svg>\n";
@@ -220,7 +224,7 @@ li.error { color: #7c1d15; } li.warning { color: #7a5200; }
 section.journal { page-break-inside: avoid; break-inside: avoid-page; }
 section.journal + section.journal { border-top: 1px dashed #bbb; margin-top: 5mm; }
 svg.cal { display: block; margin: 2mm 0 0; }
-svg.cal text { font-size: 7px; fill: #555; } svg.cal text.y { font-weight: 700; fill: #222; }
+svg.cal text { font-size: 8px; fill: #555; } svg.cal text.y { font-weight: 700; fill: #222; }
 svg.cal rect.o { fill: #f4f4f4; } svg.cal rect.e { fill: #ffffff; stroke: #ccc; stroke-width: .6; }
 svg.cal rect.c1 { fill: #c6dbef; } svg.cal rect.c2 { fill: #85b4da; }
 svg.cal rect.c3 { fill: #4a8bc4; } svg.cal rect.c4 { fill: #1f5a96; }

@@ -85,6 +85,11 @@ TEST_F(ExportVerifyTest, AGoodExportPassesAndItsChecksumsHoldForSha256sum) {
     EXPECT_NE(sums.find(file), std::string::npos) << file;
   }
   EXPECT_EQ(sums.find("gobdlog.txt"), std::string::npos);
+  // The RawData entry is the digest of the source as it was read, which is its digest on disk.
+  const std::string source = Dir.Path("card/KORAX/EJ/ECRXXX/A/EJFILE.SDA");
+  Shell("sha256sum " + Quoted(source) + " > " + Quoted(Dir.Path("source.sum")));
+  const std::string sourceDigest = ReadFile(Dir.Path("source.sum")).substr(0, 64);
+  EXPECT_NE(sums.find(sourceDigest + "  RawData/ECRXXX/A/EJFILE.SDA\n"), std::string::npos) << sums;
   // The conversion ran the same verification and logged its verdict.
   EXPECT_TRUE(InOrder(ReadFile(Good + "/gobdlog.txt"), {"Pr\xFC"
                                                         "fung des Exports",
