@@ -56,10 +56,23 @@ long MsOfDay(TDateTime dt) {
   return ms;
 }
 
+// `value` with leading zeros to `width` digits ("%0*d"); written by hand, as every receipt's
+// sequence number formats its date and time.
 std::string Digits(int value, int width) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  return buf;
+  if (value < 0 || width > 10) {
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    return buf;
+  }
+  char* end = buf + sizeof buf;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  while (end - p < width)
+    *--p = '0';
+  return std::string(p, end);
 }
 
 }  // namespace

@@ -34,6 +34,15 @@ std::string TypeName(const TIndexColumn& column) {
   return "AlphaNumeric";
 }
 
+// The first `c` in `s` at or after `from`, npos when none. A plain loop: most fields are a few
+// bytes long, and a library search per field costs more than it saves there.
+size_t FindByte(std::string_view s, char c, size_t from) {
+  for (size_t i = from; i < s.size(); ++i) {
+    if (s[i] == c) return i;
+  }
+  return std::string_view::npos;
+}
+
 // A value as a finding shows it: at most 40 bytes.
 std::string Shown(std::string_view value) {
   return value.size() > 40 ? std::string(value.substr(0, 37)) + "..." : std::string(value);
@@ -183,7 +192,7 @@ bool TCsvTableCheck::SplitFields(std::string_view record, std::vector<std::strin
       size_t i = pos + 1;
       std::string* built = nullptr;  // only a value with doubled quotes needs its own copy
       while (true) {
-        const size_t q = record.find(quote, i);
+        const size_t q = FindByte(record, quote, i);
         if (q == std::string_view::npos) return false;
         if (q + 1 < record.size() && record[q + 1] == quote) {
           if (built == nullptr) {
@@ -207,7 +216,7 @@ bool TCsvTableCheck::SplitFields(std::string_view record, std::vector<std::strin
       ++pos;
       continue;
     }
-    const size_t end = record.find(delimiter, pos);
+    const size_t end = FindByte(record, delimiter, pos);
     if (end == std::string_view::npos) {
       fields.push_back(record.substr(pos));
       return true;

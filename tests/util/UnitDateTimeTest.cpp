@@ -56,6 +56,9 @@ TEST(UnitDateTime, FormatPatterns) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatDateTime(c.pattern, dt), c.expected) << c.pattern;
+  // Zeros and short values are padded to the field's width.
+  EXPECT_EQ(FormatDateTime("yyyymmdd hhnnsszzz yy", EncodeDate(5, 1, 2)), "00050102 000000000 05");
+  EXPECT_EQ(FormatDateTime("yymmdd", EncodeDate(2000, 10, 31)), "001031");
 }
 
 TEST(UnitDateTime, UserFormatsComeFromThePlatform) {
