@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <mutex>
 
 #include "app/UnitTranslate.h"
 #include "util/UnitFormat.h"
@@ -29,6 +30,10 @@ std::string ErrorText(zip_error_t* error) {
 TArchiveReadResult ReadArchiveEntry(const std::string& zipPath, const std::string& entryName,
                                     const std::string& password,
                                     const std::function<void(std::string_view)>& sink) {
+  // Opening reads the directory, whose DOS times libzip turns into time_t through the C
+  // library's time zone state; archives checked at once open one after the other.
+  static std::mutex openLock;
+  std::unique_lock<std::mutex> opening(openLock);
   int code = 0;
   std::unique_ptr<zip_t, TZipClose> za(
       zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
@@ -48,6 +53,7 @@ TArchiveReadResult ReadArchiveEntry(const std::string& zipPath, const std::strin
   if (zip_stat_index(za.get(), 0, 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0) {
     return {TArchiveProblem::CannotOpen, ErrorText(zip_get_error(za.get()))};
   }
+  opening.unlock();
   if (entryName != st.name) return {TArchiveProblem::EntryName, st.name};
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || st.encryption_method != ZIP_EM_AES_256) {
     return {TArchiveProblem::NotEncrypted, {}};

@@ -1,6 +1,8 @@
 // UnitCsvCheck -- checks the rows of one CSV table against its declared columns as they stream.
 #include "verify/UnitCsvCheck.h"
 
+#include <cstring>
+
 #include "app/UnitTranslate.h"
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
@@ -134,9 +136,29 @@ TCsvTableCheck::TCsvTableCheck(const TIndexTable& table, std::string subject,
 }
 
 void TCsvTableCheck::Feed(std::string_view bytes) {
-  const std::string& delimiter = FTable.RecordDelimiter;
-  if (!FCarry.empty()) {
-    // Complete the carried record first; the delimiter may straddle the pieces.
+  const std::string_view delimiter = FTable.RecordDelimiter;
+  if (delimiter.empty()) return;
+  if (!FCarry.empty() && delimiter.size() <= 2) {
+    // The carried record ends in this piece; a two-byte delimiter may straddle the pieces.
+    if (delimiter.size() == 2 && FCarry.back() == delimiter[0] && !bytes.empty() &&
+        bytes[0] == delimiter[1]) {
+      FCarry.pop_back();
+      Record(FCarry);
+      FCarry.clear();
+      bytes.remove_prefix(1);
+    } else {
+      const size_t end = FindDelimiter(bytes, 0);
+      if (end == std::string_view::npos) {
+        FCarry.append(bytes);
+        return;
+      }
+      FCarry.append(bytes.substr(0, end));
+      Record(FCarry);
+      FCarry.clear();
+      bytes.remove_prefix(end + delimiter.size());
+    }
+  } else if (!FCarry.empty()) {
+    // A longer delimiter: search across the joint.
     const size_t before = FCarry.size();
     FCarry.append(bytes);
     const size_t searchFrom = before >= delimiter.size() ? before - delimiter.size() + 1 : 0;
@@ -149,12 +171,24 @@ void TCsvTableCheck::Feed(std::string_view bytes) {
   }
   size_t start = 0;
   while (true) {
-    const size_t end = bytes.find(delimiter, start);
+    const size_t end = FindDelimiter(bytes, start);
     if (end == std::string_view::npos) break;
     Record(bytes.substr(start, end - start));
     start = end + delimiter.size();
   }
   FCarry.assign(bytes.substr(start));
+}
+
+size_t TCsvTableCheck::FindDelimiter(std::string_view text, size_t from) const {
+  const std::string_view delimiter = FTable.RecordDelimiter;
+  while (from < text.size()) {
+    const void* hit = std::memchr(text.data() + from, delimiter[0], text.size() - from);
+    if (hit == nullptr) return std::string_view::npos;
+    const auto at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+    if (text.substr(at, delimiter.size()) == delimiter) return at;
+    from = at + 1;
+  }
+  return std::string_view::npos;
 }
 
 void TCsvTableCheck::Finish() {

@@ -34,6 +34,8 @@ class TCsvTableCheck {
 
  private:
   void Record(std::string_view record);
+  // The next record delimiter in `text` at or after `from`, or npos.
+  size_t FindDelimiter(std::string_view text, size_t from) const;
   bool IsHeader(const std::vector<std::string_view>& fields) const;
   void CheckValue(const TIndexColumn& column, std::string_view value);
   bool SplitFields(std::string_view record, std::vector<std::string_view>& fields);

@@ -2,8 +2,10 @@
 #include "verify/UnitExportVerifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "analyzer/UnitCsvJournal.h"
@@ -141,6 +143,44 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
   report.Tables.push_back(std::move(seen));
 }
 
+// The tables of an export, several at once (a run converts its journals at once too); the
+// findings come out in table order whatever finishes first.
+void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
+                 const std::string& password,
+                 const std::vector<std::vector<std::string>>& headerNames, bool archives,
+                 TVerifyReport& report) {
+  std::vector<TVerifyReport> parts(tables.size());
+  std::vector<std::exception_ptr> errors(tables.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < tables.size(); i = next++) {
+      try {
+        CheckTable(dir, tables[i], password, headerNames, archives, parts[i]);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+    }
+  };
+  const size_t helpers = std::min<size_t>(std::max(1u, platform::CoreCount() / 2), tables.size()) -
+                         (tables.empty() ? 0 : 1);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer threads still check every table
+    }
+  }
+  work();
+  for (std::thread& t : threads)
+    t.join();
+  for (size_t i = 0; i < tables.size(); ++i) {
+    if (errors[i]) std::rethrow_exception(errors[i]);
+    report.Findings.Append(parts[i].Findings);
+    report.Tables.insert(report.Tables.end(), parts[i].Tables.begin(), parts[i].Tables.end());
+  }
+}
+
 void CheckIndexedTables(const std::string& dir, const std::string& password,
                         TVerifyReport& report) {
   TExportIndex index;
@@ -152,8 +192,7 @@ void CheckIndexedTables(const std::string& dir, const std::string& password,
   if (index.Tables.empty() && problems.empty()) {
     report.Findings.Add(kIndexName, Translate("index.xml beschreibt keine Tabelle"));
   }
-  for (const TIndexTable& table : index.Tables)
-    CheckTable(dir, table, password, {}, true, report);
+  CheckTables(dir, index.Tables, password, {}, true, report);
 }
 
 // Extraction mode: no index.xml, the CSV journals stand in the folder as they were written.
@@ -173,11 +212,12 @@ void CheckPlainJournals(const std::string& dir, TVerifyReport& report) {
     return;
   }
   const auto headerNames = JournalHeaderNames();
+  std::vector<TIndexTable> tables;
   for (const std::string& name : journals) {
     TIndexTable table;
-    if (!JournalTableFor(name, table)) continue;
-    CheckTable(dir, table, "", headerNames, false, report);
+    if (JournalTableFor(name, table)) tables.push_back(std::move(table));
   }
+  CheckTables(dir, tables, "", headerNames, false, report);
 }
 
 void CheckChecksums(const std::string& dir, TVerifyFindings& findings) {
