@@ -26,8 +26,8 @@ constexpr TModelText kModelTexts[] = {
 
 }  // namespace
 
-TLineBuffer::TLineBuffer(TReceipt* aParent, std::string_view aLineData, std::string_view aPrevLine)
-    : FLineData(aLineData), FPreviousLine(aPrevLine), FParent(aParent) {
+TLineBuffer::TLineBuffer(TReceipt* aParent, std::string_view aLineData)
+    : FLineData(aLineData), FParent(aParent) {
   if (FLineData.empty()) throw std::runtime_error("Leerer Datensatz in einem Bon");
   const size_t n = FLineData.size();
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(FLineData[i]); };

@@ -19,10 +19,10 @@ struct TLineData {
 // movable (the receipt builds a line, then appends it), not copyable.
 class TLineBuffer {
  public:
-  // A line of `aParent` for the record `aLineData`; `aPrevLine` is the previous line's
-  // LineData. Raises std::runtime_error for an empty record. May set the receipt's model from
-  // the printed text (DetectModelFromText), which analyses this line at once.
-  TLineBuffer(TReceipt* aParent, std::string_view aLineData, std::string_view aPrevLine);
+  // A line of `aParent` for the record `aLineData`. Raises std::runtime_error for an empty record.
+  // May set the receipt's model from the printed text (DetectModelFromText), which analyses this
+  // line at once.
+  TLineBuffer(TReceipt* aParent, std::string_view aLineData);
   TLineBuffer(TLineBuffer&&) noexcept = default;
   TLineBuffer& operator=(TLineBuffer&&) noexcept = default;
   TLineBuffer(const TLineBuffer&) = delete;
@@ -46,7 +46,6 @@ class TLineBuffer {
   int32_t datacode() const { return FDataCode; }
   // StringToHex of the record, made on first use (most lines never need it).
   const std::string& HexLine() const;
-  const std::string& PreviousLine() const { return FPreviousLine; }
   TReceipt* Parent() const { return FParent; }
 
   bool Analyzed() const { return FAnalyzed; }
@@ -81,7 +80,6 @@ class TLineBuffer {
   friend struct TLineAnalysis;  // the line-analysis units' helpers
 
   std::string FLineData;
-  std::string FPreviousLine;
   mutable std::string FHexLine;  // empty until HexLine() is first called
   TReceipt* FParent = nullptr;
   bool FAnalyzed = false;

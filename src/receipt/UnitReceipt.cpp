@@ -53,8 +53,7 @@ void TReceipt::AddPrintImageLine(std::string_view aLine, bool FIsLineData) {
       IsSupervisorSignOnOff = 2;
     }
   }
-  const TLineBuffer* last = LastItem();
-  TLineBuffer line(this, aLine, last != nullptr ? std::string_view(last->LineData()) : "");
+  TLineBuffer line(this, aLine);
   if (!FIsLineData) line.Analyse();
   const std::string_view head = aLine.substr(0, 11);
   if (line.datacode() == 0x7071 || head == kTlogVoll || head == kTlogFull) FTlogfull = true;

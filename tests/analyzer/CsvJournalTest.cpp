@@ -50,7 +50,7 @@ class CsvJournalTest : public ::testing::Test {
   }
 
   void AddLine(const LineValues& v) {
-    TLineBuffer line(FReceipt.get(), test::PrintRecord(v.itemName), "");
+    TLineBuffer line(FReceipt.get(), test::PrintRecord(v.itemName));
     line.LineNumber = v.lineNumber;
     line.Itemcode = v.itemcode;
     line.ItemName = v.itemName;

@@ -29,18 +29,17 @@ TEST(LineBuffer, ConstructionReadsCodeAndKeepsBytes) {
       "A\x99\xFF"
       "B",
       0x7071);
-  TLineBuffer line(nullptr, record, "previous");
+  TLineBuffer line(nullptr, record);
   EXPECT_EQ(line.datacode(), 0x7071);
   EXPECT_EQ(line.LineData(), record) << "bytes 0-255 survive unchanged";
   EXPECT_EQ(line.PrintLineData(), record.substr(0, 30));
   EXPECT_EQ(line.HexLine().substr(0, 8), "4199FF42");
   EXPECT_EQ(line.HexLine().size(), 64u);
-  EXPECT_EQ(line.PreviousLine(), "previous");
   EXPECT_EQ(line.Itemcode, 0) << "the item code waits for line analysis";
   EXPECT_FALSE(line.Analyzed());
 
-  EXPECT_EQ(TLineBuffer(nullptr, "\x12", "").datacode(), 0x12) << "a one-byte record";
-  EXPECT_THROW(TLineBuffer(nullptr, "", ""), std::runtime_error);
+  EXPECT_EQ(TLineBuffer(nullptr, "\x12").datacode(), 0x12) << "a one-byte record";
+  EXPECT_THROW(TLineBuffer(nullptr, ""), std::runtime_error);
 }
 
 TEST(LineBuffer, IsPrintable) {
@@ -220,7 +219,7 @@ TEST(LineText, TakeRightColumnValue) {
       {"no digit in 1-30: bytes 31-32 are read", PrintRecord("TOTAL", 0x3132), {}, 12, 0, 0},
   };
   for (const Case& c : cases) {
-    TLineBuffer line(nullptr, c.record, "");
+    TLineBuffer line(nullptr, c.record);
     TakeRightColumnValue(line, line.LineData(), c.options);
     EXPECT_DOUBLE_EQ(line.Amount, c.amount) << c.name;
     EXPECT_DOUBLE_EQ(line.Quantity, c.quantity) << c.name;
@@ -233,7 +232,7 @@ TEST(LineText, TakeRightColumnValue) {
 }
 
 TEST(LineText, TakeRightColumnValueOnlyEverSetsFields) {
-  TLineBuffer line(nullptr, PrintRecord(RightAligned("ABC", "2,00")), "");
+  TLineBuffer line(nullptr, PrintRecord(RightAligned("ABC", "2,00")));
   line.Void = true;
   line.Amount = 9;
   line.Quantity = 7;
@@ -242,7 +241,7 @@ TEST(LineText, TakeRightColumnValueOnlyEverSetsFields) {
   EXPECT_DOUBLE_EQ(line.Amount, 2);
   EXPECT_DOUBLE_EQ(line.Quantity, 7);
 
-  TLineBuffer blank(nullptr, std::string(30, ' '), "");
+  TLineBuffer blank(nullptr, std::string(30, ' '));
   blank.Amount = 9;
   TakeRightColumnValue(blank, blank.LineData(), {});
   EXPECT_DOUBLE_EQ(blank.Amount, 9) << "a blank text sets nothing";

@@ -81,8 +81,6 @@ TEST(ReceiptAssembly, LinesAreNumberedAndLinkedInOrder) {
     EXPECT_EQ(f.Line(i).ID, i + 1);
     EXPECT_EQ(f.Line(i).Parent(), f.receipt.get());
   }
-  EXPECT_EQ(f.Line(0).PreviousLine(), "");
-  EXPECT_EQ(f.Line(2).PreviousLine(), f.Line(1).LineData());
   EXPECT_EQ(f.receipt->LastItem(), &f.Line(2));
   EXPECT_EQ(f.receipt->LineAt(3), nullptr);
   EXPECT_EQ(f.receipt->LineAt(-1), nullptr);
