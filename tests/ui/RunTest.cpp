@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
+#include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
 #include "run/RunJournals.h"
 #include "support/JournalBuilder.h"
@@ -163,6 +165,24 @@ class TestRun : public QObject {
                 .first()
                 .contains(QString::fromStdString(locked)));
     QCOMPARE(h.Progress.size(), size_t(1));  // the one journal it could list
+  }
+
+  void anExportThatFailsItsVerificationShowsARedVerdict() {
+    // A program folder without the DTD: index.xml cannot be validated (a broken installation).
+    QTemporaryDir programDir;
+    platform::SetProgramFolder(QToPath(programDir.path()));
+    const std::unique_ptr<void, void (*)(void*)> restore(
+        &programDir, [](void*) { platform::SetProgramFolder(std::string()); });
+    RunHarness h;
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    QVERIFY(h.Find<QWidget>("VerdictBar")->isVisible());
+    QVERIFY(h.Find<QLabel>("VerdictLabel")
+                ->text()
+                .startsWith(QStringLiteral("Prüfung nicht bestanden: ")));
+    QCOMPARE(h.Find<QWidget>("VerdictBar")->property("verdict").toString(),
+             QStringLiteral("failed"));
+    // The report is there all the same, with the findings in it.
+    QVERIFY(h.Find<QPushButton>("OpenReportButton")->isEnabled());
   }
 
   void aRunThatAnalysedNothingWritesNoLogCopy() {
