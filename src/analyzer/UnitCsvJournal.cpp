@@ -56,6 +56,31 @@ void AppendTwoDigits(std::string& out, int value) {
 // zero, so a value read as 0.125 is written 0.13, as a person rounding the printed number would.
 void AppendFixed(std::string& out, double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
+  // Most values are amounts and quantities that already have at most `decimals` places: then the
+  // shortest form is the integer `scaled` with the decimal point set, and no rounding is left to
+  // do. It is that value when it reads back as the same double; below 1e9 the doubles lie far
+  // closer together than 10^-6, so no other number of `decimals` places reads back the same.
+  static constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  if (decimals >= 0 && decimals <= 6 && std::fabs(value) < 1e9) {
+    const double scale = kScales[decimals];
+    const long long scaled = std::llround(value * scale);
+    if (static_cast<double>(scaled) / scale == value) {
+      const auto magnitude = static_cast<unsigned long long>(scaled < 0 ? -scaled : scaled);
+      const auto unit = static_cast<unsigned long long>(scale);
+      if (scaled < 0) out += '-';
+      char buf[24];
+      out.append(buf, std::to_chars(buf, buf + sizeof buf, magnitude / unit).ptr);
+      out += '.';
+      unsigned long long fraction = magnitude % unit;
+      char* const places = buf + decimals;
+      for (char* p = places; p != buf;) {
+        *--p = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+      }
+      out.append(buf, places);
+      return;
+    }
+  }
   char buf[400];  // the longest fixed form of a double has 309 integer digits
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   const char* digits = buf[0] == '-' ? buf + 1 : buf;
