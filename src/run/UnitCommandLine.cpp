@@ -46,6 +46,54 @@ bool IsHelp(const std::string& arg) {
   return arg == "--help" || arg == "-h";
 }
 
+// One option as given: `--name=value` carries its value, `--name value` takes the next argument.
+struct TOptionArg {
+  std::string Name;
+  std::string Value;
+  bool HasValue = false;
+};
+
+TOptionArg SplitOption(const std::string& arg) {
+  TOptionArg option{arg, "", false};
+  const size_t eq = arg.find('=');
+  if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+    option.Name = arg.substr(0, eq);
+    option.Value = arg.substr(eq + 1);
+    option.HasValue = true;
+  }
+  return option;
+}
+
+// Fills in the value of `option` from the next argument when it has none of its own.
+bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, TOptionArg& option,
+                     std::string& error) {
+  if (!option.HasValue) {
+    // A following option is not taken as the value: `--output --extract-mode` is a mistake.
+    if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+      error = "option '" + option.Name + "' needs a value";
+      return false;
+    }
+    option.Value = args[++i];
+  }
+  if (option.Value.empty()) {
+    error = "option '" + option.Name + "' needs a value";
+    return false;
+  }
+  return true;
+}
+
+bool TakeLanguage(const std::string& value, TCliOptions& options, std::string& error) {
+  if (SameText(value, "de")) {
+    options.Language = 1;
+  } else if (SameText(value, "en")) {
+    options.Language = 2;
+  } else {
+    error = "option '--language' takes de or en, not '" + value + "'";
+    return false;
+  }
+  return true;
+}
+
 // verify [--password-file FILE] [--data-dir DIR] [--language de|en] EXPORT_DIR
 // extract [--password-file FILE] [--data-dir DIR] [--language de|en] [--force] EXPORT_DIR --to DIR
 bool ParseExportCommand(const std::vector<std::string>& args, TCliOptions& options,
@@ -68,17 +116,10 @@ bool ParseExportCommand(const std::vector<std::string>& args, TCliOptions& optio
       options.Command = TCliOptions::cmdHelp;
       return true;
     }
-    std::string name = arg;
-    std::string value;
-    bool hasValue = false;
-    const size_t eq = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      hasValue = true;
-    }
+    TOptionArg option = SplitOption(arg);
+    const std::string& name = option.Name;
     if (name == "--force" && extract) {
-      if (hasValue) {
+      if (option.HasValue) {
         error = "option '--force' takes no value";
         return false;
       }
@@ -101,28 +142,9 @@ bool ParseExportCommand(const std::vector<std::string>& args, TCliOptions& optio
       error = "unknown option '" + arg + "' (try --help)";
       return false;
     }
-    if (!hasValue) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        error = "option '" + name + "' needs a value";
-        return false;
-      }
-      value = args[++i];
-    }
-    if (value.empty()) {
-      error = "option '" + name + "' needs a value";
-      return false;
-    }
-    *target = value;
-    if (target == &language) {
-      if (SameText(value, "de")) {
-        options.Language = 1;
-      } else if (SameText(value, "en")) {
-        options.Language = 2;
-      } else {
-        error = "option '--language' takes de or en, not '" + value + "'";
-        return false;
-      }
-    }
+    if (!TakeOptionValue(args, i, option, error)) return false;
+    *target = option.Value;
+    if (target == &language && !TakeLanguage(option.Value, options, error)) return false;
   }
   if (positional.size() != 1) {
     error = args[0] + (positional.empty() ? " needs the export folder (EXPORT_DIR)"
@@ -182,16 +204,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
       return true;
     }
 
-    std::string name = arg;
-    std::string value;
-    bool hasValue = false;
-    const size_t eq = arg.find('=');
-    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      hasValue = true;
-    }
-
+    TOptionArg option = SplitOption(arg);
+    const std::string& name = option.Name;
     std::string* target = nullptr;
     if (name == "--output") {
       target = &options.OutputDir;
@@ -200,7 +214,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
     } else if (name == "--data-dir") {
       target = &options.DataDir;
     } else if (name == "--language" || name == "--jobs") {
-      target = &value;
+      target = &option.Value;
     }
     if (target == nullptr) {
       bool* flag = nullptr;
@@ -208,7 +222,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
       if (name == "--debug-mode") flag = &options.DebugMode;
       if (name == "--hex-item-codes") flag = &options.UseHexItemCodes;
       if (name == "--clear-dest-dir") flag = &options.ClearDestDir;
-      if (flag == nullptr || hasValue) {
+      if (flag == nullptr || option.HasValue) {
         error = flag == nullptr ? "unknown option '" + arg + "' (try --help)"
                                 : "option '" + name + "' takes no value";
         return false;
@@ -217,19 +231,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
       continue;
     }
 
-    if (!hasValue) {
-      // A following option is not taken as the value: `--output --extract-mode` is a mistake.
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        error = "option '" + name + "' needs a value";
-        return false;
-      }
-      value = args[++i];
-    }
-    if (value.empty()) {
-      error = "option '" + name + "' needs a value";
-      return false;
-    }
-    if (target != &value) {
+    if (!TakeOptionValue(args, i, option, error)) return false;
+    const std::string& value = option.Value;
+    if (target != &option.Value) {
       *target = value;
     } else if (name == "--jobs") {
       const int jobs = StrToIntOrZero(value);
@@ -239,12 +243,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
         return false;
       }
       options.Jobs = jobs;
-    } else if (SameText(value, "de")) {
-      options.Language = 1;
-    } else if (SameText(value, "en")) {
-      options.Language = 2;
-    } else {
-      error = "option '--language' takes de or en, not '" + value + "'";
+    } else if (!TakeLanguage(value, options, error)) {
       return false;
     }
   }
