@@ -3,7 +3,6 @@
 // complete, every listed table present), with exit status 1.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,42 +24,20 @@ constexpr int kFiles = 24;
 
 // Runs jornavo-cli with `args` and sends `signal` once its progress names file `atFile`.
 ChildRun RunCliAndStop(const std::vector<std::string>& args, int signal, int atFile) {
-  const std::string cli = std::string(JORNAVO_BIN_DIR) + "/jornavo-cli";
-  std::vector<std::string> argv{cli};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> cargv;
-  for (std::string& a : argv)
-    cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(fds[1], STDOUT_FILENO);
-    ::dup2(fds[1], STDERR_FILENO);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    ::execv(cli.c_str(), cargv.data());
-    ::_exit(127);
-  }
-  ::close(fds[1]);
-  ChildRun run;
+  StartedChild child = StartCli(args);
   const std::string marker = "[" + std::to_string(atFile) + "/";
-  bool sent = false;
+  std::string seen;
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-    run.output.append(buffer, static_cast<size_t>(n));
-    if (!sent && run.output.find(marker) != std::string::npos) {
-      ::kill(pid, signal);
-      sent = true;
+  while (child.output >= 0 && (n = ::read(child.output, buffer, sizeof buffer)) > 0) {
+    seen.append(buffer, static_cast<size_t>(n));
+    if (seen.find(marker) != std::string::npos) {
+      ::kill(child.pid, signal);
+      break;
     }
   }
-  ::close(fds[0]);
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return run;
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  ChildRun run = Wait(child);
+  run.output.insert(0, seen);
   return run;
 }
 
