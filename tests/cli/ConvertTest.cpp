@@ -1,10 +1,8 @@
 // ConvertTest -- whole conversions through jornavo-cli: CSV rows, archives, index.xml, RawData,
 // the session log and gobdlog.txt, the exit status, and the program's own wiring.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -14,22 +12,13 @@
 #include "run/RunJournals.h"
 #include "run/UnitBatchRun.h"
 #include "support/CsvRow.h"
+#include "support/ShellCommand.h"
 #include "util/UnitUTF8.h"
 
 namespace jornavo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Exit status of a shell command; -1 when it did not end normally.
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quoted(const std::string& s) {
-  return "'" + s + "'";
-}
 
 class ConvertTest : public RunTest {
  protected:

@@ -6,10 +6,8 @@
 // succeeds and leaves no temporary file behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -24,17 +22,13 @@
 #include "platform/PlatformFaults.h"
 #include "run/UnitBatchRun.h"
 #include "support/JournalBuilder.h"
+#include "support/ShellCommand.h"
 #include "support/TempFolder.h"
 
 namespace jornavo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool Opens(const fs::path& archive) {
   const std::string pw = DefaultArchivePassword;

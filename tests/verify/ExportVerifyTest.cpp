@@ -1,9 +1,7 @@
 // ExportVerifyTest -- verify and extract on real exports: a good one passes, every kind of damage
 // to a copy of it is found, and an extracted folder imports with its declared columns.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -12,20 +10,12 @@
 #include "run/RunFixture.h"
 #include "run/RunJournals.h"
 #include "run/UnitBatchRun.h"
+#include "support/ShellCommand.h"
 
 namespace jornavo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quoted(const std::string& s) {
-  return "'" + s + "'";
-}
 
 // The plain bytes of an archive's one entry, through an independent tool.
 std::string Unpacked(const std::string& dtu, const std::string& out) {
