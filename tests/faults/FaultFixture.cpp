@@ -3,6 +3,7 @@
 #include "FaultFixture.h"
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +115,16 @@ std::map<std::string, std::string> FilesWithBytes(const std::filesystem::path& f
     files[file] = ReadBytes(folder / file).value_or("(unreadable)");
   }
   return files;
+}
+
+void ExpectOneJournalExported(const std::vector<std::string>& files, const std::string& log) {
+  for (const std::string& file : files) {
+    EXPECT_FALSE(file.find("_0000") != std::string::npos || file.ends_with(".part")) << file;
+  }
+  EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                          [](const std::string& f) { return f.ends_with("_0001.dtu"); }),
+            1)
+      << log;
 }
 
 std::optional<std::string> ReadBytes(const std::filesystem::path& file) {

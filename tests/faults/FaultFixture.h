@@ -53,6 +53,11 @@ std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
 std::map<std::string, std::string> FilesWithBytes(const std::filesystem::path& folder,
                                                   const std::vector<std::string>& skip);
 
+// Checks the files below a run's output folder after one of its journals failed: nothing of the
+// failed one (its tables numbered _0000) and no .part file is left, and the other journal's
+// archive is there once. `log` is shown when that archive is missing.
+void ExpectOneJournalExported(const std::vector<std::string>& files, const std::string& log);
+
 // The file's bytes, or nullopt when it cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& file);
 

@@ -60,13 +60,7 @@ TEST(OversizedSource, ASparseFileIsRefusedBeforeAnyCopyAndTheNextFileConverts) {
             std::string::npos)
       << log.str();
   const std::vector<std::string> files = FilesBelow(out);
-  for (const std::string& file : files) {
-    EXPECT_FALSE(file.find("_0000") != std::string::npos || file.ends_with(".part")) << file;
-  }
-  EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                          [](const std::string& f) { return f.ends_with("_0001.dtu"); }),
-            1)
-      << log.str();
+  ExpectOneJournalExported(files, log.str());
   // The one RawData copy is the small journal's.
   std::vector<std::string> copies;
   std::copy_if(files.begin(), files.end(), std::back_inserter(copies),

@@ -104,14 +104,7 @@ TEST(ShrinkingSource, CutDuringTheRunIsThatFilesErrorAndTheNextFileConverts) {
   EXPECT_NE(log.str().find("Datei \"" + firstPath + "\" konnte nicht vollst\xC3\xA4ndig gelesen"),
             std::string::npos)
       << log.str();
-  const std::vector<std::string> files = FilesBelow(out);
-  for (const std::string& file : files) {
-    EXPECT_FALSE(file.find("_0000") != std::string::npos || file.ends_with(".part")) << file;
-  }
-  EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                          [](const std::string& f) { return f.ends_with("_0001.dtu"); }),
-            1)
-      << log.str();
+  ExpectOneJournalExported(FilesBelow(out), log.str());
   EXPECT_EQ(FilesWithBytes(tmp.Path(), {"out", "data"}), expected);
   EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR002/EJFILE.SDA")), second);
 }
