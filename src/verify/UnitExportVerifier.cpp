@@ -90,6 +90,14 @@ bool JournalTableFor(const std::string& csvName, TIndexTable& table) {
   return true;
 }
 
+// What the check counted in a table's rows, for the report.
+void TakeCounts(const TCsvTableCheck& check, TVerifiedTable& seen) {
+  seen.Records = check.Records();
+  seen.ZeroDates = check.ZeroDates();
+  seen.MinDate = check.MinDate();
+  seen.MaxDate = check.MaxDate();
+}
+
 void CheckTable(const std::string& dir, const TIndexTable& table, const std::string& password,
                 std::vector<std::vector<std::string>> headerNames, bool archives,
                 TVerifyReport& report) {
@@ -119,10 +127,7 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
     } else {
       check.Finish();
     }
-    seen.Records = check.Records();
-    seen.ZeroDates = check.ZeroDates();
-    seen.MinDate = check.MinDate();
-    seen.MaxDate = check.MaxDate();
+    TakeCounts(check, seen);
   } else if (platform::FileExists(folder + table.Url)) {
     seen.File = url;
     TCsvTableCheck check(table, url, findings, std::move(headerNames));
@@ -132,10 +137,7 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
     } else {
       check.Finish();
     }
-    seen.Records = check.Records();
-    seen.ZeroDates = check.ZeroDates();
-    seen.MinDate = check.MinDate();
-    seen.MaxDate = check.MaxDate();
+    TakeCounts(check, seen);
   } else {
     findings.Add(archive, Format(Translate("Die Datei der Tabelle %s fehlt (weder %s noch %s)"),
                                  seen.Name, archive, url));
