@@ -52,6 +52,13 @@ void ToFilePage(WizardHarness& h) {
   h.Window().SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
 }
 
+// A harness on page 3 with those files chosen and its data folder as the destination.
+void ToDestinationPage(WizardHarness& h) {
+  ToFilePage(h);
+  h.Window().NextPage();
+  h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+}
+
 }  // namespace
 
 class TestWizard : public QObject {
@@ -195,9 +202,7 @@ class TestWizard : public QObject {
 
   void theQuestionBeforeTheRun() {
     WizardHarness h;
-    ToFilePage(h);
-    h.Window().NextPage();
-    h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+    ToDestinationPage(h);
     h.Window().NextPage();
     auto seen = ClickInNextMessageBox(QStringLiteral("No"));
     h.Window().NextPage();
@@ -281,9 +286,7 @@ class TestWizard : public QObject {
   // Every footer button has an access key, and no two visible ones share it, in both languages.
   void footerButtonsHaveAccessKeysThatDoNotClash() {
     WizardHarness h;
-    ToFilePage(h);
-    h.Window().NextPage();
-    h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+    ToDestinationPage(h);
     for (int language : {1, 2}) {
       h.Window().SwitchLanguage(language);
       for (int page : {3, 4}) {
@@ -387,9 +390,7 @@ class TestWizard : public QObject {
   // The footer buttons stay where they are while the pages and captions change.
   void footerButtonsKeepTheirPlace() {
     WizardHarness h;
-    ToFilePage(h);
-    h.Window().NextPage();
-    h.Find<QLineEdit>("DestEdit")->setText(h.DataDir());
+    ToDestinationPage(h);
     for (int language : {1, 2}) {
       h.Window().SwitchLanguage(language);
       while (h.Window().CurrentPage() > 1)
