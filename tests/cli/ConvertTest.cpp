@@ -20,10 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ConvertTest : public RunTest {
+class ConvertTest : public CliRunTest {
  protected:
   void SetUp() override {
-    RunTest::SetUp();
+    CliRunTest::SetUp();
     fs::copy_file(JORNAVO_DTD_FILE, Dir.Path("program/gdpdu-01-09-2004.dtd"));
     // A card with a journal of each of two models, and a live copy the search must skip.
     Tr = Dir.Path("card/KORAX/EJ/ECRXXX/A/EJFILE.SDA");
@@ -41,19 +41,7 @@ class ConvertTest : public RunTest {
       const std::string folder = entry.path().parent_path().string();
       EXPECT_EQ(Shell("cd " + Quoted(folder) + " && sha256sum --quiet -c SHA256SUMS"), 0) << folder;
     }
-    RunTest::TearDown();
-  }
-
-  // Runs the command line in this process; the clock stays pinned.
-  int Cli(std::vector<std::string> args) {
-    args.insert(args.begin() + 1, {"--data-dir", Dir.Path("data")});
-    std::ostringstream out;
-    std::ostringstream err;
-    TBatchConsole console{out, err, false};
-    const int status = RunCommandLine(args, "9.9.9", console);
-    Out = out.str();
-    Err = err.str();
-    return status;
+    CliRunTest::TearDown();
   }
 
   // The session log of the run (the one file below logs/).
@@ -66,8 +54,6 @@ class ConvertTest : public RunTest {
 
   std::string Tr;
   std::string Kmc;
-  std::string Out;
-  std::string Err;
   const std::string Export = Dir.Path("export");
 };
 

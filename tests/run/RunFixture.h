@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "run/UnitBatchRun.h"
 #include "support/TempFolder.h"
 #include "util/UnitDateTime.h"
 
@@ -103,6 +105,26 @@ class RunTest : public ::testing::Test {
 
  private:
   std::unique_ptr<TSessionLog> FLog;
+};
+
+// A RunTest that runs jornavo-cli's command line in this process, its data folder the scratch
+// one; the clock stays pinned.
+class CliRunTest : public RunTest {
+ protected:
+  // The exit status; what the run printed is in Out and Err.
+  int Cli(std::vector<std::string> args) {
+    args.insert(args.begin() + 1, {"--data-dir", Dir.Path("data")});
+    std::ostringstream out;
+    std::ostringstream err;
+    TBatchConsole console{out, err, false};
+    const int status = RunCommandLine(args, "9.9.9", console);
+    Out = out.str();
+    Err = err.str();
+    return status;
+  }
+
+  std::string Out;
+  std::string Err;
 };
 
 }  // namespace jornavo::test

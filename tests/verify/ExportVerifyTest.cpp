@@ -24,10 +24,10 @@ std::string Unpacked(const std::string& dtu, const std::string& out) {
   return ReadFile(out);
 }
 
-class ExportVerifyTest : public RunTest {
+class ExportVerifyTest : public CliRunTest {
  protected:
   void SetUp() override {
-    RunTest::SetUp();
+    CliRunTest::SetUp();
     fs::copy_file(JORNAVO_DTD_FILE, Dir.Path("program/gdpdu-01-09-2004.dtd"));
     WriteJournal(Dir.Path("card/KORAX/EJ/ECRXXX/A/EJFILE.SDA"),
                  CashJournal(mtTR4200, "TR-4200", {2, 3}));
@@ -35,17 +35,6 @@ class ExportVerifyTest : public RunTest {
                  CashJournal(mtKMC190, "KM-C190", {2, 5}));
     ASSERT_EQ(Cli({"convert", "--output", Good, Dir.Path("card")}), 0) << Err << Out;
     fs::copy(Good, Copy, fs::copy_options::recursive);
-  }
-
-  int Cli(std::vector<std::string> args) {
-    args.insert(args.begin() + 1, {"--data-dir", Dir.Path("data")});
-    std::ostringstream out;
-    std::ostringstream err;
-    TBatchConsole console{out, err, false};
-    const int status = RunCommandLine(args, "9.9.9", console);
-    Out = out.str();
-    Err = err.str();
-    return status;
   }
 
   // Replaces the entry of an archive of the copy by `csv`, packed by the program's own writer.
@@ -57,8 +46,6 @@ class ExportVerifyTest : public RunTest {
 
   const std::string Good = Dir.Path("good");
   const std::string Copy = Dir.Path("copy");
-  std::string Out;
-  std::string Err;
 };
 
 TEST_F(ExportVerifyTest, AGoodExportPassesAndItsChecksumsHoldForSha256sum) {
