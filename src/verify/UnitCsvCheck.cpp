@@ -56,38 +56,62 @@ std::string DateText(int32_t yyyymmdd) {
 
 }  // namespace
 
-int32_t ParseDateValue(std::string_view value, std::string_view format) {
-  if (value.size() != format.size() || format.empty()) return 0;
-  int year = 0, month = 0, day = 0;
+TDateFormat::TDateFormat(std::string_view format) : FSize(format.size()) {
   bool hasYear = false, hasMonth = false, hasDay = false;
   size_t i = 0;
   while (i < format.size()) {
     const std::string_view rest = format.substr(i);
-    int* target = nullptr;
-    size_t width = 0;
     if (rest.starts_with("YYYY")) {
-      target = &year, width = 4, hasYear = true;
+      FParts.push_back({TPartKind::Year, i, 4});
+      hasYear = true;
+      i += 4;
     } else if (rest.starts_with("MM")) {
-      target = &month, width = 2, hasMonth = true;
+      FParts.push_back({TPartKind::Month, i, 2});
+      hasMonth = true;
+      i += 2;
     } else if (rest.starts_with("DD")) {
-      target = &day, width = 2, hasDay = true;
-    }
-    if (target == nullptr) {
-      if (value[i] != format[i]) return 0;
+      FParts.push_back({TPartKind::Day, i, 2});
+      hasDay = true;
+      i += 2;
+    } else {
+      FLiterals.push_back({i, format[i]});
       ++i;
-      continue;
     }
+  }
+  FComplete = hasYear && hasMonth && hasDay;
+}
+
+int32_t TDateFormat::Parse(std::string_view value) const {
+  if (value.size() != FSize || FSize == 0) return 0;
+  for (const TLiteral& literal : FLiterals) {
+    if (value[literal.At] != literal.Byte) return 0;
+  }
+  int year = 0, month = 0, day = 0;
+  for (const TPart& part : FParts) {
     int n = 0;
-    for (size_t k = i; k < i + width; ++k) {
+    for (size_t k = part.At; k < part.At + part.Width; ++k) {
       if (!IsDigit(value[k])) return 0;
       n = n * 10 + (value[k] - '0');
     }
-    *target = n;
-    i += width;
+    switch (part.Kind) {
+      case TPartKind::Year:
+        year = n;
+        break;
+      case TPartKind::Month:
+        month = n;
+        break;
+      case TPartKind::Day:
+        day = n;
+        break;
+    }
   }
-  if (!hasYear || !hasMonth || !hasDay) return 0;
+  if (!FComplete) return 0;
   if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return 0;
   return year * 10000 + month * 100 + day;
+}
+
+int32_t ParseDateValue(std::string_view value, std::string_view format) {
+  return TDateFormat(format).Parse(value);
 }
 
 bool IsNumericValue(std::string_view value, int accuracy, char decimalSymbol, char grouping) {
@@ -133,6 +157,8 @@ TCsvTableCheck::TCsvTableCheck(const TIndexTable& table, std::string subject,
       declared.push_back(Utf8ToCp1252(column.Name));
     FHeaderNames.push_back(std::move(declared));
   }
+  for (const TIndexColumn& column : table.Columns)
+    FDateFormats.emplace_back(column.Kind == TColumnKind::Date ? column.DateFormat : "");
 }
 
 void TCsvTableCheck::Feed(std::string_view bytes) {
@@ -197,20 +223,20 @@ void TCsvTableCheck::Finish() {
     Record(FCarry);
     FCarry.clear();
   }
-  if (FZeroDates > 0) {
+  if (FDates.Zero > 0) {
     FFindings.Note(FSubject, Format(Translate("%d Zeile(n) ohne Datum (00000000)"),
-                                    static_cast<int>(FZeroDates)));
+                                    static_cast<int>(FDates.Zero)));
   }
-  if (FMinDate == 0 || FTable.ValidityFormat.empty()) return;
+  if (FDates.Min == 0 || FTable.ValidityFormat.empty()) return;
   const int32_t from = ParseDateValue(FTable.ValidFrom, FTable.ValidityFormat);
   const int32_t to = ParseDateValue(FTable.ValidTo, FTable.ValidityFormat);
-  if (from != FMinDate || to != FMaxDate) {
+  if (from != FDates.Min || to != FDates.Max) {
     // clang-format off
     const std::string text = Translate("Gültigkeitszeitraum in index.xml %s bis %s, in den Daten %s bis %s");
     // clang-format on
     FFindings.Add(FSubject,
                   Format(text, Utf8ToCp1252(FTable.ValidFrom), Utf8ToCp1252(FTable.ValidTo),
-                         DateText(FMinDate), DateText(FMaxDate)));
+                         DateText(FDates.Min), DateText(FDates.Max)));
   }
 }
 
@@ -274,8 +300,65 @@ bool TCsvTableCheck::IsHeader(const std::vector<std::string_view>& fields) const
   return false;
 }
 
+bool TCsvTableCheck::ValueFits(size_t index, std::string_view value, TDateTally& dates) const {
+  const TIndexColumn& column = FTable.Columns[index];
+  switch (column.Kind) {
+    case TColumnKind::AlphaNumeric:
+      return true;
+    case TColumnKind::Numeric:
+      return IsNumericValue(value, column.Accuracy, FTable.DecimalSymbol,
+                            FTable.DigitGroupingSymbol);
+    case TColumnKind::Date: {
+      const TDateFormat& format = FDateFormats[index];
+      if (value.size() == format.Size() && value.find_first_not_of('0') == std::string_view::npos) {
+        ++dates.Zero;
+        return true;
+      }
+      const int32_t date = format.Parse(value);
+      if (date == 0) return false;
+      if (dates.Min == 0 || date < dates.Min) dates.Min = date;
+      if (date > dates.Max) dates.Max = date;
+      return true;
+    }
+  }
+  return true;
+}
+
+bool TCsvTableCheck::PassesPlain(std::string_view record) {
+  const size_t declared = FTable.Columns.size();
+  if (declared == 0) return false;
+  const char delimiter = FTable.ColumnDelimiter;
+  const char quote = FTable.TextEncapsulator;
+  TDateTally dates = FDates;
+  size_t pos = 0;
+  for (size_t i = 0; i < declared; ++i) {
+    std::string_view value;
+    if (quote != '\0' && pos < record.size() && record[pos] == quote) {
+      const size_t q = FindByte(record, quote, pos + 1);
+      if (q == std::string_view::npos) return false;
+      if (q + 1 < record.size() && record[q + 1] == quote) return false;
+      value = record.substr(pos + 1, q - pos - 1);
+      pos = q + 1;
+      if (pos < record.size() && record[pos] != delimiter) return false;
+    } else {
+      const size_t end = FindByte(record, delimiter, pos);
+      const size_t stop = end == std::string_view::npos ? record.size() : end;
+      value = record.substr(pos, stop - pos);
+      pos = stop;
+    }
+    // The last declared field ends the record; every other one ends at a delimiter.
+    if ((i + 1 == declared) != (pos == record.size())) return false;
+    ++pos;
+    if (!ValueFits(i, value, dates)) return false;
+  }
+  ++FRecords;
+  FDates = dates;
+  return true;
+}
+
 void TCsvTableCheck::Record(std::string_view record) {
   ++FLine;
+  if (FLine > 1 && PassesPlain(record)) return;
   if (!SplitFields(record, FFields)) {
     FFindings.Add(FSubject, Format(Translate("Zeile %d: Textbegrenzer nicht richtig geschlossen"),
                                    static_cast<int>(FLine)));
@@ -309,27 +392,7 @@ void TCsvTableCheck::Record(std::string_view record) {
   for (size_t i = 0; i < declared; ++i) {
     const TIndexColumn& column = FTable.Columns[i];
     const std::string_view value = FFields[i];
-    bool ok = true;
-    switch (column.Kind) {
-      case TColumnKind::AlphaNumeric:
-        break;
-      case TColumnKind::Numeric:
-        ok = IsNumericValue(value, column.Accuracy, FTable.DecimalSymbol,
-                            FTable.DigitGroupingSymbol);
-        break;
-      case TColumnKind::Date: {
-        if (value.find_first_not_of('0') == std::string_view::npos &&
-            value.size() == column.DateFormat.size()) {
-          ++FZeroDates;
-          break;
-        }
-        const int32_t date = ParseDateValue(value, column.DateFormat);
-        ok = date != 0;
-        if (ok && (FMinDate == 0 || date < FMinDate)) FMinDate = date;
-        if (ok && date > FMaxDate) FMaxDate = date;
-        break;
-      }
-    }
+    const bool ok = ValueFits(i, value, FDates);
     if (!ok) {
       FFindings.Add(FSubject,
                     Format(Translate("Zeile %d, Spalte %s: \"%s\" ist kein Wert vom Typ %s"),

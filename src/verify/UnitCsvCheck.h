@@ -13,6 +13,32 @@
 
 namespace jornavo {
 
+// A date format of YYYY, MM, DD and literal characters, taken apart once so that each value of a
+// column is only matched against it.
+class TDateFormat {
+ public:
+  explicit TDateFormat(std::string_view format);
+  // yyyymmdd, 0 when the value does not match or is no calendar day.
+  int32_t Parse(std::string_view value) const;
+  size_t Size() const { return FSize; }
+
+ private:
+  enum class TPartKind { Year, Month, Day };
+  struct TPart {
+    TPartKind Kind;
+    size_t At;
+    size_t Width;
+  };
+  struct TLiteral {
+    size_t At;
+    char Byte;
+  };
+  size_t FSize = 0;
+  bool FComplete = false;     // year, month and day all present
+  std::vector<TPart> FParts;  // in the order of the format: a repeated part takes the last value
+  std::vector<TLiteral> FLiterals;
+};
+
 // Fed with the table's bytes in any pieces: every record has exactly the declared number of
 // fields, every value parses as its declared type (Numeric with its Accuracy, Date in its
 // Format; a date of only zeros is counted apart), and a first row of column names matches the
@@ -27,31 +53,39 @@ class TCsvTableCheck {
   void Finish();
 
   int64_t Records() const { return FRecords; }
-  int64_t ZeroDates() const { return FZeroDates; }
+  int64_t ZeroDates() const { return FDates.Zero; }
   // yyyymmdd of the smallest and largest real date, 0 when none.
-  int32_t MinDate() const { return FMinDate; }
-  int32_t MaxDate() const { return FMaxDate; }
+  int32_t MinDate() const { return FDates.Min; }
+  int32_t MaxDate() const { return FDates.Max; }
 
  private:
+  struct TDateTally {
+    int64_t Zero = 0;
+    int32_t Min = 0;
+    int32_t Max = 0;
+  };
   void Record(std::string_view record);
+  // The common row in one pass, each value checked as it is split off: false when the row needs
+  // a closer look (a finding, a doubled quote), and then nothing of this pass is kept.
+  bool PassesPlain(std::string_view record);
   // The next record delimiter in `text` at or after `from`, or npos.
   size_t FindDelimiter(std::string_view text, size_t from) const;
   bool IsHeader(const std::vector<std::string_view>& fields) const;
-  void CheckValue(const TIndexColumn& column, std::string_view value);
+  // Whether a value parses as the type of column `index`; counts its date in `dates`.
+  bool ValueFits(size_t index, std::string_view value, TDateTally& dates) const;
   bool SplitFields(std::string_view record, std::vector<std::string_view>& fields);
 
   const TIndexTable& FTable;
   std::string FSubject;
   TVerifyFindings& FFindings;
   std::vector<std::vector<std::string>> FHeaderNames;
-  std::string FCarry;  // an unfinished record from the last piece
+  std::vector<TDateFormat> FDateFormats;  // one per column; used for Date columns only
+  std::string FCarry;                     // an unfinished record from the last piece
   std::vector<std::string_view> FFields;
   std::deque<std::string> FUnquoted;  // values of quoted fields with doubled quotes undone
   int64_t FLine = 0;
   int64_t FRecords = 0;
-  int64_t FZeroDates = 0;
-  int32_t FMinDate = 0;
-  int32_t FMaxDate = 0;
+  TDateTally FDates;
 };
 
 // A value against a date format of YYYY, MM, DD and literal characters: yyyymmdd, 0 when it

@@ -80,6 +80,45 @@ TEST(CsvCheck, RecordsAcrossPiecesAndZeroDatesCountedApart) {
   EXPECT_NE(more.Listed()[1].Text.find("2021-03-22 bis 2021-03-23"), std::string::npos);
 }
 
+TEST(CsvCheck, EachOddRowIsReportedOnceAndOnlyWellFormedRowsCountTheirDates) {
+  TIndexTable table;
+  table.DecimalSymbol = '.';
+  table.TextEncapsulator = '"';
+  table.ValidFrom = "20210301";
+  table.ValidTo = "20210331";
+  table.ValidityFormat = "YYYYMMDD";
+  table.Columns = {{"Text", TColumnKind::AlphaNumeric},
+                   {"Datum", TColumnKind::Date, 0, "YYYYMMDD"},
+                   {"Betrag", TColumnKind::Numeric, 2}};
+  TVerifyFindings findings;
+  TCsvTableCheck check(table, "t.csv", findings);
+  check.Feed(
+      "a;20210310;1.00\r\n"
+      "b;20210301;1.00;\r\n"          // one field too many: its date does not count
+      "c;20210331\r\n"                // one field too few: neither does this one
+      "d;20210305;x\r\n"              // a bad number: the row's date still counts
+      "\"e\"x;20210320;1.00\r\n"      // text after the closing quote
+      "\"f\"\"g\";20210315;2.00\r\n"  // doubled quotes, a sound row
+      "h;2021031;3.00\r\n");          // a date one digit short
+  check.Finish();
+  std::vector<std::string> texts;
+  for (const TVerifyFinding& finding : findings.Listed())
+    texts.push_back(finding.Text);
+  const std::vector<std::string> expected = {
+      "Zeile 2 hat 4 Felder statt 3",
+      "Zeile 3 hat 2 Felder statt 3",
+      "Zeile 4, Spalte Betrag: \"x\" ist kein Wert vom Typ Numeric(2)",
+      "Zeile 5: Textbegrenzer nicht richtig geschlossen",
+      "Zeile 7, Spalte Datum: \"2021031\" ist kein Wert vom Typ Date(YYYYMMDD)",
+      "G\xfcltigkeitszeitraum in index.xml 20210301 bis 20210331, in den Daten 2021-03-05 bis "
+      "2021-03-15",
+  };
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(check.Records(), 6);
+  EXPECT_EQ(check.MinDate(), 20210305);
+  EXPECT_EQ(check.MaxDate(), 20210315);
+}
+
 TEST(CsvCheck, ManyFindingsOfOneFileAreCountedNotAllListed) {
   TIndexTable table;
   table.Columns = {{"N", TColumnKind::Numeric}};
