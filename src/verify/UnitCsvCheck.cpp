@@ -349,7 +349,10 @@ bool TCsvTableCheck::PassesPlain(std::string_view record) {
     // The last declared field ends the record; every other one ends at a delimiter.
     if ((i + 1 == declared) != (pos == record.size())) return false;
     ++pos;
-    if (!ValueFits(i, value, dates)) return false;
+    // Text columns take any value: skip the call for them, they are most of the row.
+    if (FTable.Columns[i].Kind != TColumnKind::AlphaNumeric && !ValueFits(i, value, dates)) {
+      return false;
+    }
   }
   ++FRecords;
   FDates = dates;
