@@ -24,15 +24,17 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
   result.Done = true;
   const std::string dir = WithTrailingBackslash(outputDir);
 
-  std::map<std::string, std::string> known;
+  // Starts with the RawData digests taken while the sources were read; the first SHA256SUMS adds
+  // every other file's, so the second one, written after the report, hashes only the report.
+  std::map<std::string, std::string> digests;
   for (const TJournalRecord& journal : journals) {
     if (!journal.RawDataPath.empty() && !journal.Sha256.empty()) {
-      known[journal.RawDataPath] = journal.Sha256;
+      digests[journal.RawDataPath] = journal.Sha256;
     }
   }
   LogMsg("");
   LogMsg(Translate("Prüfung des Exports"));
-  if (!WriteExportChecksums(dir, known)) {
+  if (!WriteExportChecksums(dir, digests)) {
     LogError(Format(Translate("Die Datei \"%s\" konnte nicht geschrieben werden."),
                     dir + ChecksumFileName));
   }
@@ -61,8 +63,9 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
   std::sort(listed.begin(), listed.end());
   const TCheckReportRun run{appVersion, platform::Now(), dir};
   const std::string reportPath = dir + CheckReportFileName;
+  digests.erase(CheckReportFileName);  // an earlier run's report is replaced now
   if (platform::WriteWholeFile(reportPath, CheckReportHtml(run, report, journals, listed)) &&
-      WriteExportChecksums(dir, known)) {
+      WriteExportChecksums(dir, digests)) {
     result.ReportPath = reportPath;
     LogMsg(Format(Translate("Prüfprotokoll: \"%s\""), LogPath(reportPath)));
   } else {

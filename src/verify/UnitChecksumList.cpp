@@ -107,22 +107,23 @@ std::vector<TChecksumEntry> ParseChecksumList(const std::string& text, std::vect
 }
 
 bool WriteExportChecksums(const std::string& exportDir,
-                          const std::map<std::string, std::string>& known) {
+                          std::map<std::string, std::string>& digests) {
   const auto files = CoveredFiles(exportDir);
-  return files && WriteChecksums(exportDir, *files, known);
+  return files && WriteChecksums(exportDir, *files, digests);
 }
 
 bool WriteChecksums(const std::string& exportDir, const std::vector<std::string>& files,
-                    const std::map<std::string, std::string>& known) {
+                    std::map<std::string, std::string>& digests) {
   std::vector<TChecksumEntry> entries;
   for (const std::string& rel : files) {
-    const auto found = known.find(rel);
-    if (found != known.end()) {
+    const auto found = digests.find(rel);
+    if (found != digests.end()) {
       entries.push_back({found->second, rel});
       continue;
     }
     const auto digest = Sha256OfFile(ExportFilePath(exportDir, rel));
     if (!digest) return false;
+    digests.emplace(rel, *digest);
     entries.push_back({*digest, rel});
   }
   return platform::WriteWholeFile(WithTrailingBackslash(exportDir) + ChecksumFileName,

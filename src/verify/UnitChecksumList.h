@@ -26,16 +26,17 @@ std::string ChecksumListText(const std::vector<TChecksumEntry>& entries);
 // Reads that text; the numbers of lines that are not of that form go to `badLines`.
 std::vector<TChecksumEntry> ParseChecksumList(const std::string& text, std::vector<int>& badLines);
 
-// Writes `exportDir`/SHA256SUMS over CoveredFiles: a file whose relative path is in `known`
+// Writes `exportDir`/SHA256SUMS over CoveredFiles: a file whose relative path is in `digests`
 // takes that digest (the RawData copies: the digest of the bytes read for the conversion), any
-// other is hashed from disk. Written whole or not at all; false when a file cannot be read or
-// the list cannot be written.
+// other is hashed from disk and added to `digests`, so a later list of the same files hashes
+// only what is new. Written whole or not at all; false when a file cannot be read or the list
+// cannot be written.
 bool WriteExportChecksums(const std::string& exportDir,
-                          const std::map<std::string, std::string>& known);
+                          std::map<std::string, std::string>& digests);
 
 // The same over the given relative paths only.
 bool WriteChecksums(const std::string& exportDir, const std::vector<std::string>& files,
-                    const std::map<std::string, std::string>& known);
+                    std::map<std::string, std::string>& digests);
 // The native path of a relative one below `exportDir`.
 std::string ExportFilePath(const std::string& exportDir, const std::string& relative);
 

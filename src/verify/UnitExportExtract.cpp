@@ -123,7 +123,8 @@ TExtractResult ExtractExport(const std::string& exportDir, const std::string& to
       ok = false;
     }
   }
-  if (!WriteChecksums(to, written, {})) {
+  std::map<std::string, std::string> digests;
+  if (!WriteChecksums(to, written, digests)) {
     result.Messages.push_back(
         Format(Translate("%s: kann nicht geschrieben werden"), std::string(ChecksumFileName)));
     ok = false;
