@@ -7,6 +7,20 @@
 namespace jornavo::test {
 namespace {
 
+// A table of a text, a date and an amount column, valid from `from` to `to` (YYYYMMDD).
+TIndexTable TextDateAmountTable(const char* from, const char* to) {
+  TIndexTable table;
+  table.DecimalSymbol = '.';
+  table.TextEncapsulator = '"';
+  table.ValidFrom = from;
+  table.ValidTo = to;
+  table.ValidityFormat = "YYYYMMDD";
+  table.Columns = {{"Text", TColumnKind::AlphaNumeric},
+                   {"Datum", TColumnKind::Date, 0, "YYYYMMDD"},
+                   {"Betrag", TColumnKind::Numeric, 2}};
+  return table;
+}
+
 TEST(CsvCheck, NumbersFollowTheirDeclaredAccuracyAndSymbols) {
   const struct {
     const char* value;
@@ -47,15 +61,7 @@ TEST(CsvCheck, DatesFollowTheirFormatAndTheCalendar) {
 }
 
 TEST(CsvCheck, RecordsAcrossPiecesAndZeroDatesCountedApart) {
-  TIndexTable table;
-  table.DecimalSymbol = '.';
-  table.TextEncapsulator = '"';
-  table.ValidFrom = "20210322";
-  table.ValidTo = "20210323";
-  table.ValidityFormat = "YYYYMMDD";
-  table.Columns = {{"Text", TColumnKind::AlphaNumeric},
-                   {"Datum", TColumnKind::Date, 0, "YYYYMMDD"},
-                   {"Betrag", TColumnKind::Numeric, 2}};
+  TIndexTable table = TextDateAmountTable("20210322", "20210323");
   TVerifyFindings findings;
   TCsvTableCheck check(table, "t.csv", findings);
   // A quoted ";" and doubled quotes stay inside their field; the line end straddles pieces.
@@ -81,15 +87,7 @@ TEST(CsvCheck, RecordsAcrossPiecesAndZeroDatesCountedApart) {
 }
 
 TEST(CsvCheck, EachOddRowIsReportedOnceAndOnlyWellFormedRowsCountTheirDates) {
-  TIndexTable table;
-  table.DecimalSymbol = '.';
-  table.TextEncapsulator = '"';
-  table.ValidFrom = "20210301";
-  table.ValidTo = "20210331";
-  table.ValidityFormat = "YYYYMMDD";
-  table.Columns = {{"Text", TColumnKind::AlphaNumeric},
-                   {"Datum", TColumnKind::Date, 0, "YYYYMMDD"},
-                   {"Betrag", TColumnKind::Numeric, 2}};
+  TIndexTable table = TextDateAmountTable("20210301", "20210331");
   TVerifyFindings findings;
   TCsvTableCheck check(table, "t.csv", findings);
   check.Feed(
