@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/UnitExportFiles.h"
+
 namespace jornavo {
 
-inline constexpr const char* DtdFileName = "gdpdu-01-09-2004.dtd";
 // The supplier's postal address of the DataSupplier element; a fixed text.
 inline constexpr const char* SupplierName = "Brakvel GmbH";
 inline constexpr const char* SupplierLocation = "Postfach 10 20 30, 12345 Musterstadt";

@@ -1,9 +1,9 @@
 // UnitExportExtract -- decrypts every archive of an export into plain CSVs for an audit tool.
 #include "verify/UnitExportExtract.h"
 
+#include "app/UnitExportFiles.h"
 #include "app/UnitTranslate.h"
 #include "platform/Platform.h"
-#include "run/UnitDataSetIndex.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
