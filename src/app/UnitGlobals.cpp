@@ -23,7 +23,7 @@ std::string ArchivePassword = DefaultArchivePassword;
 
 void InitGlobals() {
   AppTitle = "KORAX TR-GoBD";
-  StartDate = FormatDateTime("yyyymmdd", platform::Now());
+  StartDate = FormatDateTime("yyyymmdd", Now());
   UILanguage = 1;
   ZBFEdition = false;
   LogUnhandledItemcodes = false;

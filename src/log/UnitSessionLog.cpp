@@ -19,7 +19,7 @@ constexpr int kDefaultDaysToKeep = 21;
 }  // namespace
 
 TSessionLog::TSessionLog(const std::string& appVersion) {
-  FStart = platform::Now();
+  FStart = Now();
   FTimeStr = FormatDateTime("hhnnsszzz", FStart);
   FRoot = WithTrailingBackslash(DataFolder) + "logs" + platform::PathDelim;
   FAppVersion = appVersion;
@@ -42,7 +42,7 @@ TSessionLog::TSessionLog(const std::string& appVersion) {
 TSessionLog::~TSessionLog() {
   // A log that cannot be written any more must not take the program down on its way out.
   try {
-    const double elapsed = platform::Now() - FStart;
+    const double elapsed = Now() - FStart;
     const std::string span = FormatDateTime("hh:nn:ss", elapsed - std::floor(elapsed));
     WriteMsg(Format(Translate("Dauer: %s"), span));
     WriteMsg(Translate("Programmende"));
@@ -55,7 +55,7 @@ void TSessionLog::WriteLine(const std::string& MsgStr) {
   ++FRowCount;
   std::string line;
   if (!Trim(MsgStr).empty()) {
-    const TDateTime now = platform::Now();
+    const TDateTime now = Now();
     line = "[" + ShortDateString(now) + " " + LongTimeString(now) + "]   " + MsgStr;
   }
   AppendStringToFile(LogFileName(), line, true, kAppendAttempts);
@@ -112,7 +112,7 @@ void TSessionLog::DeleteLogDirs(int DaysToKeep) {
   // Below 0 the cutoff would lie after today and take the folder of the file just begun.
   const int keep = DaysToKeep < 0 ? 0 : DaysToKeep;
   int year = 0, month = 0, day = 0;
-  DecodeDate(std::floor(platform::Now()) - keep, year, month, day);
+  DecodeDate(std::floor(Now()) - keep, year, month, day);
   const std::string cutoff = FRoot + Format("%d%.2d%.2d", year, month, day);
   int deleted = 0;
   for (const auto& dir : dayDirs) {

@@ -1,6 +1,7 @@
 // Platform -- the one place that knows the operating system: clock, folders, locale, files.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,16 +10,28 @@
 #include <string_view>
 #include <vector>
 
-#include "util/UnitDateTime.h"
-
 namespace jornavo::platform {
 
 // The path separator ("\" on Windows, "/" here).
 extern const char PathDelim;
 
-// Clock. Tests pin it with SetFixedNow; nullopt returns to the real local clock.
-TDateTime Now();
-void SetFixedNow(std::optional<TDateTime> now);
+// An open file of the system: a descriptor, or a HANDLE on Windows.
+using FileHandle = std::intptr_t;
+constexpr FileHandle kNoFile = -1;
+
+// A moment in local time, as the clock and the file system give it (month and day from 1).
+struct LocalTime {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;  // a leap second reads as 59
+  int millisecond = 0;
+};
+
+// The real local clock (util's Now() is the one tests can pin).
+LocalTime LocalNow();
 uint64_t TickCountMs();  // monotonic milliseconds
 void SleepMs(uint32_t ms);
 
@@ -50,7 +63,7 @@ bool RemoveDir(const std::string& path);        // an empty folder
 bool RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 // Byte-identical, replaces `to`; the copy takes its name only when complete and flushed.
 bool CopyFile(const std::string& from, const std::string& to);
-std::optional<TDateTime> FileWriteTime(const std::string& path);  // local time
+std::optional<LocalTime> FileWriteTime(const std::string& path);
 std::optional<uint64_t> FileSize(const std::string& path);
 std::string ExpandFileName(const std::string& path);  // absolute and normal ("." and ".." gone)
 // Absolute, every link resolved (the entry itself must exist; else as ExpandFileName), no
@@ -112,8 +125,8 @@ class SourceFile {
   bool ReadAt(uint64_t offset, char* dst, size_t size) const;
 
  private:
-  SourceFile(int fd, std::string path, uint64_t size);
-  int FFd;
+  SourceFile(FileHandle file, std::string path, uint64_t size);
+  FileHandle FFile;
   std::string FPath;
   uint64_t FSize;
 };
@@ -143,8 +156,8 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  FolderLock(int fd, std::string path) : FFd(fd), FPath(std::move(path)) {}
-  int FFd;
+  FolderLock(FileHandle file, std::string path) : FFile(file), FPath(std::move(path)) {}
+  FileHandle FFile;
   std::string FPath;
 };
 
@@ -152,6 +165,15 @@ class FolderLock {
 bool EntryExists(const std::string& path);
 // A symbolic link (or, on Windows, a junction), not followed.
 bool IsLink(const std::string& path);
+
+// The console program's side of the system.
+// Its arguments after the program name, in UTF-8 (Windows: read from the system as UTF-16,
+// whatever the console's code page).
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+// Ctrl+C and a request to terminate (Windows: also Ctrl+Break and closing the console) set
+// `*stop`; a second Ctrl+C ends the program at once.
+void CatchStopRequests(std::atomic<bool>* stop);
+bool StandardErrorIsTerminal();
 
 // Opens a folder with the desktop's file browser (path as one argument, no shell).
 bool OpenFolder(const std::string& path);

@@ -1,8 +1,4 @@
 // PlatformOutputFile -- the buffered, all-or-nothing output file.
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
 #include "platform/PlatformTempFiles.h"
@@ -15,19 +11,16 @@ constexpr size_t kBufferSize = 4u << 20;
 
 class BufferedFile final : public OutputFile {
  public:
-  BufferedFile(int fd, std::string path, std::string part)
-      : FFd(fd), FPath(std::move(path)), FPart(std::move(part)) {
+  BufferedFile(FileHandle file, std::string path, std::string part)
+      : FFile(file), FPath(std::move(path)), FPart(std::move(part)) {
     FBuffer.reserve(kBufferSize);
   }
   ~BufferedFile() override {
-    if (FFd >= 0) {
-      ::close(FFd);
-      ::unlink(FPart.c_str());
-    }
+    if (FFile != kNoFile) DiscardTempFile(FFile, FPart);
   }
 
   bool Write(std::string_view bytes) override {
-    if (FFd < 0 || FFailed) return false;
+    if (FFile == kNoFile || FFailed) return false;
     if (FBuffer.size() + bytes.size() > kBufferSize) {
       if (!Flush()) return false;
       if (bytes.size() >= kBufferSize) return WriteOut(bytes.data(), bytes.size());
@@ -37,13 +30,12 @@ class BufferedFile final : public OutputFile {
   }
 
   bool Close() override {
-    if (FFd < 0) return false;
+    if (FFile == kNoFile) return false;
     const bool written = !FFailed && Flush();
-    const int fd = FFd;
-    FFd = -1;
-    if (written) return CommitTempFile(fd, FPart, FPath);
-    ::close(fd);
-    ::unlink(FPart.c_str());
+    const FileHandle file = FFile;
+    FFile = kNoFile;
+    if (written) return CommitTempFile(file, FPart, FPath);
+    DiscardTempFile(file, FPart);
     return false;
   }
 
@@ -56,11 +48,11 @@ class BufferedFile final : public OutputFile {
 
   bool WriteOut(const char* data, size_t size) {
     if (size > 0 && InjectedFault(FileOp::Write, FPath)) FFailed = true;
-    if (!FFailed && !WriteAll(FFd, data, size)) FFailed = true;
+    if (!FFailed && !WriteAll(FFile, data, size)) FFailed = true;
     return !FFailed;
   }
 
-  int FFd;
+  FileHandle FFile;
   std::string FPath;
   std::string FPart;
   std::string FBuffer;
@@ -72,9 +64,9 @@ class BufferedFile final : public OutputFile {
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string& path) {
   if (InjectedFault(FileOp::Write, path)) return nullptr;
   std::string part;
-  const int fd = OpenTempFile(path, part);
-  if (fd < 0) return nullptr;
-  return std::make_unique<BufferedFile>(fd, path, std::move(part));
+  const FileHandle file = OpenTempFile(path, part);
+  if (file == kNoFile) return nullptr;
+  return std::make_unique<BufferedFile>(file, path, std::move(part));
 }
 
 }  // namespace jornavo::platform

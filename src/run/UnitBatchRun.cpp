@@ -153,9 +153,9 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       destPath = platform::ExpandFileName(options.OutputDir);
     } else if (!files.empty()) {
       const std::string base = platform::ExpandFileName(options.DestBase);
-      destPath = CreateRunFolder(base, platform::Now());
+      destPath = CreateRunFolder(base, Now());
       destIsNew = !destPath.empty();
-      if (!destIsNew) destPath = TimestampedFolder(base, platform::Now());  // fails, and says so
+      if (!destIsNew) destPath = TimestampedFolder(base, Now());  // fails, and says so
     }
 
     int result;

@@ -61,7 +61,7 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
     if (std::find(listed.begin(), listed.end(), name) == listed.end()) listed.push_back(name);
   }
   std::sort(listed.begin(), listed.end());
-  const TCheckReportRun run{appVersion, platform::Now(), dir};
+  const TCheckReportRun run{appVersion, Now(), dir};
   const std::string reportPath = dir + CheckReportFileName;
   digests.erase(CheckReportFileName);  // an earlier run's report is replaced now
   if (platform::WriteWholeFile(reportPath, CheckReportHtml(run, report, journals, listed)) &&

@@ -37,12 +37,11 @@ void TMainFrm::RunConversion() {
   FExportParams.ECRNo = 0;
   // The run makes its own folder: a second run started in the same second gets "..._2".
   const std::string base = QToPath(SelectedPath());
-  FExportParams.DestPath = CreateRunFolder(base, platform::Now());
+  FExportParams.DestPath = CreateRunFolder(base, Now());
   const bool destIsNew = !FExportParams.DestPath.empty();
   if (!destIsNew) {
     // It cannot be made; the run reports that.
-    FExportParams.DestPath =
-        WithTrailingBackslash(base) + FormatDateTime("yyyymmdd_hhnnss", platform::Now());
+    FExportParams.DestPath = WithTrailingBackslash(base) + FormatDateTime("yyyymmdd_hhnnss", Now());
   }
 
   FRunning = true;
@@ -58,7 +57,7 @@ void TMainFrm::RunConversion() {
   FRunPages->setCurrentIndex(0);
   SetPage(pgRun);
   FBtnBack->setVisible(false);
-  FExportStart = platform::Now();
+  FExportStart = Now();
   // The search left these out; the run's log says so, as jornavo-cli's does.
   for (const std::string& folder : FUnreadableFolders) {
     // clang-format off

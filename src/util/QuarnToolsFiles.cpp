@@ -118,7 +118,8 @@ void AppendStringToFile(const std::string& fileName, const std::string& text, bo
 }
 
 TDateTime FileDateTime(const std::string& path) {
-  return platform::FileWriteTime(path).value_or(0);
+  const auto time = platform::FileWriteTime(path);
+  return time ? FromLocalTime(*time) : 0;
 }
 
 }  // namespace jornavo

@@ -95,6 +95,27 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec) {
   return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / kMsPerDay;
 }
 
+TDateTime FromLocalTime(const platform::LocalTime& time) {
+  return EncodeDate(time.year, time.month, time.day) +
+         EncodeTime(time.hour, time.minute, time.second, time.millisecond);
+}
+
+namespace {
+std::optional<TDateTime>& FixedNow() {
+  static std::optional<TDateTime> fixed;
+  return fixed;
+}
+}  // namespace
+
+TDateTime Now() {
+  if (FixedNow()) return *FixedNow();
+  return FromLocalTime(platform::LocalNow());
+}
+
+void SetFixedNow(std::optional<TDateTime> now) {
+  FixedNow() = now;
+}
+
 void DecodeDate(TDateTime dt, int& year, int& month, int& day) {
   CivilFromDays(static_cast<long>(std::floor(dt)) + kEpochOffset, year, month, day);
 }

@@ -1,11 +1,22 @@
 // UnitDateTime -- dates as days since 30 December 1899, the time of day as the fraction.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace jornavo {
 
+namespace platform {
+struct LocalTime;
+}
+
 using TDateTime = double;  // 0 = no date
+
+// The local clock. Tests pin it with SetFixedNow; nullopt returns to the real clock.
+TDateTime Now();
+void SetFixedNow(std::optional<TDateTime> now);
+// A moment of the platform clock or file system as a TDateTime.
+TDateTime FromLocalTime(const platform::LocalTime& time);
 
 bool IsValidDate(int year, int month, int day);
 // 0 when the date does not exist.

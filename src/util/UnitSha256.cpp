@@ -1,44 +1,30 @@
-// UnitSha256 -- SHA-256 digests (OpenSSL's libcrypto) in the lower-case hex form of sha256sum.
+// UnitSha256 -- SHA-256 digests in the lower-case hex form of sha256sum.
 #include "util/UnitSha256.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
-
 #include "platform/Platform.h"
+#include "platform/PlatformSha256.h"
 
 namespace jornavo {
 
 struct TSha256::TState {
-  EVP_MD_CTX* Ctx = nullptr;
+  platform::Sha256Digest Digest;
 };
 
-TSha256::TSha256() : F(std::make_unique<TState>()) {
-  F->Ctx = EVP_MD_CTX_new();
-  if (F->Ctx == nullptr || EVP_DigestInit_ex(F->Ctx, EVP_sha256(), nullptr) != 1) {
-    EVP_MD_CTX_free(F->Ctx);
-    throw std::runtime_error("SHA-256 is not available");
-  }
-}
+TSha256::TSha256() : F(std::make_unique<TState>()) {}
 
-TSha256::~TSha256() {
-  EVP_MD_CTX_free(F->Ctx);
-}
+TSha256::~TSha256() = default;
 
 void TSha256::Update(std::string_view bytes) {
-  if (!bytes.empty()) EVP_DigestUpdate(F->Ctx, bytes.data(), bytes.size());
+  F->Digest.Update(bytes);
 }
 
 std::string TSha256::HexDigest() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(F->Ctx, digest, &length);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0x0F];
+  hex.reserve(64);
+  for (const unsigned char byte : F->Digest.Finish()) {
+    hex += kHex[byte >> 4];
+    hex += kHex[byte & 0x0F];
   }
   return hex;
 }

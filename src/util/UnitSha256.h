@@ -1,4 +1,4 @@
-// UnitSha256 -- SHA-256 digests (OpenSSL's libcrypto) in the lower-case hex form of sha256sum.
+// UnitSha256 -- SHA-256 digests in the lower-case hex form of sha256sum.
 #pragma once
 
 #include <memory>

@@ -25,7 +25,7 @@ namespace jornavo::test {
 class AnalyzerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetFixedNow(EncodeDate(2021, 3, 23) + 0.5);
+    SetFixedNow(EncodeDate(2021, 3, 23) + 0.5);
     InitGlobals();  // StartDate = 20210323
     FRoot = std::make_unique<TempFolder>();
     Log = std::make_unique<LogCapture>();
@@ -34,7 +34,7 @@ class AnalyzerTest : public ::testing::Test {
   void TearDown() override {
     Log.reset();
     platform::SetFileFaultHook({});
-    platform::SetFixedNow(std::nullopt);
+    SetFixedNow(std::nullopt);
     InitGlobals();
     FRoot.reset();
   }

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
 #include "support/TempFolder.h"
+#include "util/UnitDateTime.h"
 
 namespace jornavo {
 namespace {
@@ -89,12 +90,12 @@ TEST_F(DataFolderTest, OverrideIsMadeAbsolute) {
 }
 
 TEST_F(DataFolderTest, InitGlobalsSetsTheStartValues) {
-  platform::SetFixedNow(EncodeDate(2021, 3, 23) + EncodeTime(23, 59, 59, 0));
+  SetFixedNow(EncodeDate(2021, 3, 23) + EncodeTime(23, 59, 59, 0));
   ExtractMode = true;
   UILanguage = 2;
   ArchivePassword = "other";
   InitGlobals();
-  platform::SetFixedNow(std::nullopt);
+  SetFixedNow(std::nullopt);
   EXPECT_EQ(StartDate, "20210323");
   EXPECT_EQ(AppTitle, "KORAX TR-GoBD");
   EXPECT_FALSE(ExtractMode);

@@ -53,7 +53,7 @@ TEST(PlantedLinks, NothingOutsideTheExportChanges) {
     const auto records = bench::GenerateJournal({.model = mtTR4200, .receipts = 200, .seed = 5});
     WriteJournal(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA"), records);
     const std::string out = tmp.Path("out");
-    const std::string date = FormatDateTime("yyyymmdd", platform::Now());
+    const std::string date = FormatDateTime("yyyymmdd", Now());
     fs::create_directories(out + "/RawData");
     fs::create_directories(tmp.Path("outside"));
     int n = 0;

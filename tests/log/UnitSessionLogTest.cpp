@@ -24,12 +24,12 @@ class SessionLogTest : public ::testing::Test {
   void SetUp() override {
     InitGlobals();
     DataFolder = tmp.Dir();
-    platform::SetFixedNow(kStart);
+    SetFixedNow(kStart);
     platform::SetLocaleFormats("dd.mm.yyyy", "hh:nn:ss", ',');
     SetWaitHook([](double, bool) {});
   }
   void TearDown() override {
-    platform::SetFixedNow(std::nullopt);
+    SetFixedNow(std::nullopt);
     platform::SetFileFaultHook(nullptr);
     SetWaitHook(nullptr);
     DataFolder.clear();
@@ -75,7 +75,7 @@ TEST_F(SessionLogTest, OpeningAndClosingEntries) {
     TSessionLog log("1.0.0 (23.03.2021 09:00:00)");
     EXPECT_EQ(log.RootDir(), tmp.Dir() + "logs/");
     EXPECT_EQ(log.LogFileName(), tmp.Path(LogFile()));
-    platform::SetFixedNow(kStart + 1 + EncodeTime(1, 0, 0, 0));  // 25 hours later
+    SetFixedNow(kStart + 1 + EncodeTime(1, 0, 0, 0));  // 25 hours later
   }
   const std::vector<std::string> expected = {
       std::string(kStamp) + "Programmstart",

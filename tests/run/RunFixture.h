@@ -75,7 +75,7 @@ inline TDateTime PinnedNow() {
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetFixedNow(PinnedNow());
+    SetFixedNow(PinnedNow());
     InitGlobals();
     SetupDataFolder(Dir.Path("data"));
     std::filesystem::create_directories(Dir.Path("program"));
@@ -85,7 +85,7 @@ class RunTest : public ::testing::Test {
     CloseLog();
     platform::SetFileFaultHook(nullptr);
     platform::SetProgramFolder(std::string());
-    platform::SetFixedNow(std::nullopt);
+    SetFixedNow(std::nullopt);
     InitGlobals();
   }
 

@@ -262,14 +262,6 @@ TEST(Platform, PlainCLocalesGiveGermanFormats) {
   SetLocaleFormats("dd.mm.yyyy", "hh:nn:ss", ',');
 }
 
-TEST(Platform, FixedClock) {
-  const TDateTime fixed = EncodeDate(2021, 3, 23) + EncodeTime(14, 25, 1, 123);
-  SetFixedNow(fixed);
-  EXPECT_EQ(Now(), fixed);
-  SetFixedNow(std::nullopt);
-  EXPECT_GT(Now(), EncodeDate(2024, 1, 1));
-}
-
 TEST(Platform, ProgramFolderEndsWithTheSeparator) {
   const std::string folder = ProgramFolder();
   ASSERT_FALSE(folder.empty());

@@ -7,6 +7,14 @@
 namespace jornavo {
 namespace {
 
+TEST(UnitDateTime, FixedClock) {
+  const TDateTime fixed = EncodeDate(2021, 3, 23) + EncodeTime(14, 25, 1, 123);
+  SetFixedNow(fixed);
+  EXPECT_EQ(Now(), fixed);
+  SetFixedNow(std::nullopt);
+  EXPECT_GT(Now(), EncodeDate(2024, 1, 1));
+}
+
 TEST(UnitDateTime, KnownSerials) {
   EXPECT_EQ(EncodeDate(1899, 12, 30), 0);
   EXPECT_EQ(EncodeDate(1900, 1, 1), 2);

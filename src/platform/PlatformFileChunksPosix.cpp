@@ -1,4 +1,4 @@
-// PlatformFileChunks -- reads a file front to back in pieces, for digests and checks of large
+// PlatformFileChunksPosix -- reads a file front to back in pieces, for digests and checks of large
 // files.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-// PlatformFiles -- POSIX file and folder operations, each reporting failure by its result.
+// PlatformFilesPosix -- POSIX file and folder operations, each reporting failure by its result.
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -19,28 +19,19 @@ namespace jornavo::platform {
 
 namespace {
 
-FileFaultHook& FaultHook() {
-  static FileFaultHook hook;
-  return hook;
-}
-
-TDateTime FromTimeT(std::time_t secs, long nsec) {
+std::optional<LocalTime> FromTimeT(std::time_t secs, long nsec) {
   std::tm local{};
-  if (!localtime_r(&secs, &local)) return 0;
-  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-         EncodeTime(local.tm_hour, local.tm_min, local.tm_sec > 59 ? 59 : local.tm_sec,
-                    static_cast<int>(nsec / 1000000));
+  if (!localtime_r(&secs, &local)) return std::nullopt;
+  return LocalTime{local.tm_year + 1900,
+                   local.tm_mon + 1,
+                   local.tm_mday,
+                   local.tm_hour,
+                   local.tm_min,
+                   local.tm_sec > 59 ? 59 : local.tm_sec,
+                   static_cast<int>(nsec / 1000000)};
 }
 
 }  // namespace
-
-void SetFileFaultHook(FileFaultHook hook) {
-  FaultHook() = std::move(hook);
-}
-
-bool InjectedFault(FileOp op, const std::string& path) {
-  return FaultHook() && FaultHook()(op, path);
-}
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -76,26 +67,6 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-  // Read as every source is read, to the size it had when opened: a source shortened meanwhile
-  // fails the copy instead of leaving a shorter copy that looks complete.
-  const auto in = SourceFile::Open(from);
-  if (!in || InjectedFault(FileOp::Copy, to)) return false;
-  std::string part;
-  const int out = OpenTempFile(to, part);
-  if (out < 0) return false;
-  std::string buffer(1 << 20, '\0');
-  bool ok = true;
-  for (uint64_t pos = 0; ok && pos < in->Size(); pos += buffer.size()) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(buffer.size(), in->Size() - pos));
-    ok = in->ReadAt(pos, buffer.data(), n) && WriteAll(out, buffer.data(), n);
-  }
-  if (ok) return CommitTempFile(out, part, to);
-  ::close(out);
-  ::unlink(part.c_str());
-  return false;
-}
-
 std::string ResolvedPath(const std::string& path) {
   char resolved[PATH_MAX];
   if (!path.empty() && ::realpath(path.c_str(), resolved) != nullptr) return resolved;
@@ -117,7 +88,7 @@ bool IsLink(const std::string& path) {
   return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::optional<TDateTime> FileWriteTime(const std::string& path) {
+std::optional<LocalTime> FileWriteTime(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return FromTimeT(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
@@ -239,17 +210,6 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   if (fd < 0) return false;
   const bool ok = WriteAll(fd, bytes.data(), bytes.size());
   return ::close(fd) == 0 && ok;
-}
-
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-  if (InjectedFault(FileOp::Write, path)) return false;
-  std::string part;
-  const int fd = OpenTempFile(path, part);
-  if (fd < 0) return false;
-  if (WriteAll(fd, bytes.data(), bytes.size())) return CommitTempFile(fd, part, path);
-  ::close(fd);
-  ::unlink(part.c_str());
-  return false;
 }
 
 }  // namespace jornavo::platform

@@ -1,4 +1,4 @@
-// PlatformOpen -- hands a folder or document to the desktop's opener, without a shell.
+// PlatformOpenPosix -- hands a folder or document to the desktop's opener, without a shell.
 #include <spawn.h>
 #include <sys/wait.h>
 

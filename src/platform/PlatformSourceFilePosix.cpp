@@ -1,4 +1,5 @@
-// PlatformSourceFile -- a journal read with plain positioned reads, never through a memory map.
+// PlatformSourceFilePosix -- a journal read with plain positioned reads, never through a memory
+// map.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +11,11 @@
 
 namespace jornavo::platform {
 
-SourceFile::SourceFile(int fd, std::string path, uint64_t size)
-    : FFd(fd), FPath(std::move(path)), FSize(size) {}
+SourceFile::SourceFile(FileHandle file, std::string path, uint64_t size)
+    : FFile(file), FPath(std::move(path)), FSize(size) {}
 
 SourceFile::~SourceFile() {
-  ::close(FFd);
+  ::close(static_cast<int>(FFile));
 }
 
 std::unique_ptr<SourceFile> SourceFile::Open(const std::string& path) {
@@ -33,7 +34,7 @@ std::unique_ptr<SourceFile> SourceFile::Open(const std::string& path) {
 bool SourceFile::ReadAt(uint64_t offset, char* dst, size_t size) const {
   if (offset > FSize || size > FSize - offset) return false;
   while (size > 0) {
-    const ssize_t n = ::pread(FFd, dst, size, static_cast<off_t>(offset));
+    const ssize_t n = ::pread(static_cast<int>(FFile), dst, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;  // an error, or the file ends early: it was shortened
     dst += n;

@@ -1,4 +1,4 @@
-// PlatformCores -- how many cores the process may use, for sizing its worker threads.
+// PlatformCoresPosix -- how many cores the process may use, for sizing its worker threads.
 #include <thread>
 
 #include "platform/Platform.h"

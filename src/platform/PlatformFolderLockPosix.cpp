@@ -1,4 +1,4 @@
-// PlatformFolderLock -- the lock that keeps a second run out of an output folder in use.
+// PlatformFolderLockPosix -- the lock that keeps a second run out of an output folder in use.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,7 +48,7 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, TResu
 FolderLock::~FolderLock() {
   // Removed while still held, so no other run can lock the old file once this one is done.
   ::unlink(FPath.c_str());
-  ::close(FFd);
+  ::close(static_cast<int>(FFile));
 }
 
 }  // namespace jornavo::platform
