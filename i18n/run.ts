@@ -91,6 +91,14 @@
         <source>Die Quelldatei &quot;%s&quot; konnte nicht nach &quot;%s&quot; kopiert werden.</source>
         <translation>The source file &quot;%s&quot; could not be copied to &quot;%s&quot;.</translation>
     </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%s&quot; liegt in einem Ordner oder enthält einen Ordner, in den gerade ein anderer Lauf schreibt: &quot;%s&quot;. Vorgang wird abgebrochen.</source>
+        <translation>The destination folder &quot;%s&quot; lies inside, or holds, a folder another run is writing to: &quot;%s&quot;. The run is stopped.</translation>
+    </message>
+    <message>
+        <source>Im Zielverzeichnis steht unter dem Namen der Sperrdatei &quot;%s&quot; keine gewöhnliche Datei. Vorgang wird abgebrochen.</source>
+        <translation>In the destination folder, the name of the lock file &quot;%s&quot; is taken by something that is not a regular file. The run is stopped.</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

@@ -145,12 +145,18 @@ class OutputFile {
 // One run per output folder: an exclusive lock on `folder`, held through the lock file
 // LockFileName in it for as long as the object lives. The system drops the lock when the
 // process ends, however it ends, so a lock file a killed run left behind does not block the next
-// run. The file is removed when the lock is released.
+// run. The file is removed when the lock is released. Only a regular file is taken as the lock
+// file: another kind of entry under its name (a FIFO, socket, device, folder or link) is
+// refused at once (NotAFile), never waited on. Runs into nested folders are kept apart too: a
+// lock another process holds in a folder above `folder`, or in one below it (links not
+// followed, a bounded number of folders looked at), makes the result Busy, with that folder in
+// `heldFolder` when given.
 class FolderLock {
  public:
-  enum class TResult { Locked, Busy, Failed };  // Busy: another process holds it
+  enum class TResult { Locked, Busy, NotAFile, Failed };  // Busy: another process holds it
   static constexpr const char* LockFileName = ".jornavo.lock";
-  static std::unique_ptr<FolderLock> Acquire(const std::string& folder, TResult& result);
+  static std::unique_ptr<FolderLock> Acquire(const std::string& folder, TResult& result,
+                                             std::string* heldFolder = nullptr);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -160,6 +166,24 @@ class FolderLock {
   FileHandle FFile;
   std::string FPath;
 };
+
+// The identity of a file or folder: device and inode here, volume serial and file index on
+// Windows. Two names with the same identity are the same entry however they are spelt (links,
+// bind mounts, double mounts, letter case where the file system ignores it).
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of what `path` names, links followed; nullopt when it cannot be reached.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+// Both name the same existing entry, by identity.
+bool IsSameFolder(const std::string& a, const std::string& b);
+// `path` is the folder `folder` itself or lies anywhere below it, by identity: the entry and
+// every folder above it (its physical parents, reached by "..") are compared with `folder`.
+// A name that does not exist yet counts where its nearest existing folder is. False when
+// `folder` cannot be reached.
+bool IsSameOrInside(const std::string& path, const std::string& folder);
 
 // An entry of that name exists (a file, folder or link, dangling or not).
 bool EntryExists(const std::string& path);

@@ -112,11 +112,24 @@ bool TAnalyzerMaster::LockOutputFolder() {
     }
   }
   platform::FolderLock::TResult result;
-  FLock = platform::FolderLock::Acquire(Params.DestPath, result);
+  std::string heldFolder;
+  FLock = platform::FolderLock::Acquire(Params.DestPath, result, &heldFolder);
   if (result == platform::FolderLock::TResult::Busy) {
     // clang-format off
-    LogError(Format(Translate("Das Zielverzeichnis \"%s\" wird von einem anderen Lauf beschrieben. Vorgang wird abgebrochen."),
-                    LogPath(Params.DestPath)));
+    if (heldFolder.empty()) {
+      LogError(Format(Translate("Das Zielverzeichnis \"%s\" wird von einem anderen Lauf beschrieben. Vorgang wird abgebrochen."),
+                      LogPath(Params.DestPath)));
+    } else {
+      LogError(Format(Translate("Das Zielverzeichnis \"%s\" liegt in einem Ordner oder enthält einen Ordner, in den gerade ein anderer Lauf schreibt: \"%s\". Vorgang wird abgebrochen."),
+                      LogPath(Params.DestPath), LogPath(heldFolder)));
+    }
+    // clang-format on
+    return false;
+  }
+  if (result == platform::FolderLock::TResult::NotAFile) {
+    // clang-format off
+    LogError(Format(Translate("Im Zielverzeichnis steht unter dem Namen der Sperrdatei \"%s\" keine gewöhnliche Datei. Vorgang wird abgebrochen."),
+                    LogPath(WithTrailingBackslash(Params.DestPath) + platform::FolderLock::LockFileName)));
     // clang-format on
     return false;
   }
@@ -143,21 +156,19 @@ std::string ClearRefusal(const std::string& destPath, const std::vector<std::str
   if (destPath.empty()) return isProtected();  // the current folder, whatever it is
   // A link is refused as given: clearing would delete in the folder it points to.
   if (platform::IsLink(destPath)) return isLink();
-  // Compared as resolved paths, so that neither a relative path, "..", a link above it nor a
-  // trailing separator can disguise a protected folder.
-  const std::string dest = platform::ResolvedPath(destPath);
-  const auto same = [&dest](const std::string& folder) {
-    return !folder.empty() && platform::ResolvedPath(folder) == dest;
+  // Compared by identity (device and inode), so that neither a relative path, "..", a link
+  // above it, a bind mount nor a trailing separator can disguise a protected folder.
+  const auto same = [&destPath](const std::string& folder) {
+    return !folder.empty() && platform::IsSameFolder(folder, destPath);
   };
-  if (dest == std::string(1, platform::PathDelim) || same(platform::HomeFolder()) ||
+  if (same(std::string(1, platform::PathDelim)) || same(platform::HomeFolder()) ||
       same(platform::ProgramFolder()) || same(DataFolder)) {
     return isProtected();
   }
   // A destination that holds one of the run's journals, directly or below (the command line can
   // name any folder), is left alone: clearing it could delete the only copy before it is read.
-  const std::string destPrefix = WithTrailingBackslash(dest);
   for (const std::string& src : srcFiles) {
-    if (platform::ResolvedPath(src).rfind(destPrefix, 0) == 0) return holdsSources();
+    if (platform::IsSameOrInside(src, destPath)) return holdsSources();
   }
   return std::string();
 }

@@ -108,7 +108,8 @@ class TAnalyzerMaster {
 
 // Why `destPath` must not be cleared (the translated warning, "%s" for the folder), or empty
 // when it may: never the file-system root, the home, program or data folder, a folder given as
-// a link, or one that holds one of `srcFiles`, directly or below. Paths are compared resolved.
+// a link, or one that holds one of `srcFiles`, directly or below. Folders are compared by
+// identity (device and inode), so a bind mount or a link of a folder is that folder.
 std::string ClearRefusal(const std::string& destPath, const std::vector<std::string>& srcFiles);
 
 // Makes the run's output folder base + separator + "YYYYMMDD_hhnnss" of `now` (and any missing

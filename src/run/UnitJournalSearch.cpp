@@ -2,6 +2,7 @@
 #include "run/UnitJournalSearch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/Platform.h"
 #include "run/UnitDataSetIndex.h"
@@ -17,13 +18,12 @@ char LowerAscii(char c) {
 
 struct TSearch {
   TJournalSearch Result;
-  std::string OutputFolder;  // resolved; empty for none
+  std::optional<platform::FileIdentity> OutputFolder;  // none when not given or not there
 };
 
 void SearchFolder(const std::string& folder, TSearch& search, bool below) {
-  if (below &&
-      ((!search.OutputFolder.empty() && platform::ResolvedPath(folder) == search.OutputFolder) ||
-       HoldsOwnIndexXml(folder))) {
+  if (below && ((search.OutputFolder && platform::IdentityOf(folder) == search.OutputFolder) ||
+                HoldsOwnIndexXml(folder))) {
     search.Result.Exports.push_back(folder);
     return;
   }
@@ -60,7 +60,7 @@ bool JournalPathLess(const std::string& a, const std::string& b) {
 
 TJournalSearch SearchJournalFiles(const std::string& folder, const std::string& outputFolder) {
   TSearch search;
-  if (!outputFolder.empty()) search.OutputFolder = platform::ResolvedPath(outputFolder);
+  if (!outputFolder.empty()) search.OutputFolder = platform::IdentityOf(outputFolder);
   SearchFolder(folder, search, false);
   std::sort(search.Result.Files.begin(), search.Result.Files.end(), JournalPathLess);
   return std::move(search.Result);

@@ -66,7 +66,8 @@ TExtractResult ExtractExport(const std::string& exportDir, const std::string& to
   TExtractResult result;
   const std::string from = WithTrailingBackslash(platform::ExpandFileName(exportDir));
   const std::string to = WithTrailingBackslash(platform::ExpandFileName(toDir));
-  if (to.rfind(from, 0) == 0) {
+  // By identity: a link or bind mount of the export is the export.
+  if (to.rfind(from, 0) == 0 || platform::IsSameOrInside(to, from)) {
     // clang-format off
     result.Messages.push_back(Translate("Der Zielordner ist der Exportordner oder liegt darin; der Export bleibt unverändert."));
     // clang-format on
