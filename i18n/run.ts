@@ -130,5 +130,65 @@
         <source>dem getrennt übergebenen Passwort öffnen.</source>
         <translation>with the password handed over separately.</translation>
     </message>
+    <message>
+        <source>Datei "%s" wurde verworfen.</source>
+        <translation>File "%s" was discarded.</translation>
+    </message>
+    <message>
+        <source>Nach dem Abbruch entfernt: "%s"</source>
+        <translation>Removed after the break-off: "%s"</translation>
+    </message>
+    <message>
+        <source>stammt nicht aus diesem Lauf; für einen Export einen leeren Ordner wählen oder den Ordner leeren lassen (--clear-dest-dir)</source>
+        <translation>does not come from this run; choose an empty folder for an export or have the folder cleared (--clear-dest-dir)</translation>
+    </message>
+    <message>
+        <source>Nicht Teil dieses Exports: "%s"</source>
+        <translation>Not part of this export: "%s"</translation>
+    </message>
+    <message>
+        <source>%d Befund(e).</source>
+        <translation>%d finding(s).</translation>
+    </message>
+    <message>
+        <source>Keine Tabelle geschrieben – nichts zu prüfen.</source>
+        <translation>No table written – nothing to check.</translation>
+    </message>
+    <message>
+        <source>Fertig: %s.</source>
+        <translation>Finished: %s.</translation>
+    </message>
+    <message>
+        <source>Verworfen: %s.</source>
+        <translation>Discarded: %s.</translation>
+    </message>
+    <message>
+        <source>Nicht begonnen: %s.</source>
+        <translation>Not started: %s.</translation>
+    </message>
+    <message>
+        <source>Prüfung: abgebrochen. Der Lauf wurde abgebrochen, der Export ist unvollständig.</source>
+        <translation>Verification: cancelled. The run was cancelled, the export is incomplete.</translation>
+    </message>
+    <message>
+        <source>Prüfung: abgebrochen. Die Verarbeitung brach ab, der Export ist unvollständig.</source>
+        <translation>Verification: cancelled. The processing broke off, the export is incomplete.</translation>
+    </message>
+    <message>
+        <source>Nicht Teil dieses Exports</source>
+        <translation>Not part of this export</translation>
+    </message>
+    <message>
+        <source>Diese Dateien lagen schon im Ordner; der Lauf hat sie nicht geschrieben, SHA256SUMS erfasst sie nicht.</source>
+        <translation>These files were in the folder already; the run did not write them, SHA256SUMS does not cover them.</translation>
+    </message>
+    <message>
+        <source>Ergebnis</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>verworfen: der Lauf wurde während dieses Journals abgebrochen</source>
+        <translation>discarded: the run was cancelled while this journal was converted</translation>
+    </message>
 </context>
 </TS>

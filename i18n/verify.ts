@@ -244,6 +244,14 @@
         <translation>The export was checked as it stands on disk: index.xml against the DTD, every archive with the password, every row and value against the declared columns, the validity range and the SHA-256 checksums.</translation>
     </message>
     <message>
+        <source>Gültigkeitszeitraum in index.xml %s bis %s ist kein Zeitraum</source>
+        <translation>Validity in index.xml %s to %s is no date range</translation>
+    </message>
+    <message>
+        <source>Gültigkeitszeitraum in index.xml %s bis %s reicht über die Zeilen hinaus (%s bis %s)</source>
+        <translation>Validity in index.xml %s to %s reaches beyond the rows (%s to %s)</translation>
+    </message>
+    <message>
         <source>Gültigkeitszeitraum in index.xml %s bis %s, in den Daten %s bis %s</source>
         <translation>Validity in index.xml %s to %s, in the data %s to %s</translation>
     </message>
@@ -442,6 +450,14 @@
     <message>
         <source>index.xml beschreibt keine Tabelle</source>
         <translation>index.xml describes no table</translation>
+    </message>
+    <message>
+        <source>index.xml fehlt; %d Archiv(e) im Ordner sind durch nichts beschrieben</source>
+        <translation>index.xml is missing; %d archive(s) in the folder are described by nothing</translation>
+    </message>
+    <message>
+        <source>Kein CSV-Journal im Ordner</source>
+        <translation>No CSV journal in the folder</translation>
     </message>
     <message>
         <source>index.xml fehlt</source>

@@ -243,6 +243,7 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
     const std::string target = outputFolder + rawData + rawDataName;
     ForceFolders(ExtractFilePath(target));
     const bool copied = platform::CopyFile(fileName, target);
+    if (copied) outcome.RawDataCopy = target;
     if (!copied) {
       // The conversion goes on from the source, but the export lacks the original data: an
       // error, so the run's result shows it. Its empty folders go once no file is converted
@@ -279,7 +280,7 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       record.Written = analyzer->RcptsWritten();
       record.MinDate = analyzer->Mindate();
       record.MaxDate = analyzer->MaxDate();
-      if (analyzer->RcptsWritten() > 0) {
+      if (result == 0 && !analyzer->Cancelled() && analyzer->RcptsWritten() > 0) {
         record.TableFile =
             ExtractFileName(ExtractMode ? analyzer->DestFileName() : analyzer->ZipFileName());
       }
@@ -290,6 +291,12 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       outcome.DestFileName = analyzer->DestFileName();
       outcome.ZipFileName = analyzer->ZipFileName();
       outcome.Cancelled = analyzer->Cancelled();
+      if (outcome.Cancelled) {
+        // Logged here, in the journal's own entries, so the log names what was discarded.
+        record.Discarded = true;
+        LogError(Translate("Die Verarbeitung wurde vom Benutzer abgebrochen."));
+        LogMsg(Format(Translate("Datei \"%s\" wurde verworfen."), LogPath(fileName)));
+      }
       outcome.Failed = !outcome.Cancelled && result != 0;
       outcome.Added = !outcome.Cancelled && result == 0 && analyzer->RcptsWritten() > 0;
       if (outcome.Added) outcome.XMLList = analyzer->XMLList;
@@ -324,6 +331,7 @@ void TAnalyzerMaster::TakeOutcome(TFileOutcome& outcome) {
   }
   if (outcome.Cancelled) {
     FCancelled = true;
+    FCancelLogged = true;
   } else if (outcome.Failed) {
     FFatalError = true;
   } else if (outcome.Added) {
@@ -342,9 +350,11 @@ unsigned TAnalyzerMaster::JobCount() const {
 }
 
 void TAnalyzerMaster::ConvertSerially() {
-  for (size_t i = 0; i < Params.SrcFiles.size() && !FCancelled; ++i) {
-    if (Params.CancelRequested()) {
+  for (size_t i = 0; i < Params.SrcFiles.size(); ++i) {
+    if (FCancelled || Params.CancelRequested()) {
       FCancelled = true;
+      FNotStarted.assign(Params.SrcFiles.begin() + static_cast<std::ptrdiff_t>(i),
+                         Params.SrcFiles.end());
       break;
     }
     const std::string& fileName = Params.SrcFiles[i];
@@ -356,6 +366,10 @@ void TAnalyzerMaster::ConvertSerially() {
       outcome = ConvertFile(Params, fileName, static_cast<int>(i));
     }
     outcome.Record.Notices.insert(outcome.Record.Notices.begin(), notices.begin(), notices.end());
+    if (outcome.Error) {
+      FNotStarted.assign(Params.SrcFiles.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                         Params.SrcFiles.end());
+    }
     TakeOutcome(outcome);
   }
 }
@@ -425,8 +439,10 @@ void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
     ConvertSerially();
     return;
   }
+  size_t taking = 0;
   try {
     for (size_t i = 0; i < count; ++i) {
+      taking = i;
       std::unique_lock<std::mutex> guard(lock);
       // A file not started because of a cancel gets no progress, as in a serial run.
       if (MessageProgress && (!ready[i] || outcomes[i].Started)) {
@@ -440,16 +456,34 @@ void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
         TakeOutcome(outcomes[i]);
       } else {
         FCancelled = true;  // its turn came after the cancel
+        FNotStarted.push_back(Params.SrcFiles[i]);
       }
       outcomes[i] = TFileOutcome();
     }
   } catch (...) {
     // A file broke off the run: the files after it are not taken, as a serial run would not
-    // have converted them.
+    // have converted them, and what they wrote meanwhile goes again, so the folder holds what
+    // a serial run leaves.
     stopAndJoin();
+    for (size_t j = taking + 1; j < count; ++j) {
+      RemoveOutputsOf(outcomes[j]);
+      FNotStarted.push_back(Params.SrcFiles[j]);
+    }
     throw;
   }
   stopAndJoin();
+}
+
+void TAnalyzerMaster::RemoveOutputsOf(const TFileOutcome& outcome) {
+  std::vector<std::string> files;
+  if (outcome.Added) files = {outcome.DestFileName, outcome.ZipFileName};
+  if (!outcome.RawDataCopy.empty()) files.push_back(outcome.RawDataCopy);
+  for (const std::string& file : files) {
+    if (file.empty() || !platform::FileExists(file) || !platform::DeleteFile(file)) continue;
+    LogMsg(Format(Translate("Nach dem Abbruch entfernt: \"%s\""), LogPath(file)));
+  }
+  // Its RawData folders go with it when nothing else is in them.
+  if (!outcome.RawDataCopy.empty()) FFailedCopies.push_back(outcome.RawDataCopy);
 }
 
 void TAnalyzerMaster::RemoveFoldersOfFailedCopies() {
@@ -471,6 +505,9 @@ int TAnalyzerMaster::Execute() {
   }
   FFatalError = false;
   FCancelled = false;
+  FCancelLogged = false;
+  FBrokenOff = false;
+  FNotStarted.clear();
   FAnythingAdded = false;
   // Nothing is written, not even cleared, before the run holds its folder.
   if (!LockOutputFolder()) {
@@ -510,10 +547,14 @@ int TAnalyzerMaster::Execute() {
     }
     RemoveFoldersOfFailedCopies();
     // The finished files still get their index, so the folder is consistent as it stands.
-    if (FCancelled) LogError(Translate("Die Verarbeitung wurde vom Benutzer abgebrochen."));
+    // A cancel between two journals has no journal of its own to be logged with.
+    if (FCancelled && !FCancelLogged) {
+      LogError(Translate("Die Verarbeitung wurde vom Benutzer abgebrochen."));
+    }
     FinishDataSet(XMLData, Params.DestPath, FAnythingAdded);
   } catch (const std::exception& e) {
     FFatalError = true;
+    FBrokenOff = true;
     // Without this entry the run would end looking complete while files and index.xml are
     // missing; the log itself may be what failed, so its own failure is swallowed here.
     try {
@@ -522,6 +563,7 @@ int TAnalyzerMaster::Execute() {
     }
   } catch (...) {
     FFatalError = true;
+    FBrokenOff = true;
   }
   return 0;
 }

@@ -58,6 +58,10 @@ class TAnalyzerMaster {
   // The run stopped early on Params.CancelFlag: the files finished before it stay, the one being
   // converted was discarded as a failed one is, the rest were not started.
   bool Cancelled() const { return FCancelled; }
+  // An error ended the run before it was through (the files after it were not converted).
+  bool BrokenOff() const { return FBrokenOff; }
+  // The source files the run never began because it was cancelled or broke off, in file order.
+  const std::vector<std::string>& NotStarted() const { return FNotStarted; }
   // DestFileName, then ZipFileName, of every file that wrote receipts.
   const std::vector<std::string>& FileList() const { return FFileList; }
 
@@ -77,8 +81,9 @@ class TAnalyzerMaster {
     std::string DestFileName;
     std::string ZipFileName;
     std::vector<std::string> XMLList;
-    std::string FailedCopy;  // the RawData copy that could not be made, else empty
-    TJournalRecord Record;   // for the check report, when Began
+    std::string FailedCopy;   // the RawData copy that could not be made, else empty
+    std::string RawDataCopy;  // the RawData copy made, else empty
+    TJournalRecord Record;    // for the check report, when Began
     std::exception_ptr Error;
   };
 
@@ -93,12 +98,17 @@ class TAnalyzerMaster {
   void ConvertSerially();
   void ConvertInParallel(unsigned jobs);
   unsigned JobCount() const;
+  // Removes what converting a file wrote (its table, CSV and RawData copy) and logs it.
+  void RemoveOutputsOf(const TFileOutcome& outcome);
   // Removes the empty folders a failed RawData copy left below the output folder.
   void RemoveFoldersOfFailedCopies();
 
   bool FAnythingAdded = false;
   bool FFatalError = false;
   bool FCancelled = false;
+  bool FCancelLogged = false;  // a discarded journal logged the cancel in its own entries
+  bool FBrokenOff = false;
+  std::vector<std::string> FNotStarted;
   bool FCreatedFolder = false;  // Execute made Params.DestPath
   std::vector<std::string> FFileList;
   std::vector<std::string> FRawDataNames;  // per source file, unique within the run

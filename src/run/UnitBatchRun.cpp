@@ -160,6 +160,7 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
 
     int result;
     bool fatal;
+    bool cancelled;
     bool logSaved = true;
     TProofResult proof;
     {
@@ -178,12 +179,18 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       result = master.Execute();
       progress.Finish();
       fatal = master.FatalError();
+      cancelled = master.Cancelled();
       const std::string outputDirectory = master.OutPutDirectory;
       // The CSV files that went into archives go before the log is shown, as in the wizard; the
       // driver keeps its hold on the output folder until gobdlog.txt is written.
       master.DeleteArchivedCsvFiles();
       // The export is proven as it now stands on disk, before the summary counts the errors.
-      proof = ProveExport(outputDirectory, master.Journals, appVersion);
+      TProofRun run;
+      run.Cancelled = master.Cancelled();
+      run.BrokenOff = master.BrokenOff();
+      run.WroteDataSet = master.AnythingAdded() && !ExtractMode && !run.BrokenOff;
+      run.NotStarted = master.NotStarted();
+      proof = ProveExport(outputDirectory, master.Journals, appVersion, run);
 
       SessionLog->WriteStats();
       const auto log = platform::ReadWholeFile(SessionLog->LogFileName());
@@ -203,8 +210,10 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       }
     }
     const int errors = SessionLog->ErrorCount();
-    return (result != 0 || fatal || errors > 0 || !logSaved || (proof.Done && !proof.Clean)) ? 1
-                                                                                             : 0;
+    return (result != 0 || fatal || cancelled || errors > 0 || !logSaved ||
+            (proof.Done && !proof.Clean))
+               ? 1
+               : 0;
   } catch (const std::exception& e) {
     console.Err << "jornavo-cli: " << e.what() << "\n";
     return 1;

@@ -244,6 +244,24 @@ p.note { color: #555; font-size: 9pt; }
 footer { margin-top: 8mm; font-size: 8pt; color: #666; }
 )";
 
+void AppendNotices(std::string& out, const TJournalRecord& j) {
+  std::string notices;
+  size_t listed = 0;
+  for (const TJournalRecord::TNotice& n : j.Notices) {
+    if (listed++ == kNoticeLimit) {
+      notices += "<li>" +
+                 H(Format(Translate("... und %d weitere"),
+                          static_cast<int>(j.Notices.size() - kNoticeLimit))) +
+                 " (" + T("siehe gobdlog.txt") + ")</li>";
+      break;
+    }
+    notices += std::string("<li class=\"") + (n.IsError ? "error" : "warning") + "\">" +
+               (n.IsError ? T("Fehler") : T("Warnung")) + ": " + H(n.Text) + "</li>";
+  }
+  Row(out, T("Warnungen und Fehler"),
+      notices.empty() ? T("keine") : "<ul class=\"findings\">" + notices + "</ul>");
+}
+
 void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
   out += "<section class=\"journal\">\n";
   const std::string title = j.RawDataPath.empty() ? ExtractFileName(j.SourcePath) : j.RawDataPath;
@@ -254,6 +272,13 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
       j.RawDataPath.empty() ? T("keine (die Kopie ist fehlgeschlagen)") : H(j.RawDataPath));
   Row(out, "SHA-256", "<span class=\"mono\">" + H(j.Sha256) + "</span>");
   Row(out, T("Tabellendatei"), j.TableFile.empty() ? T("keine") : H(j.TableFile));
+  if (j.Discarded) {
+    // What was read before the stop is no part of the export; figures of it would mislead.
+    Row(out, T("Ergebnis"), T("verworfen: der Lauf wurde während dieses Journals abgebrochen"));
+    AppendNotices(out, j);
+    out += "</table>\n</section>\n";
+    return;
+  }
   Row(out, T("Kassenmodell"),
       j.ModelName.empty() ? T("nicht erkannt")
                           : H(RegisterToCp1252(RemoveTrailingChar(j.ModelName, '!'))));
@@ -295,21 +320,7 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
     resets += Format(" (%s %d)", Translate("Bon"), r.Number);
   }
   Row(out, T("Resets"), resets.empty() ? T("keine") : H(resets));
-  std::string notices;
-  size_t listed = 0;
-  for (const TJournalRecord::TNotice& n : j.Notices) {
-    if (listed++ == kNoticeLimit) {
-      notices += "<li>" +
-                 H(Format(Translate("... und %d weitere"),
-                          static_cast<int>(j.Notices.size() - kNoticeLimit))) +
-                 " (" + T("siehe gobdlog.txt") + ")</li>";
-      break;
-    }
-    notices += std::string("<li class=\"") + (n.IsError ? "error" : "warning") + "\">" +
-               (n.IsError ? T("Fehler") : T("Warnung")) + ": " + H(n.Text) + "</li>";
-  }
-  Row(out, T("Warnungen und Fehler"),
-      notices.empty() ? T("keine") : "<ul class=\"findings\">" + notices + "</ul>");
+  AppendNotices(out, j);
   out += "</table>\n";
   out += CalendarSvg(j);
   out += "</section>\n";
@@ -337,7 +348,9 @@ std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges, s
 std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& verification,
                             const std::vector<TJournalRecord>& journals,
                             const std::vector<std::string>& files) {
-  const bool clean = verification.Findings.Clean();
+  const bool clean = run.Verdict.empty() ? verification.Findings.Clean() : run.Passed;
+  const std::string verdict =
+      run.Verdict.empty() ? VerdictText(verification.Findings) : run.Verdict;
   std::string out;
   out += "<!DOCTYPE html>\n<html lang=\"";
   out += UILanguage == 2 ? "en" : "de";
@@ -352,8 +365,9 @@ std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& ver
   Row(out, T("Ausgabeordner"), H(run.OutputDir));
   Row(out, T("Journale"), std::to_string(journals.size()));
   out += "</table>\n";
-  out += std::string("<div class=\"verdict ") + (clean ? "ok" : "bad") + "\">" +
-         H(VerdictText(verification.Findings)) + "</div>\n";
+  out += std::string("<div class=\"verdict ") + (clean ? "ok" : "bad") + "\">" + H(verdict) +
+         "</div>\n";
+  if (!run.Journals.empty()) out += "<p>" + H(run.Journals) + "</p>\n";
   // clang-format off
   out += "<p class=\"note\">" + T("Geprüft wurde der Export so, wie er auf dem Datenträger steht: index.xml gegen die DTD, jedes Archiv mit dem Kennwort, jede Zeile und jeder Wert gegen die erklärten Spalten, der Gültigkeitszeitraum und die SHA-256-Prüfsummen.") + "</p>\n";
   // clang-format on
@@ -383,6 +397,15 @@ std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& ver
     out += "<tr><td>" + H(rel) + "</td><td>" + H(FileMeaning(rel, journals)) + "</td></tr>\n";
   }
   out += "</table>\n";
+  if (!run.OtherFiles.empty()) {
+    out += "<h2>" + T("Nicht Teil dieses Exports") + "</h2>\n<p class=\"note\">" +
+           T("Diese Dateien lagen schon im Ordner; der Lauf hat sie nicht geschrieben, SHA256SUMS "
+             "erfasst sie nicht.") +
+           "</p>\n<ul>\n";
+    for (const std::string& rel : run.OtherFiles)
+      out += "<li>" + H(rel) + "</li>\n";
+    out += "</ul>\n";
+  }
   // clang-format off
   out += "<footer>" + T("Die Prüfung lässt sich jederzeit wiederholen: jornavo-cli verify ORDNER; die Prüfsummen allein mit sha256sum -c SHA256SUMS.") + "</footer>\n";
   // clang-format on

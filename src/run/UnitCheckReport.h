@@ -16,6 +16,10 @@ struct TCheckReportRun {
   std::string AppVersion;
   TDateTime Created = 0;
   std::string OutputDir;  // with its separator
+  std::string Verdict;    // the run's verdict line (Windows-1252); empty: the verification's
+  bool Passed = false;    // with Verdict: whether it is a pass
+  std::string Journals;   // of a stopped run: which journals are finished, which discarded
+  std::vector<std::string> OtherFiles;  // files in the folder that are not part of the export
 };
 
 // The page (UTF-8) in the language of the run: no script, no external reference, laid out to

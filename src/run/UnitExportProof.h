@@ -10,18 +10,31 @@
 
 namespace jornavo {
 
+// How the run ended, as far as the proof has to know it.
+struct TProofRun {
+  bool Cancelled = false;               // stopped by the user or a signal
+  bool BrokenOff = false;               // an error ended the run before it was through
+  bool WroteDataSet = false;            // index.xml and its companions are this run's
+  std::vector<std::string> NotStarted;  // journals the run never began, in file order
+};
+
 struct TProofResult {
   bool Done = false;       // there was an export folder to prove
-  bool Clean = false;      // the verification found nothing
+  bool Clean = false;      // the run went through and the verification found nothing
+  bool Stopped = false;    // cancelled or broken off: the export is incomplete
   std::string Verdict;     // one line, translated (Windows-1252)
+  std::string Journals;    // of a stopped run: which journals are finished, which discarded
   std::string ReportPath;  // the check report, empty when it could not be written
 };
 
-// Writes `outputDir`/SHA256SUMS (the RawData copies with the digests of the bytes read for the
-// conversion, every other file hashed from disk), verifies the folder as `jornavo-cli verify`
-// does, writes the check report and adds it to SHA256SUMS. Every finding is logged as an error,
-// the verdict as a message (clean) or an error. Does nothing when `outputDir` does not exist.
+// Writes `outputDir`/SHA256SUMS over the files this run wrote (the RawData copies with the
+// digests of the bytes read for the conversion, every other file hashed from disk), verifies the
+// folder as `jornavo-cli verify` does, writes the check report and adds it to SHA256SUMS. Files
+// of earlier runs are neither covered nor described as this run's: an earlier table or RawData
+// copy is a finding, anything else is listed as not part of the export. Every finding is logged
+// as an error, the verdict as a message. A run that wrote no table is not verified; a stopped
+// run's verdict is "abgebrochen". Does nothing when `outputDir` does not exist.
 TProofResult ProveExport(const std::string& outputDir, const std::vector<TJournalRecord>& journals,
-                         const std::string& appVersion);
+                         const std::string& appVersion, const TProofRun& run = {});
 
 }  // namespace jornavo

@@ -18,6 +18,7 @@ struct TJournalRecord {
   std::string ModelName;    // Windows-1252
   std::string TableFile;    // the archive (or, in extraction mode, the CSV) written
   bool Failed = false;
+  bool Discarded = false;     // the run was stopped while it was converted: nothing of it is kept
   int64_t Receipts = 0;       // every receipt the walk closed, skipped copies included
   int64_t SalesReceipts = 0;  // receipts relevant to the turnover
   int64_t Written = 0;        // receipts whose rows were written

@@ -230,13 +230,28 @@ void TCsvTableCheck::Finish() {
   if (FDates.Min == 0 || FTable.ValidityFormat.empty()) return;
   const int32_t from = ParseDateValue(FTable.ValidFrom, FTable.ValidityFormat);
   const int32_t to = ParseDateValue(FTable.ValidTo, FTable.ValidityFormat);
-  if (from != FDates.Min || to != FDates.Max) {
+  // Every row must lie within the range. The range itself comes from the receipts, also those
+  // without rows (the version receipt that opens a journal), so a range wider than the rows is
+  // only worth a note: the rows alone cannot say whether it is right.
+  const std::string validFrom = Utf8ToCp1252(FTable.ValidFrom);
+  const std::string validTo = Utf8ToCp1252(FTable.ValidTo);
+  const std::string rowsFrom = DateText(FDates.Min);
+  const std::string rowsTo = DateText(FDates.Max);
+  if (from == 0 || to == 0 || from > to) {
+    // clang-format off
+    const std::string text = Translate("Gültigkeitszeitraum in index.xml %s bis %s ist kein Zeitraum");
+    // clang-format on
+    FFindings.Add(FSubject, Format(text, validFrom, validTo));
+  } else if (FDates.Min < from || FDates.Max > to) {
     // clang-format off
     const std::string text = Translate("Gültigkeitszeitraum in index.xml %s bis %s, in den Daten %s bis %s");
     // clang-format on
-    FFindings.Add(FSubject,
-                  Format(text, Utf8ToCp1252(FTable.ValidFrom), Utf8ToCp1252(FTable.ValidTo),
-                         DateText(FDates.Min), DateText(FDates.Max)));
+    FFindings.Add(FSubject, Format(text, validFrom, validTo, rowsFrom, rowsTo));
+  } else if (from != FDates.Min || to != FDates.Max) {
+    // clang-format off
+    const std::string text = Translate("Gültigkeitszeitraum in index.xml %s bis %s reicht über die Zeilen hinaus (%s bis %s)");
+    // clang-format on
+    FFindings.Note(FSubject, Format(text, validFrom, validTo, rowsFrom, rowsTo));
   }
 }
 

@@ -197,22 +197,45 @@ void CheckIndexedTables(const std::string& dir, const std::string& password,
   CheckTables(dir, index.Tables, password, {}, true, report);
 }
 
-// Extraction mode: no index.xml, the CSV journals stand in the folder as they were written.
-void CheckPlainJournals(const std::string& dir, TVerifyReport& report) {
-  const auto entries = platform::ListDir(dir);
-  std::vector<std::string> journals;
-  if (entries) {
+// The files directly in the folder whose names end with `extension` (lower case) and, when
+// `prefix` is given, begin with it.
+std::vector<std::string> FilesNamed(const std::string& dir, const std::string& prefix,
+                                    const std::string& extension) {
+  std::vector<std::string> names;
+  if (const auto entries = platform::ListDir(dir)) {
     for (const platform::DirEntry& e : *entries) {
-      if (!e.isDir && !e.hidden && e.name.rfind("EJ", 0) == 0 &&
-          LowerCase(e.name).ends_with(".csv")) {
-        journals.push_back(e.name);
+      if (!e.isDir && !e.hidden && e.name.rfind(prefix, 0) == 0 &&
+          LowerCase(e.name).ends_with(extension)) {
+        names.push_back(e.name);
       }
     }
   }
-  if (journals.empty()) {
-    report.Findings.Add(kIndexName, Translate("index.xml fehlt"));
-    return;
+  return names;
+}
+
+// Extraction mode: no index.xml, the CSV journals stand in the folder as they were written.
+// `plainJournals`: the folder is known to be one (the conversion in extraction mode), so it
+// never needs an index.xml.
+void CheckPlainJournals(const std::string& dir, bool plainJournals,
+                        const std::set<std::string>& notOfThisExport, TVerifyReport& report) {
+  std::vector<std::string> journals = FilesNamed(dir, "EJ", ".csv");
+  std::erase_if(journals, [&](const std::string& name) { return notOfThisExport.count(name); });
+  if (!plainJournals) {
+    // Archives are read through index.xml only: without it nothing says what they hold, which
+    // is what a run that broke off before its index leaves.
+    const std::vector<std::string> archives = FilesNamed(dir, "", ".dtu");
+    if (!archives.empty()) {
+      // clang-format off
+      report.Findings.Add(kIndexName, Format(Translate("index.xml fehlt; %d Archiv(e) im Ordner sind durch nichts beschrieben"),
+                                             static_cast<int>(archives.size())));
+      // clang-format on
+    } else if (journals.empty()) {
+      report.Findings.Add(kIndexName, Translate("index.xml fehlt"));
+    }
+  } else if (journals.empty()) {
+    report.Findings.Add(dir, Translate("Kein CSV-Journal im Ordner"));
   }
+  if (journals.empty()) return;
   const auto headerNames = JournalHeaderNames();
   std::vector<TIndexTable> tables;
   for (const std::string& name : journals) {
@@ -222,7 +245,8 @@ void CheckPlainJournals(const std::string& dir, TVerifyReport& report) {
   CheckTables(dir, tables, "", headerNames, false, report);
 }
 
-void CheckChecksums(const std::string& dir, TVerifyFindings& findings) {
+void CheckChecksums(const std::string& dir, const std::set<std::string>& notOfThisExport,
+                    TVerifyFindings& findings) {
   const std::string listPath = WithTrailingBackslash(dir) + ChecksumFileName;
   const auto text = platform::ReadWholeFile(listPath);
   if (!text) {
@@ -261,7 +285,7 @@ void CheckChecksums(const std::string& dir, TVerifyFindings& findings) {
   const auto covered = CoveredFiles(dir);
   if (!covered) return;
   for (const std::string& file : *covered) {
-    if (listed.count(file) == 0) {
+    if (listed.count(file) == 0 && notOfThisExport.count(file) == 0) {
       findings.Add(file, Translate("Nicht in SHA256SUMS erfasst"));
     }
   }
@@ -270,7 +294,7 @@ void CheckChecksums(const std::string& dir, TVerifyFindings& findings) {
 }  // namespace
 
 TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
-                           bool plainJournals) {
+                           bool plainJournals, const std::set<std::string>& notOfThisExport) {
   TVerifyReport report;
   if (!platform::DirectoryExists(exportDir)) {
     report.Findings.Add(exportDir, Translate("Der Exportordner existiert nicht"));
@@ -282,7 +306,7 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
   std::exception_ptr checksumError;
   std::thread checksums([&] {
     try {
-      CheckChecksums(exportDir, checksumFindings);
+      CheckChecksums(exportDir, notOfThisExport, checksumFindings);
     } catch (...) {
       checksumError = std::current_exception();
     }
@@ -291,7 +315,7 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
     if (!plainJournals && platform::FileExists(WithTrailingBackslash(exportDir) + kIndexName)) {
       CheckIndexedTables(exportDir, password, report);
     } else {
-      CheckPlainJournals(exportDir, report);
+      CheckPlainJournals(exportDir, plainJournals, notOfThisExport, report);
     }
   } catch (...) {
     checksums.join();

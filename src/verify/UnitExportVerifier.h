@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ struct TVerifyReport {
 // has its CSV journals checked against the program's own column table.
 // `plainJournals` reads the folder as an extraction-mode export whatever else it holds (the
 // conversion in extraction mode checks its own CSVs, not an index.xml left by an earlier run).
+// `notOfThisExport`: relative paths the conversion knows it did not write; they are neither
+// checked as journals nor missed in SHA256SUMS (the conversion reports them itself).
 TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
-                           bool plainJournals = false);
+                           bool plainJournals = false,
+                           const std::set<std::string>& notOfThisExport = {});
 
 }  // namespace jornavo

@@ -81,7 +81,14 @@ TEST(PlantedLinks, NothingOutsideTheExportChanges) {
     if (extract) args.push_back("--extract-mode");
     args.push_back(tmp.Path("card"));
     const ChildRun run = RunCli(args);
-    EXPECT_EQ(run.exitCode, 0) << what << "\n" << run.output;
+    // In extraction mode the planted archive is a table this run did not write: a finding, so
+    // the run fails (and says which file it is); the temporary names are merely listed.
+    EXPECT_EQ(run.exitCode, extract ? 1 : 0) << what << "\n" << run.output;
+    if (extract) {
+      EXPECT_NE(run.output.find(WithDate("EJ<D>_0000.dtu: stammt nicht aus diesem Lauf", date)),
+                std::string::npos)
+          << run.output;
+    }
 
     EXPECT_EQ(TreeDifference(before, Snapshot(tmp.Path(), {out, tmp.Path("data")})), "") << what;
     EXPECT_EQ(ReadBytes(out + "/RawData/EJFILE.SDA"), JournalBytes(records)) << what;

@@ -75,6 +75,40 @@ TEST(StopSignal, EndsTheRunAtAReceiptWithItsLogAndAConsistentExport) {
     const auto gobdlog = ReadBytes(out / "gobdlog.txt");
     ASSERT_TRUE(gobdlog.has_value());
     EXPECT_NE(gobdlog->find("Die Verarbeitung wurde vom Benutzer abgebrochen."), std::string::npos);
+    // A cancelled run never passes: not in the log, not in the check report.
+    EXPECT_NE(gobdlog->find("Pr\xFC"
+                            "fung: abgebrochen"),
+              std::string::npos)
+        << *gobdlog;
+    EXPECT_EQ(gobdlog->find("bestanden"), std::string::npos) << *gobdlog;
+    const auto report = ReadBytes(out / "pruefprotokoll.html");
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->find("bestanden"), std::string::npos);
+    EXPECT_NE(report->find("<div class=\"verdict bad\">Pr\xC3\xBC"
+                           "fung: abgebrochen"),
+              std::string::npos);
+    EXPECT_NE(report->find("Fertig: "), std::string::npos);
+    if (serial) {
+      // The journal being converted is discarded: the cancel stands in its own entries, after
+      // its "Lese Datei", and its section in the report names it and gives no figures.
+      const size_t read = gobdlog->rfind("Lese Datei \"");
+      const size_t cancel = gobdlog->find("Die Verarbeitung wurde vom Benutzer abgebrochen.");
+      ASSERT_NE(read, std::string::npos);
+      EXPECT_LT(read, cancel);
+      const size_t nameStart = read + std::string("Lese Datei \"").size();
+      const std::string discarded =
+          gobdlog->substr(nameStart, gobdlog->find('"', nameStart) - nameStart);
+      EXPECT_NE(report->find("Verworfen: " + discarded + "."), std::string::npos) << discarded;
+      const size_t section = report->find("<td>" + discarded + "</td>");
+      ASSERT_NE(section, std::string::npos);
+      const std::string body =
+          report->substr(section, report->find("</section>", section) - section);
+      EXPECT_NE(body.find("verworfen"), std::string::npos) << body;
+      EXPECT_NE(body.find("vom Benutzer abgebrochen"), std::string::npos) << body;
+      for (const char* figure : {"gesamt", "Zeitraum", "Bonnummern", "<svg"}) {
+        EXPECT_EQ(body.find(figure), std::string::npos) << figure;
+      }
+    }
 
     // Only finished archives carry a final name, and index.xml lists exactly those.
     const auto index = ReadBytes(out / "index.xml");

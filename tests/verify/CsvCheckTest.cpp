@@ -75,8 +75,8 @@ TEST(CsvCheck, RecordsAcrossPiecesAndZeroDatesCountedApart) {
   EXPECT_EQ(check.ZeroDates(), 1);
   ASSERT_EQ(findings.Notes().size(), 1u);
 
-  // The same rows against a Validity that does not match the dates, and a broken quote.
-  table.ValidTo = "20210331";
+  // The same rows against a Validity that ends before the last row, and a broken quote.
+  table.ValidTo = "20210322";
   TVerifyFindings more;
   TCsvTableCheck second(table, "t.csv", more);
   second.Feed(text + "\"open;20210323;1.00\r\n");
@@ -108,13 +108,40 @@ TEST(CsvCheck, EachOddRowIsReportedOnceAndOnlyWellFormedRowsCountTheirDates) {
       "Zeile 4, Spalte Betrag: \"x\" ist kein Wert vom Typ Numeric(2)",
       "Zeile 5: Textbegrenzer nicht richtig geschlossen",
       "Zeile 7, Spalte Datum: \"2021031\" ist kein Wert vom Typ Date(YYYYMMDD)",
-      "G\xfcltigkeitszeitraum in index.xml 20210301 bis 20210331, in den Daten 2021-03-05 bis "
-      "2021-03-15",
   };
   EXPECT_EQ(texts, expected);
+  // A range wider than the rows may come from receipts without rows: a note, no finding.
+  ASSERT_EQ(findings.Notes().size(), 1u);
+  EXPECT_EQ(findings.Notes()[0].Text,
+            "G\xfcltigkeitszeitraum in index.xml 20210301 bis 20210331 reicht \xfc"
+            "ber die Zeilen hinaus (2021-03-05 bis 2021-03-15)");
   EXPECT_EQ(check.Records(), 6);
   EXPECT_EQ(check.MinDate(), 20210305);
   EXPECT_EQ(check.MaxDate(), 20210315);
+}
+
+// Every row must lie within the range, and the range must be one.
+TEST(CsvCheck, ValidityMustHoldEveryRow) {
+  const struct {
+    const char* from;
+    const char* to;
+    bool finding;
+    bool note;
+  } cases[] = {
+      {"20210305", "20210315", false, false}, {"20210301", "20210315", false, true},
+      {"20210305", "20210320", false, true},  {"20210306", "20210315", true, false},
+      {"20210305", "20210314", true, false},  {"20210316", "20210301", true, false},
+      {"2021031", "20210315", true, false},
+  };
+  for (const auto& c : cases) {
+    const TIndexTable table = TextDateAmountTable(c.from, c.to);
+    TVerifyFindings findings;
+    TCsvTableCheck check(table, "t.csv", findings);
+    check.Feed("a;20210310;1.00\r\nb;20210305;1.00\r\nc;20210315;1.00\r\n");
+    check.Finish();
+    EXPECT_EQ(findings.Count(), c.finding ? 1u : 0u) << c.from << "-" << c.to;
+    EXPECT_EQ(findings.Notes().size(), c.note ? 1u : 0u) << c.from << "-" << c.to;
+  }
 }
 
 TEST(CsvCheck, ManyFindingsOfOneFileAreCountedNotAllListed) {

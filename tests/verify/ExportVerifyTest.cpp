@@ -264,6 +264,41 @@ TEST_F(ExportVerifyTest, TheSampleExportExtractsAndImportsWithItsDeclaredColumns
   EXPECT_EQ(tables, 2);
 }
 
+// Validity is the range of every receipt, also of those that give no row (the version receipt
+// that opens a journal, or one that closes it): a correct export whose range is wider than its
+// rows passes, with a note.
+TEST_F(ExportVerifyTest, ReceiptsWithoutRowsWidenTheValidityWithoutAFinding) {
+  const auto version = [](JournalBuilder& j, int day, uint32_t ccno) {
+    j.Receipt({.mode = 9, .day = day, .ccno = ccno}).Line("VERSION").Line("TR-4200 V1.2!");
+  };
+  const auto sale = [](JournalBuilder& j, int day, uint32_t ccno) {
+    j.Receipt({.mode = 0, .day = day, .ccno = ccno, .clerk = 3})
+        .Line("BED. ANNA")
+        .Line("BAR                     12,50", 0x1201);
+  };
+  JournalBuilder opening(mtTR4200);  // the version receipt three days before the only sale
+  version(opening, 15, 1);
+  sale(opening, 18, 2);
+  JournalBuilder closing(mtTR4200);  // a receipt without rows after the last sale
+  version(closing, 18, 1);
+  sale(closing, 18, 2);
+  version(closing, 25, 3);
+  WriteJournal(Dir.Path("wide/ECR001/EJFILE.SDA"), opening.Records());
+  WriteJournal(Dir.Path("wide/ECR002/EJFILE.SDA"), closing.Records());
+  const std::string out = Dir.Path("wide-export");
+  EXPECT_EQ(Cli({"convert", "--output", out, Dir.Path("wide")}), 0) << Out << Err;
+  const std::string index = ReadFile(out + "/index.xml");
+  EXPECT_TRUE(InOrder(index, {"<From>20210315</From>", "<To>20210318</To>", "<From>20210318</From>",
+                              "<To>20210325</To>"}))
+      << index;
+  EXPECT_EQ(Cli({"verify", out}), 0) << Out;
+  EXPECT_TRUE(InOrder(Out, {"20210315 bis 20210318 reicht \xC3\xBC"
+                            "ber die Zeilen hinaus (2021-03-18 bis 2021-03-18)",
+                            "Pr\xC3\xBC"
+                            "fung bestanden: keine Befunde"}))
+      << Out;
+}
+
 // A conversion whose export does not pass logs that as an error and fails; here the program
 // folder lacks the DTD, so index.xml cannot be validated (a broken installation).
 TEST_F(ExportVerifyTest, AConversionWhoseExportFailsVerificationFails) {
