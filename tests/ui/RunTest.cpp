@@ -1,4 +1,5 @@
 // RunTest -- whole runs from the wizard on a generated SD card: progress, log page, gobdlog.txt.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -367,7 +368,17 @@ class TestRun : public QObject {
             }
           }
         });
-        files->selectFile(target);
+        // Typed into the name field, as a user does. selectFile() is no substitute: it leaves
+        // the proposed name standing while the field has the keyboard focus, which reaches the
+        // dialog whenever the window system gets to it. The focus is put there first, so every
+        // run meets that case.
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        files->activateWindow();
+        name->setFocus();
+        QApplication::processEvents();
+        name->setText(target);
+        QCOMPARE(files->selectedFiles(), QStringList{target});
         static_cast<QDialog*>(files)->accept();  // the dialog's own check runs
         stillOpen = files->isVisible();
         if (stillOpen) files->reject();
