@@ -99,6 +99,10 @@
         <source>Im Zielverzeichnis steht unter dem Namen der Sperrdatei &quot;%s&quot; keine gewöhnliche Datei. Vorgang wird abgebrochen.</source>
         <translation>In the destination folder, the name of the lock file &quot;%s&quot; is taken by something that is not a regular file. The run is stopped.</translation>
     </message>
+    <message>
+        <source>Die Quelldatei &quot;%s&quot; wird nicht nach &quot;%s&quot; kopiert: ein Ordner auf dem Weg ist eine Verknüpfung.</source>
+        <translation>The source file &quot;%s&quot; is not copied to &quot;%s&quot;: a folder on the way is a link.</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

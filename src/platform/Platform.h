@@ -63,6 +63,19 @@ bool RemoveDir(const std::string& path);        // an empty folder
 bool RenameFile(const std::string& from, const std::string& to);  // replaces `to`
 // Byte-identical, replaces `to`; the copy takes its name only when complete and flushed.
 bool CopyFile(const std::string& from, const std::string& to);
+// Copies `from` to `base` + separator + `relative` (plain names only, no "", "." or ".."), the
+// folders on the way made when missing. Each folder below `base` is created or opened relative
+// to the one above it and never through a link: a link (or a file) standing there gives
+// LinkInTheWay, and nothing is written through it. The copy is a temporary file of its own,
+// renamed into place only when complete and flushed, and read to the size the source had when
+// opened. `stop` (may be empty) is asked before each piece of 1 MiB; when it says true the copy
+// is given up (Stopped) and nothing of it stays.
+enum class CopyResult { Copied, Failed, LinkInTheWay, Stopped };
+CopyResult CopyFileBelow(const std::string& from, const std::string& base,
+                         const std::string& relative, const std::function<bool()>& stop = {});
+// Removes the folders of `relative`'s folder part below `base`, deepest first, as long as they
+// are empty; never through a link.
+void RemoveEmptyFoldersBelow(const std::string& base, const std::string& relative);
 std::optional<LocalTime> FileWriteTime(const std::string& path);
 std::optional<uint64_t> FileSize(const std::string& path);
 std::string ExpandFileName(const std::string& path);  // absolute and normal ("." and ".." gone)

@@ -241,17 +241,31 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
                     LogPath(rawData + rawDataName), LogPath(rawData + RawDataName(fileName))));
     }
     const std::string target = outputFolder + rawData + rawDataName;
-    ForceFolders(ExtractFilePath(target));
-    const bool copied = platform::CopyFile(fileName, target);
-    if (copied) outcome.RawDataCopy = target;
-    if (!copied) {
+    // The folders below the output folder are made and entered without following a link: a
+    // link planted there (RawData, or a folder below it) would lead the copy out of the export.
+    // A large copy stops at a cancel within a piece, not at its end.
+    const platform::CopyResult copy =
+        platform::CopyFileBelow(fileName, Params.DestPath, rawData + rawDataName,
+                                [&params] { return params.CancelRequested(); });
+    if (copy == platform::CopyResult::Stopped) {
+      outcome.Cancelled = true;
+      outcome.FailedCopy = rawData + rawDataName;
+      return outcome;
+    }
+    const bool copied = copy == platform::CopyResult::Copied;
+    if (copy == platform::CopyResult::LinkInTheWay) {
+      // clang-format off
+      LogError(Format(Translate("Die Quelldatei \"%s\" wird nicht nach \"%s\" kopiert: ein Ordner auf dem Weg ist eine Verknüpfung."),
+                      LogPath(fileName), LogPath(target)));
+      // clang-format on
+    } else if (!copied) {
       // The conversion goes on from the source, but the export lacks the original data: an
       // error, so the run's result shows it. Its empty folders go once no file is converted
       // any more (another file's copy may be on its way into them).
       LogError(Format(Translate("Die Quelldatei \"%s\" konnte nicht nach \"%s\" kopiert werden."),
                       LogPath(fileName), LogPath(target)));
-      outcome.FailedCopy = target;
     }
+    (copied ? outcome.RawDataCopy : outcome.FailedCopy) = rawData + rawDataName;
 
     TJournalRecord& record = outcome.Record;
     record.SourcePath = fileName;
@@ -326,7 +340,11 @@ void TAnalyzerMaster::TakeOutcome(TFileOutcome& outcome) {
   if (!outcome.FailedCopy.empty()) FFailedCopies.push_back(outcome.FailedCopy);
   if (outcome.Error) std::rethrow_exception(outcome.Error);
   if (!outcome.Ran) {
-    if (outcome.Failed) FFatalError = true;  // refused or not read to its end
+    if (outcome.Cancelled) {
+      FCancelled = true;  // during its RawData copy
+    } else if (outcome.Failed) {
+      FFatalError = true;  // refused or not read to its end
+    }
     return;
   }
   if (outcome.Cancelled) {
@@ -477,7 +495,9 @@ void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
 void TAnalyzerMaster::RemoveOutputsOf(const TFileOutcome& outcome) {
   std::vector<std::string> files;
   if (outcome.Added) files = {outcome.DestFileName, outcome.ZipFileName};
-  if (!outcome.RawDataCopy.empty()) files.push_back(outcome.RawDataCopy);
+  if (!outcome.RawDataCopy.empty()) {
+    files.push_back(WithTrailingBackslash(Params.DestPath) + outcome.RawDataCopy);
+  }
   for (const std::string& file : files) {
     if (file.empty() || !platform::FileExists(file) || !platform::DeleteFile(file)) continue;
     LogMsg(Format(Translate("Nach dem Abbruch entfernt: \"%s\""), LogPath(file)));
@@ -487,14 +507,9 @@ void TAnalyzerMaster::RemoveOutputsOf(const TFileOutcome& outcome) {
 }
 
 void TAnalyzerMaster::RemoveFoldersOfFailedCopies() {
-  const std::string outputFolder = WithTrailingBackslash(Params.DestPath);
-  for (const std::string& copy : FFailedCopies) {
-    // Up from the copy's folder; RemoveDir leaves any folder that is not empty.
-    for (std::string folder = ExtractFilePath(copy);
-         folder.size() > outputFolder.size() && platform::RemoveDir(folder);) {
-      folder = ExtractFilePath(folder.substr(0, folder.size() - 1));
-    }
-  }
+  // Up from the copy's folder, never through a link; a folder that is not empty stays.
+  for (const std::string& copy : FFailedCopies)
+    platform::RemoveEmptyFoldersBelow(Params.DestPath, copy);
   FFailedCopies.clear();
 }
 

@@ -81,9 +81,10 @@ class TAnalyzerMaster {
     std::string DestFileName;
     std::string ZipFileName;
     std::vector<std::string> XMLList;
-    std::string FailedCopy;   // the RawData copy that could not be made, else empty
-    std::string RawDataCopy;  // the RawData copy made, else empty
-    TJournalRecord Record;    // for the check report, when Began
+    // Below DestPath: the RawData copy that could not be made, and the one made; else empty.
+    std::string FailedCopy;
+    std::string RawDataCopy;
+    TJournalRecord Record;  // for the check report, when Began
     std::exception_ptr Error;
   };
 
@@ -113,7 +114,7 @@ class TAnalyzerMaster {
   std::vector<std::string> FFileList;
   std::vector<std::string> FRawDataNames;  // per source file, unique within the run
   std::unique_ptr<platform::FolderLock> FLock;
-  std::vector<std::string> FFailedCopies;  // RawData copies that could not be made
+  std::vector<std::string> FFailedCopies;  // RawData copies that could not be made, below DestPath
 };
 
 // Why `destPath` must not be cleared (the translated warning, "%s" for the folder), or empty

@@ -4,6 +4,7 @@
 // the export, and removes the stale temporary files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +102,54 @@ TEST(PlantedLinks, NothingOutsideTheExportChanges) {
     }
     for (const std::string& name : stale)
       EXPECT_FALSE(fs::exists(out + "/" + name)) << what << ": stale " << name << " stays";
+  }
+}
+
+// A link planted for RawData or for a folder below it: the copy that would go through it is an
+// error naming the source, nothing lands where the link leads, and the other journal's copy is
+// made as usual. Two journals, run with one and with four jobs: the same files either way.
+TEST(PlantedLinks, AFolderLinkBelowTheOutputIsNeverWrittenThrough) {
+  struct Case {
+    const char* link;    // below the output folder
+    const char* target;  // relative to the link's folder
+  };
+  for (const Case& c :
+       {Case{"RawData", "../elsewhere"}, Case{"RawData/ECR002", "../../elsewhere"}}) {
+    std::vector<std::string> filesOfJobs[2];
+    for (const int jobs : {1, 4}) {
+      const std::string what = std::string(c.link) + ", --jobs " + std::to_string(jobs);
+      TempFolder tmp;
+      for (const char* ecr : {"ECR001", "ECR002"}) {
+        const auto records = bench::GenerateJournal(
+            {.model = mtTR4200, .receipts = 60, .seed = static_cast<uint32_t>(ecr[5])});
+        WriteJournal(tmp.Path(std::string("card/KORAX/EJ/") + ecr + "/EJFILE.SDA"), records);
+      }
+      const std::string out = tmp.Path("out");
+      fs::create_directories(tmp.Path("elsewhere"));
+      fs::create_directories(fs::path(out + "/" + c.link).parent_path());
+      fs::create_directory_symlink(c.target, out + "/" + c.link);
+      const TreeState before = Snapshot(tmp.Path(), {out, tmp.Path("data")});
+      const ChildRun run = RunCli({"convert", "--data-dir", tmp.Path("data"), "--jobs",
+                                   std::to_string(jobs), "--output", out, tmp.Path("card")});
+      EXPECT_EQ(run.exitCode, 1) << what << "\n" << run.output;
+      EXPECT_NE(run.output.find("ein Ordner auf dem Weg ist eine Verkn"), std::string::npos)
+          << what << "\n"
+          << run.output;
+      EXPECT_EQ(TreeDifference(before, Snapshot(tmp.Path(), {out, tmp.Path("data")})), "") << what;
+      EXPECT_TRUE(fs::is_empty(tmp.Path("elsewhere"))) << what;
+      EXPECT_TRUE(fs::is_symlink(out + "/" + c.link)) << what;
+      std::vector<std::string> files = FilesBelow(out);
+      // Both journals are still converted, from their sources.
+      EXPECT_EQ(
+          std::count_if(files.begin(), files.end(),
+                        [](const std::string& f) { return fs::path(f).extension() == ".dtu"; }),
+          2)
+          << what << "\n"
+          << run.output;
+      files.erase(std::remove(files.begin(), files.end(), "gobdlog.txt"), files.end());
+      filesOfJobs[jobs == 1 ? 0 : 1] = files;
+    }
+    EXPECT_EQ(filesOfJobs[0], filesOfJobs[1]) << c.link;
   }
 }
 
