@@ -248,8 +248,14 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
         platform::CopyFileBelow(fileName, Params.DestPath, rawData + rawDataName,
                                 [&params] { return params.CancelRequested(); });
     if (copy == platform::CopyResult::Stopped) {
+      // Discarded as a journal stopped inside the analyser is: nothing of it stays.
       outcome.Cancelled = true;
       outcome.FailedCopy = rawData + rawDataName;
+      outcome.Record.SourcePath = fileName;
+      outcome.Record.Failed = true;
+      outcome.Record.Discarded = true;
+      LogError(Translate("Die Verarbeitung wurde vom Benutzer abgebrochen."));
+      LogMsg(Format(Translate("Datei \"%s\" wurde verworfen."), LogPath(fileName)));
       return outcome;
     }
     const bool copied = copy == platform::CopyResult::Copied;
@@ -341,7 +347,8 @@ void TAnalyzerMaster::TakeOutcome(TFileOutcome& outcome) {
   if (outcome.Error) std::rethrow_exception(outcome.Error);
   if (!outcome.Ran) {
     if (outcome.Cancelled) {
-      FCancelled = true;  // during its RawData copy
+      FCancelled = true;  // during its RawData copy, which logged it
+      FCancelLogged = true;
     } else if (outcome.Failed) {
       FFatalError = true;  // refused or not read to its end
     }
