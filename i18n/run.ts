@@ -194,5 +194,9 @@
         <source>verworfen: der Lauf wurde während dieses Journals abgebrochen</source>
         <translation>discarded: the run was cancelled while this journal was converted</translation>
     </message>
+    <message>
+        <source>Die Datei "%s" ist dieselbe wie "%s" und wird nur einmal verarbeitet.</source>
+        <translation>The file "%s" is the same as "%s" and is converted once.</translation>
+    </message>
 </context>
 </TS>

@@ -25,7 +25,13 @@ TSessionLog::TSessionLog(const std::string& appVersion) {
   FAppVersion = appVersion;
   FLogDirName = FRoot + FormatDateTime("yyyymmdd", FStart) + platform::PathDelim;
   ForceFolders(FLogDirName);
+  // Created new, never one another run has: runs started in the same millisecond (several
+  // jornavo-cli at once) count on from "_2".
   FLogFileName = FTimeStr + ".log";
+  for (int n = 2; !platform::CreateNewFile(FLogDirName + FLogFileName) && n < 10000; ++n) {
+    if (!platform::EntryExists(FLogDirName + FLogFileName)) break;  // cannot be made at all
+    FLogFileName = FTimeStr + "_" + std::to_string(n) + ".log";
+  }
   FWarningCount = 0;
   FErrorCount = 0;
   FRowCount = 0;

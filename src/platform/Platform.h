@@ -102,6 +102,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // be opened or a read fails (the pieces seen so far were handed over).
 bool ReadFileChunks(const std::string& path, const std::function<void(std::string_view)>& sink);
 bool AppendToFile(const std::string& path, std::string_view bytes);  // creates when missing
+// Creates `path` as a new empty file; false when anything (a file, a link) already has the name.
+bool CreateNewFile(const std::string& path);
 // Written beside the file, flushed to disk, then renamed over it: all or nothing.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
 

@@ -212,4 +212,10 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   return ::close(fd) == 0 && ok;
 }
 
+bool CreateNewFile(const std::string& path) {
+  if (InjectedFault(FileOp::Write, path)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  return fd >= 0 && ::close(fd) == 0;
+}
+
 }  // namespace jornavo::platform

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -68,6 +69,36 @@ std::string RawDataName(const std::string& srcPath) {
   std::string name = marker == std::string::npos ? ExtractFileName(path) : path.substr(marker);
   if (!StaysInside(name)) name = ExtractFileName(name);
   return name;
+}
+
+void DropRepeatedSources(std::vector<std::string>& srcFiles) {
+  // A file is known by what it is (device and inode), not by how its path is spelt, so a link,
+  // "..", a second mount or the file named beside its folder all count as the same file. A file
+  // not there is known by its resolved path; the run reports it missing.
+  struct TSeen {
+    std::optional<platform::FileIdentity> Identity;
+    std::string Resolved;
+    std::string Path;
+  };
+  std::vector<TSeen> seen;
+  std::vector<std::string> kept;
+  for (const std::string& src : srcFiles) {
+    TSeen entry{platform::IdentityOf(src), platform::ResolvedPath(src), src};
+    const auto earlier = std::find_if(seen.begin(), seen.end(), [&entry](const TSeen& s) {
+      return entry.Identity ? s.Identity == entry.Identity
+                            : !s.Identity && s.Resolved == entry.Resolved;
+    });
+    if (earlier != seen.end()) {
+      // clang-format off
+      LogWarning(Format(Translate("Die Datei \"%s\" ist dieselbe wie \"%s\" und wird nur einmal verarbeitet."),
+                        LogPath(src), LogPath(earlier->Path)));
+      // clang-format on
+      continue;
+    }
+    seen.push_back(std::move(entry));
+    kept.push_back(src);
+  }
+  srcFiles = std::move(kept);
 }
 
 std::string CreateRunFolder(const std::string& base, TDateTime now) {
@@ -543,10 +574,11 @@ int TAnalyzerMaster::Execute() {
     BeginDataSet(XMLData);
     FFileList.clear();
     Journals.clear();
-    FRawDataNames = RawDataNamesOfPresentFiles(Params.SrcFiles);
     LogMsg(Translate("Starte Verarbeitung der selektierten Dateien"));
     LogMsg(Format(Translate("Die Dateien werden im Zielverzeichnis \"%s\" gespeichert"),
                   LogPath(Params.DestPath)));
+    DropRepeatedSources(Params.SrcFiles);
+    FRawDataNames = RawDataNamesOfPresentFiles(Params.SrcFiles);
     // The password goes into the archives as its Windows-1252 bytes: whoever types it in a
     // UTF-8 terminal or editor gets other bytes for such letters, and the archive stays shut.
     if (!ExtractMode && std::any_of(ArchivePassword.begin(), ArchivePassword.end(),

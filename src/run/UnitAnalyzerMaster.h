@@ -123,6 +123,10 @@ class TAnalyzerMaster {
 // identity (device and inode), so a bind mount or a link of a folder is that folder.
 std::string ClearRefusal(const std::string& destPath, const std::vector<std::string>& srcFiles);
 
+// Leaves each file of `srcFiles` once, at its first mention: a later path to the same file
+// (same device and inode, or the same resolved path) is dropped with a warning naming both.
+void DropRepeatedSources(std::vector<std::string>& srcFiles);
+
 // Makes the run's output folder base + separator + "YYYYMMDD_hhnnss" of `now` (and any missing
 // parents). When that folder exists already (a run started in the same second), the next free
 // name with "_2", "_3", ... is taken: each run gets a folder of its own, made by itself. Empty

@@ -32,9 +32,10 @@ std::string ForTerminal(std::string_view translated) {
 // Shown on stderr before each file: a redrawn bar on a terminal, a plain line otherwise.
 class TProgressPrinter {
  public:
-  TProgressPrinter(TBatchConsole& console, int total) : FConsole(console), FTotal(total) {}
+  explicit TProgressPrinter(TBatchConsole& console) : FConsole(console) {}
 
-  void Show(const std::string& fileName, int value) {
+  void Show(const std::string& fileName, int value, int total) {
+    FTotal = total;
     if (!FConsole.ProgressBar) {
       FConsole.Err << "[" << value << "/" << FTotal << "] " << fileName << "\n";
       return;
@@ -57,7 +58,7 @@ class TProgressPrinter {
 
  private:
   TBatchConsole& FConsole;
-  int FTotal;
+  int FTotal = 0;
   bool FDrawn = false;
 };
 
@@ -164,7 +165,7 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
     bool logSaved = true;
     TProofResult proof;
     {
-      TProgressPrinter progress(console, static_cast<int>(files.size()));
+      TProgressPrinter progress(console);
       TAnalyzerMaster master;
       master.Params.DestPath = destPath;
       master.Params.SrcFiles = files;
@@ -174,7 +175,9 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       master.DestPathIsNew = destIsNew;
       master.Params.Jobs = options.Jobs;
       master.MessageProgress = [&](const std::string&, int value) {
-        progress.Show(files[static_cast<size_t>(value - 1)], value);
+        // The run's own list: a file named twice is converted once.
+        progress.Show(master.Params.SrcFiles[static_cast<size_t>(value - 1)], value,
+                      static_cast<int>(master.Params.SrcFiles.size()));
       };
       result = master.Execute();
       progress.Finish();

@@ -351,6 +351,41 @@ TEST_F(ConvertTest, EveryRegisterOfTheSampleCardKeepsItsRawDataCopy) {
                                          "(\"RawData/EJFILE.SDA\" ist schon vergeben)."}));
 }
 
+// One file named several ways (beside its folder, through a link, with "..") is converted
+// once: one table, one RawData copy, and a warning naming both paths for each later mention.
+TEST_F(ConvertTest, EachSourceFileIsConvertedOnceHoweverItIsNamed) {
+  fs::create_directories(Dir.Path("links"));
+  fs::create_symlink(Tr, Dir.Path("links/EJFILE.SDA"));
+  const std::string dotted = Dir.Path("card/KORAX/EJ/ECRXXX/B/../A/EJFILE.SDA");
+  EXPECT_EQ(Cli({"convert", "--output", Export, Dir.Path("card"), Tr, Dir.Path("links/EJFILE.SDA"),
+                 dotted}),
+            0)
+      << Out << Err;
+  const std::string index = ReadFile(Export + "/index.xml");
+  size_t tables = 0;
+  for (size_t at = index.find("<Table>"); at != std::string::npos;
+       at = index.find("<Table>", at + 1)) {
+    ++tables;
+  }
+  EXPECT_EQ(tables, 2u) << index;  // the two journals of the card
+  std::vector<std::string> copies;
+  for (const auto& entry : fs::recursive_directory_iterator(Export + "/RawData")) {
+    if (entry.is_regular_file()) copies.push_back(fs::relative(entry.path(), Export).string());
+  }
+  std::sort(copies.begin(), copies.end());
+  EXPECT_EQ(copies, (std::vector<std::string>{"RawData/ECRXXX/A/EJFILE.SDA",
+                                              "RawData/ECRXXX/B/ejfile.sda"}));
+  const std::string log = SessionLogText();
+  const std::string warning = "\" ist dieselbe wie \"" + Tr + "\" und wird nur einmal verarbeitet.";
+  size_t warnings = 0;
+  for (size_t at = log.find(warning); at != std::string::npos; at = log.find(warning, at + 1)) {
+    ++warnings;
+  }
+  EXPECT_EQ(warnings, 3u) << log;
+  EXPECT_NE(log.find("Die Datei \"" + Dir.Path("links/EJFILE.SDA") + warning), std::string::npos)
+      << log;
+}
+
 // The built program carries the published DTD in its own folder, so an export made straight
 // from a fresh build validates without anything put beside the program by hand.
 TEST_F(ConvertTest, BuiltProgramPutsTheDtdIntoItsExport) {

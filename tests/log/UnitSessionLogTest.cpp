@@ -154,6 +154,28 @@ TEST_F(SessionLogTest, CountersCoverEveryRunSinceStart) {
   EXPECT_EQ(lines[lines.size() - 3], std::string(kStamp) + "Es gibt Hinweise.");
 }
 
+// Logs started in the same millisecond (runs side by side) each get a file of their own.
+TEST_F(SessionLogTest, LogsStartedInTheSameMillisecondKeepApart) {
+  TSessionLog first("1.0");
+  TSessionLog second("1.0");
+  TSessionLog third("1.0");
+  first.WriteMsg("one");
+  second.WriteMsg("two");
+  third.WriteMsg("three");
+  EXPECT_EQ(first.LogFileName(), tmp.Path(LogFile()));
+  EXPECT_EQ(second.LogFileName(), tmp.Path("logs/20210323/142501123_2.log"));
+  EXPECT_EQ(third.LogFileName(), tmp.Path("logs/20210323/142501123_3.log"));
+  for (const TSessionLog* log : {&first, &second, &third}) {
+    const std::string text = tmp.ReadFile(log->LogFileName().substr(tmp.Dir().size()));
+    size_t starts = 0;
+    for (size_t at = text.find("Programmstart"); at != std::string::npos;
+         at = text.find("Programmstart", at + 1)) {
+      ++starts;
+    }
+    EXPECT_EQ(starts, 1u) << text;
+  }
+}
+
 TEST_F(SessionLogTest, EnglishFixedTexts) {
   UILanguage = 2;
   { TSessionLog log("1.0"); }
