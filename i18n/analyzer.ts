@@ -136,6 +136,10 @@
         <translation>Electronic journal</translation>
     </message>
     <message>
+        <source>Quelldaten</source>
+        <translation>source data</translation>
+    </message>
+    <message>
         <source>Die Bonnummern sind unvollständig: Es fehlen %d Bon(s)</source>
         <translation>The receipt numbers are incomplete: %d receipt(s) missing</translation>
     </message>

@@ -491,5 +491,53 @@
         <source>siehe gobdlog.txt</source>
         <translation>see gobdlog.txt</translation>
     </message>
+    <message>
+        <source>Die Tabelle %s nennt keine Kopie ihrer Quelldaten (RawData); sie lässt sich nicht nachrechnen</source>
+        <translation>Table %s names no copy of its source data (RawData); it cannot be re-derived</translation>
+    </message>
+    <message>
+        <source>Die Quelldaten %s der Tabelle fehlen oder sind keine Datei</source>
+        <translation>The table's source data %s are missing or not a file</translation>
+    </message>
+    <message>
+        <source>sie lässt sich nicht vollständig lesen</source>
+        <translation>it cannot be read to its end</translation>
+    </message>
+    <message>
+        <source>%d Zeilen in der Tabelle, %d aus den Quelldaten</source>
+        <translation>%d rows in the table, %d from the source data</translation>
+    </message>
+    <message>
+        <source>sie ergeben keine Tabelle</source>
+        <translation>they yield no table</translation>
+    </message>
+    <message>
+        <source>Die Quelldaten %s lassen sich nicht nachrechnen: %s</source>
+        <translation>The source data %s cannot be re-derived: %s</translation>
+    </message>
+    <message>
+        <source>Zeile %d (Bon %d) stimmt nicht mit den Quelldaten %s überein: in der Tabelle &quot;%s&quot;, nachgerechnet &quot;%s&quot; (%s)</source>
+        <translation>Row %d (receipt %d) does not match the source data %s: in the table &quot;%s&quot;, re-derived &quot;%s&quot; (%s)</translation>
+    </message>
+    <message>
+        <source>Die Tabelle endet vor Zeile %d (Bon %d), die die Quelldaten %s noch ergeben: &quot;%s&quot; (%s)</source>
+        <translation>The table ends before row %d (receipt %d), which the source data %s still yield: &quot;%s&quot; (%s)</translation>
+    </message>
+    <message>
+        <source>Die Tabelle geht nach dem letzten Bon (%d) der Quelldaten %s weiter, ab Zeile %d: &quot;%s&quot; (%s)</source>
+        <translation>The table goes on after the last receipt (%d) of the source data %s, from row %d: &quot;%s&quot; (%s)</translation>
+    </message>
+    <message>
+        <source>Gültigkeitszeitraum in index.xml %s bis %s, aus den Quelldaten %s bis %s</source>
+        <translation>Validity in index.xml %s to %s, from the source data %s to %s</translation>
+    </message>
+    <message>
+        <source>Der Dateiname %s gehört nicht zur Tabelle %s</source>
+        <translation>The file name %s does not belong to table %s</translation>
+    </message>
+    <message>
+        <source>Die Spalten der Tabelle weichen ab Spalte %d (%s) von denen einer Umwandlung ab</source>
+        <translation>The table's columns differ from those of a conversion from column %d (%s) on</translation>
+    </message>
 </context>
 </TS>

@@ -206,9 +206,12 @@ std::string CsvHeaderRow() {
 }
 
 TCsvJournalWriter::TCsvJournalWriter(int32_t aECRNumber)
+    : TCsvJournalWriter(aECRNumber, UseHexItemCodes, TimeSeparator()) {}
+
+TCsvJournalWriter::TCsvJournalWriter(int32_t aECRNumber, bool aHexItemCodes, char aTimeSeparator)
     : FECRNumber(aECRNumber),
-      FHexItemCodes(UseHexItemCodes),
-      FTimeSeparator(TimeSeparator()),
+      FHexItemCodes(aHexItemCodes),
+      FTimeSeparator(aTimeSeparator),
       FSignOnText(Translate("SIGNON")),
       FSignOffText(Translate("SIGNOFF")) {}
 

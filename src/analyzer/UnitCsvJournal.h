@@ -20,6 +20,9 @@ class TReceipt;
 class TCsvJournalWriter {
  public:
   explicit TCsvJournalWriter(int32_t aECRNumber);
+  // Rows in the form another run chose (the verifier re-deriving a table): its item-code form and
+  // time separator instead of this run's switch and locale.
+  TCsvJournalWriter(int32_t aECRNumber, bool aHexItemCodes, char aTimeSeparator);
 
   // The header row (extraction mode only; the caller decides): 30 quoted names, each followed
   // by ";", then CR LF.

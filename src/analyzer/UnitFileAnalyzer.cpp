@@ -46,10 +46,16 @@ TFileAnalyzer::TFileAnalyzer(const std::string& aFileName, int aIdx,
   FMindate = 0;
   FMaxDate = 0;
   FRecords = std::make_unique<TJournalRecords>(FFileName);
-  if (DebugMode) WriteRecordDump();
+  if (DebugFiles()) WriteRecordDump();
 }
 
 TFileAnalyzer::~TFileAnalyzer() = default;
+
+void TFileAnalyzer::SetRowSink(TRowSink sink, bool hexItemCodes, char timeSeparator) {
+  FRowSink = std::move(sink);
+  FSinkHexItemCodes = hexItemCodes;
+  FSinkTimeSeparator = timeSeparator;
+}
 
 std::string TFileAnalyzer::BaseName() const {
   return WithTrailingBackslash(Params.DestPath) + "EJ" + StartDate + "_" +
@@ -184,13 +190,13 @@ int TFileAnalyzer::ExecuteSteps() {
     return -1;
   }
 
-  if (!FConsumer) {
+  if (!FConsumer || FRowSink) {
     FOutput = std::make_unique<TJournalOutput>(*this);
     FConsumer = [this](std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary) {
       FOutput->Consume(std::move(receipt), summary);
     };
   }
-  if (DebugMode) {
+  if (DebugFiles()) {
     // Both grow record by record as the walk goes (the list is not kept in memory).
     ForceFolders(Params.DestPath);
     platform::WriteWholeFile(DebugTraceFileName(), {});

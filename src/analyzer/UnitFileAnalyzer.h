@@ -10,6 +10,7 @@
 
 #include "analyzer/UnitCompletenessReport.h"
 #include "analyzer/UnitReceiptSummary.h"
+#include "app/UnitGlobals.h"
 #include "receipt/UnitReceipt.h"
 #include "run/UnitSelectedParams.h"
 #include "util/UnitDateTime.h"
@@ -40,6 +41,9 @@ class TFileAnalyzer : public TReceiptOwner {
       std::function<void(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary)>;
   // Sees each receipt's summary as the consumer left it.
   using TReceiptObserver = std::function<void(const TReceiptSummary& summary)>;
+  // Takes the CSV rows of a re-derivation, a receipt at a time (a long receipt in several
+  // pieces), with that receipt's number.
+  using TRowSink = std::function<void(std::string_view rows, int32_t receiptNumber)>;
 
   TFileAnalyzer(const std::string& aFileName, int aIdx, const TSelectedParams& aParams);
   ~TFileAnalyzer() override;
@@ -94,6 +98,10 @@ class TFileAnalyzer : public TReceiptOwner {
   // Execute still walks, summarises and logs, but writes no output of its own.
   void SetReceiptConsumer(TReceiptConsumer consumer) { FConsumer = std::move(consumer); }
   void SetReceiptObserver(TReceiptObserver observer) { FObserver = std::move(observer); }
+  // Re-derives a table someone else's run wrote (Params.WritesFiles false): the output step
+  // skips copies and makes rows and XMLList exactly as for a conversion, in that run's item-code
+  // form and time separator, and hands the rows to `sink` instead of any file.
+  void SetRowSink(TRowSink sink, bool hexItemCodes, char timeSeparator);
 
   // Opening steps, usable on their own.
   bool IsFiscalMode() const;  // the first record begins with the mode byte 0x09
@@ -130,6 +138,7 @@ class TFileAnalyzer : public TReceiptOwner {
   TLineDataBlock LineDataBlockAhead(int records, int lineDataCount) const;
   void TraceRecord(size_t index, std::string_view record, bool isHeader);
   void ComputeDateRange();
+  bool DebugFiles() const { return DebugMode && Params.WritesFiles; }
   void WriteSummary() const;
 
   std::string FFileName;
@@ -150,6 +159,9 @@ class TFileAnalyzer : public TReceiptOwner {
   int32_t FCurrRowIdx = 0;
   TReceiptConsumer FConsumer;
   TReceiptObserver FObserver;
+  TRowSink FRowSink;
+  bool FSinkHexItemCodes = false;
+  char FSinkTimeSeparator = ':';
   std::unique_ptr<TJournalOutput> FOutput;
 };
 

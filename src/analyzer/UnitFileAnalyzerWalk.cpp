@@ -238,7 +238,7 @@ TLineDataBlock TFileAnalyzer::LineDataBlockAhead(int records, int lineDataCount)
 }
 
 void TFileAnalyzer::TraceRecord(size_t index, std::string_view record, bool isHeader) {
-  if (!DebugMode) return;
+  if (!DebugFiles()) return;
   std::string text;
   if (isHeader) text = "HEADER : " + std::string(64, '*') + "\r\n";
   text += Format("%.6d SOURCE : ", static_cast<int>(index));

@@ -30,7 +30,10 @@ bool SameReceipt(const THeader& h, const TReceiptSummary& prev) {
 }  // namespace
 
 TJournalOutput::TJournalOutput(TFileAnalyzer& owner)
-    : FOwner(owner), FWriter(owner.Params.ECRNumber) {}
+    : FOwner(owner),
+      FWriter(owner.FRowSink ? TCsvJournalWriter(owner.Params.ECRNumber, owner.FSinkHexItemCodes,
+                                                 owner.FSinkTimeSeparator)
+                             : TCsvJournalWriter(owner.Params.ECRNumber)) {}
 
 TJournalOutput::~TJournalOutput() {
   if (FFile || FArchive) Abort();
@@ -52,8 +55,10 @@ void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary&
     }
     if (receipt->IsCopy && receipt->Header.CCNo == prev->CCNo) return;  // a repeated copy
   }
+  const bool sink = static_cast<bool>(FOwner.FRowSink);
   if (!FOpened) OpenPartFile();
-  if (ExtractMode && prev == nullptr) FWriter.AppendHeaderRow(FBuffer);
+  if (!sink && ExtractMode && prev == nullptr) FWriter.AppendHeaderRow(FBuffer);
+  FReceiptNumber = receipt->Header.CCNo;
   // Written out as the rows go, so a receipt of many lines does not gather them all in memory.
   FWriter.AppendReceiptRows(*receipt, FBuffer, [this] {
     if (FBuffer.size() >= kFlushSize) Flush();
@@ -61,11 +66,13 @@ void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary&
   ++FOwner.FRcptsWritten;
   summary.ClerkCode = receipt->Header.ClerkCode;  // a sign-on/off row may have changed it
   summary.Written = true;
-  if (FBuffer.size() >= kFlushSize) Flush();
+  // A sink gets every receipt's rows on their own, so that each piece names its receipt.
+  if (sink || FBuffer.size() >= kFlushSize) Flush();
 }
 
 void TJournalOutput::OpenPartFile() {
   FOpened = true;
+  if (FOwner.FRowSink) return;
   const std::string& dest = FOwner.Params.DestPath;
   if (!dest.empty() && !platform::DirectoryExists(dest)) {
     ForceFolders(dest);
@@ -94,6 +101,11 @@ void TJournalOutput::SetError(const std::string& text) {
 }
 
 void TJournalOutput::Flush() {
+  if (FOwner.FRowSink) {
+    if (!FBuffer.empty()) FOwner.FRowSink(FBuffer, FReceiptNumber);
+    FBuffer.clear();
+    return;
+  }
   // After a failure the rows are dropped at once, so memory stays bounded to the end.
   if (FFile && FError.empty()) {
     if (FFile->Write(FBuffer)) {
@@ -118,6 +130,12 @@ void TJournalOutput::Finish() {
     return;
   }
   Flush();
+  if (FOwner.FRowSink) {
+    FOwner.XMLList = MakeTableDescription(FOwner.DestFileName(), FOwner.FFileIdx, FOwner.FMindate,
+                                          FOwner.FMaxDate, FOwner.FSinkHexItemCodes);
+    FOwner.Completeness().Write();
+    return;
+  }
   // The folder comes before the table description and the report; a failure to write the CSV
   // is the save's failure, which comes after them.
   if (!FFolderError.empty()) {

@@ -23,7 +23,8 @@ class TReceipt;
 // packed beside it at the same time. Finish, after the walk and its summary, writes the table
 // description and the completeness report, and gives the CSV its final name and the archive its
 // own. The plain CSV stays; the run driver removes it at the end of a run in which no file
-// failed.
+// failed. With the analyser's row sink set (a re-derivation), the rows of each receipt go to
+// the sink as soon as they are made, and no file is opened.
 class TJournalOutput {
  public:
   explicit TJournalOutput(TFileAnalyzer& owner);
@@ -55,6 +56,7 @@ class TJournalOutput {
   std::unique_ptr<platform::OutputFile> FFile;
   std::unique_ptr<TArchiveStream> FArchive;  // packs the CSV's bytes as they are written
   std::string FBuffer;                       // rows not yet handed to the file, reused
+  int32_t FReceiptNumber = 0;                // of the receipt whose rows are being made
   std::string FError;        // the first failure to create or write the CSV; raised at the save
   std::string FFolderError;  // the destination folder could not be made; raised first
   bool FOpened = false;

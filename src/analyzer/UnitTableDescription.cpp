@@ -167,7 +167,8 @@ void AddColumnBlock(TLines& out, const TColumnBlock& col) {
 }  // namespace
 
 std::vector<std::string> MakeTableDescription(const std::string& aDestFileName, int aFileIdx,
-                                              TDateTime aMinDate, TDateTime aMaxDate) {
+                                              TDateTime aMinDate, TDateTime aMaxDate,
+                                              bool aHexItemCodes) {
   std::vector<std::string> lines;
   lines.reserve(240);
   TLines out(lines);
@@ -189,12 +190,54 @@ std::vector<std::string> MakeTableDescription(const std::string& aDestFileName, 
   out.Add(6, "<TextEncapsulator>\"</TextEncapsulator>");
   for (const TColumnBlock& col : Columns) {
     const bool hexCodes =
-        UseHexItemCodes && std::string_view(col.Name) == std::string_view(HexItemCodeColumn.Name);
+        aHexItemCodes && std::string_view(col.Name) == std::string_view(HexItemCodeColumn.Name);
     AddColumnBlock(out, hexCodes ? HexItemCodeColumn : col);
   }
   out.Add(3, "</VariableLength>");
   out.Add(0, "</Table>");
   return lines;
+}
+
+namespace {
+
+constexpr std::string_view kRawDataFolder = "RawData/";
+
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void NameTableSource(std::vector<std::string>& xmlList, const std::string& rawDataPath) {
+  if (rawDataPath.empty()) return;
+  for (std::string& line : xmlList) {
+    const size_t open = line.find("<Description>");
+    const size_t close = line.find("</Description>");
+    if (open == std::string::npos || close == std::string::npos) continue;
+    line.insert(close, ", " + Translate("Quelldaten") + ": " + XmlEscaped(rawDataPath));
+    return;
+  }
+}
+
+std::string TableSourceOf(const std::string& description) {
+  const size_t at = description.find(kRawDataFolder);
+  return at == std::string::npos ? std::string() : description.substr(at);
 }
 
 }  // namespace jornavo

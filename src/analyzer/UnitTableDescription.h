@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/UnitGlobals.h"
 #include "util/UnitDateTime.h"
 
 namespace jornavo {
@@ -12,8 +13,18 @@ namespace jornavo {
 // head, the 30 column blocks in CSV column order, tail -- 239 lines. `aDestFileName` may hold a
 // folder (only its file name is written); `aFileIdx` names the table "EJ<idx>"; the validity
 // range is written as yyyymmdd (a date of 0 as 18991230). With UseHexItemCodes the column
-// Transaktionscode is declared as text, as its CSV values are hex digits.
+// Transaktionscode is declared as text, as its CSV values are hex digits (`aHexItemCodes`
+// stands for the switch when the description is made for another run's table).
 std::vector<std::string> MakeTableDescription(const std::string& aDestFileName, int aFileIdx,
-                                              TDateTime aMinDate, TDateTime aMaxDate);
+                                              TDateTime aMinDate, TDateTime aMaxDate,
+                                              bool aHexItemCodes = UseHexItemCodes);
+
+// The source of a table: its Description names the RawData copy the table was converted from,
+// after the journal's own words, so that a verifier can convert that copy again and compare.
+// `rawDataPath` is relative to the export ("RawData/..."); nothing changes when it is empty.
+void NameTableSource(std::vector<std::string>& xmlList, const std::string& rawDataPath);
+// The RawData path a table's Description names (as NameTableSource wrote it, Windows-1252),
+// or empty when it names none.
+std::string TableSourceOf(const std::string& description);
 
 }  // namespace jornavo

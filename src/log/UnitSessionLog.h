@@ -62,7 +62,12 @@ void LogError(const std::string& text);
 class TLogBuffer {
  public:
   enum class TKind { Msg, Warning, Error };
-  void Add(TKind kind, const std::string& text) { FEntries.push_back({kind, text}); }
+  TLogBuffer() = default;
+  // `keep` false: a buffer that drops what it is given (work whose log nobody reads).
+  explicit TLogBuffer(bool keep) : FKeep(keep) {}
+  void Add(TKind kind, const std::string& text) {
+    if (FKeep) FEntries.push_back({kind, text});
+  }
   // Writes the entries through LogMsg, LogWarning and LogError, in order, and forgets them.
   void Replay();
   bool Empty() const { return FEntries.empty(); }
@@ -73,6 +78,7 @@ class TLogBuffer {
     std::string Text;
   };
   std::vector<TEntry> FEntries;
+  bool FKeep = true;
 };
 
 // Sends the calling thread's log entries into `buffer` for its lifetime.

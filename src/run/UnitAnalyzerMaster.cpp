@@ -12,6 +12,7 @@
 
 #include "analyzer/UnitFileAnalyzer.h"
 #include "analyzer/UnitJournalRecords.h"
+#include "analyzer/UnitTableDescription.h"
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
@@ -350,7 +351,10 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       }
       outcome.Failed = !outcome.Cancelled && result != 0;
       outcome.Added = !outcome.Cancelled && result == 0 && analyzer->RcptsWritten() > 0;
-      if (outcome.Added) outcome.XMLList = analyzer->XMLList;
+      if (outcome.Added) {
+        outcome.XMLList = analyzer->XMLList;
+        NameTableSource(outcome.XMLList, record.RawDataPath);
+      }
     } catch (const TSourceReadError& e) {
       // Nothing of this file was written; the other files of the run are not affected.
       outcome.Failed = true;

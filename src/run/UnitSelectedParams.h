@@ -22,6 +22,9 @@ class TSelectedParams {
   int32_t Jobs = 0;
   // Threads that deflate one archive; 0: one per core. The run driver sets it for its files.
   uint32_t DeflateThreads = 0;
+  // False for the verifier's re-derivation of a table: the analyser hands its rows to a sink and
+  // writes no file at all (no CSV, no archive, no debug trace).
+  bool WritesFiles = true;
 
   bool CancelRequested() const {
     return CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed);
@@ -36,6 +39,7 @@ class TSelectedParams {
     CancelFlag = Source.CancelFlag;
     Jobs = Source.Jobs;
     DeflateThreads = Source.DeflateThreads;
+    WritesFiles = Source.WritesFiles;
   }
 };
 

@@ -10,6 +10,7 @@
 #include "verify/UnitArchiveRead.h"
 #include "verify/UnitChecksumList.h"
 #include "verify/UnitExportIndex.h"
+#include "verify/UnitTableRederive.h"
 
 namespace jornavo {
 
@@ -114,6 +115,18 @@ TExtractResult ExtractExport(const std::string& exportDir, const std::string& to
       written.push_back(table.Url);
     } else {
       ok = false;
+    }
+    // The table's source goes along, so the extracted folder is re-derived as the export is.
+    const std::string source = TableRawDataPath(table);
+    if (!source.empty() && platform::FileExists(ExportFilePath(from, source))) {
+      const std::string target = ExportFilePath(to, source);
+      ForceFolders(ExtractFilePath(target));
+      if (platform::CopyFile(ExportFilePath(from, source), target)) {
+        written.push_back(source);
+      } else {
+        result.Messages.push_back(Format(Translate("%s: kann nicht geschrieben werden"), source));
+        ok = false;
+      }
     }
   }
   for (const char* name : {"index.xml", DtdFileName}) {

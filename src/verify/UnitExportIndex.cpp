@@ -70,6 +70,7 @@ TIndexTable ReadTable(const xmlNode* node) {
   TIndexTable table;
   table.Url = ChildText(node, "URL");
   table.Name = ChildText(node, "Name");
+  table.Description = ChildText(node, "Description");
   if (const xmlNode* validity = Child(node, "Validity")) {
     if (const xmlNode* range = Child(validity, "Range")) {
       table.ValidFrom = ChildText(range, "From");

@@ -19,6 +19,7 @@ struct TIndexColumn {
 struct TIndexTable {
   std::string Url;                                 // the CSV file name
   std::string Name;                                // e.g. "EJ0"
+  std::string Description;                         // UTF-8; names the table's RawData copy
   std::string ValidFrom, ValidTo, ValidityFormat;  // the Validity range as written
   char DecimalSymbol = ',';
   char DigitGroupingSymbol = '\0';

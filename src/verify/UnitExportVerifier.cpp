@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "verify/UnitCsvCheck.h"
 #include "verify/UnitExportIndex.h"
 #include "verify/UnitPiecePipe.h"
+#include "verify/UnitTableRederive.h"
 
 namespace jornavo {
 
@@ -115,28 +118,45 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
   TVerifiedTable seen{Utf8ToCp1252(table.Name), archive};
   if (archives && platform::FileExists(folder + archive)) {
     TCsvTableCheck check(table, archive, findings, std::move(headerNames));
+    // The table converted again from its RawData copy, beside the reading.
+    TTableRederive rederive(dir, table, archive);
     TArchiveReadResult read;
-    {
+    rederive.Run([&](const std::function<void(std::string_view)>& feed) {
       TPiecePipe rows([&check](std::string_view bytes) { check.Feed(bytes); });
       read = ReadArchiveEntry(folder + archive, table.Url, password,
-                              [&rows](std::string_view bytes) { rows.Push(bytes); });
+                              [&rows, &feed](std::string_view bytes) {
+                                rows.Push(bytes);
+                                feed(bytes);
+                              });
       rows.Close();
-    }
+      return read.Problem == TArchiveProblem::None;
+    });
     if (read.Problem != TArchiveProblem::None) {
       findings.Add(archive, ArchiveProblemText(read));
     } else {
       check.Finish();
     }
+    rederive.Report(findings);
     TakeCounts(check, seen);
   } else if (platform::FileExists(folder + table.Url)) {
     seen.File = url;
     TCsvTableCheck check(table, url, findings, std::move(headerNames));
-    if (!platform::ReadFileChunks(folder + table.Url,
-                                  [&](std::string_view bytes) { check.Feed(bytes); })) {
+    const auto readCsv = [&](const std::function<void(std::string_view)>& feed) {
+      return platform::ReadFileChunks(folder + table.Url, [&](std::string_view bytes) {
+        check.Feed(bytes);
+        feed(bytes);
+      });
+    };
+    // An export's own tables are re-derived; the journals of extraction mode name no source.
+    std::optional<TTableRederive> rederive;
+    if (archives) rederive.emplace(dir, table, url);
+    const bool read = rederive ? rederive->Run(readCsv) : readCsv([](std::string_view) {});
+    if (!read) {
       findings.Add(url, Translate("Die Datei lässt sich nicht lesen"));
     } else {
       check.Finish();
     }
+    if (rederive) rederive->Report(findings);
     TakeCounts(check, seen);
   } else {
     findings.Add(archive, Format(Translate("Die Datei der Tabelle %s fehlt (weder %s noch %s)"),

@@ -11,6 +11,7 @@
 #include "run/RunJournals.h"
 #include "run/UnitBatchRun.h"
 #include "support/ShellCommand.h"
+#include "util/UnitFormat.h"
 
 namespace jornavo::test {
 namespace {
@@ -170,6 +171,132 @@ TEST_F(ExportVerifyTest, EveryKindOfDamageIsFound) {
     EXPECT_EQ((Out + Err).find(DefaultArchivePassword), std::string::npos);
   }
   EXPECT_EQ(Cli({"verify", Good}), 0) << Out;
+}
+
+// Tampering that also rewrites SHA256SUMS passes every checksum; converting each table's
+// RawData copy again and comparing finds it. Each case on a fresh copy, the list recomputed with
+// sha256sum afterwards.
+TEST_F(ExportVerifyTest, TamperingBehindARecomputedChecksumListIsFoundByConvertingAgain) {
+  const std::string rows0 = CashRow(2) + "\r\n" + CashRow(3) + "\r\n";
+  const std::string rows1 = CashRow(2) + "\r\n" + CashRow(5) + "\r\n";
+  ASSERT_EQ(Unpacked(Good + "/EJ20210323_0000.dtu", Dir.Path("csv0")), rows0);
+  const std::string a = "RawData/ECRXXX/A/EJFILE.SDA";
+  const std::string b = "RawData/ECRXXX/B/EJFILE.SDA";
+  const auto counts = [](int table, int derived) {
+    return Format(" (%d Zeilen in der Tabelle, %d aus den Quelldaten)", table, derived);
+  };
+  const auto editIndex = [&](const std::string& from, const std::string& to) {
+    std::string xml = ReadFile(Copy + "/index.xml");
+    ASSERT_NE(xml.find(from), std::string::npos) << from;
+    xml.replace(xml.find(from), from.size(), to);
+    platform::WriteWholeFile(Copy + "/index.xml", xml);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+    std::vector<std::string> findings;  // in the order verify prints them
+  } cases[] = {
+      {"a row deleted at the end (the last receipt cut off)",
+       [&] { Repack("EJ20210323_0000", CashRow(2) + "\r\n"); },
+       {"EJ20210323_0000.dtu: Die Tabelle endet vor Zeile 2 (Bon 3), die die Quelldaten " + a +
+        " noch ergeben: \"" + CashRow(3) + "\"" + counts(1, 2)}},
+      {"the first receipt deleted",
+       [&] { Repack("EJ20210323_0000", CashRow(3) + "\r\n"); },
+       {"EJ20210323_0000.dtu: Zeile 1 (Bon 2) stimmt nicht mit den Quelldaten " + a +
+        " \xC3\xBC"
+        "berein: in der Tabelle \"" +
+        CashRow(3) + "\", nachgerechnet \"" + CashRow(2) + "\"" + counts(1, 2)}},
+      {"the CSV emptied",
+       [&] { Repack("EJ20210323_0001", ""); },
+       {"EJ20210323_0001.dtu: Die Tabelle endet vor Zeile 1 (Bon 2), die die Quelldaten " + b +
+        " noch ergeben: \"" + CashRow(2) + "\"" + counts(0, 2)}},
+      {"an amount changed to another valid amount",
+       [&] {
+         std::string rows = rows1;
+         rows.replace(rows.rfind(";12.50;"), 7, ";13.50;");
+         Repack("EJ20210323_0001", rows);
+       },
+       {"EJ20210323_0001.dtu: Zeile 2 (Bon 5) stimmt nicht mit den Quelldaten " + b +
+        " \xC3\xBC"
+        "berein"}},
+      {"a row added after the last receipt",
+       [&] { Repack("EJ20210323_0001", rows1 + CashRow(6) + "\r\n"); },
+       {"EJ20210323_0001.dtu: Die Tabelle geht nach dem letzten Bon (5) der Quelldaten " + b +
+        " weiter, ab Zeile 3: \"" + CashRow(6) + "\"" + counts(3, 2)}},
+      {"the two tables swapped",
+       [&] {
+         Repack("EJ20210323_0000", rows1);
+         Repack("EJ20210323_0001", rows0);
+       },
+       {"EJ20210323_0000.dtu: Zeile 2 (Bon 3) stimmt nicht mit den Quelldaten " + a,
+        "EJ20210323_0001.dtu: Zeile 2 (Bon 5) stimmt nicht mit den Quelldaten " + b}},
+      {"the RawData copy removed",
+       [&] { fs::remove(Copy + "/" + b); },
+       {"EJ20210323_0001.dtu: Die Quelldaten " + b + " der Tabelle fehlen oder sind keine Datei"}},
+      {"the RawData copy replaced by the other journal",
+       [&] { fs::copy_file(Copy + "/" + a, Copy + "/" + b, fs::copy_options::overwrite_existing); },
+       {"EJ20210323_0001.dtu: Zeile 2 (Bon 3) stimmt nicht mit den Quelldaten " + b}},
+      {"the source taken out of the table's description",
+       [&] { editIndex(", Quelldaten: " + a, ""); },
+       {"EJ20210323_0000.dtu: Die Tabelle EJ0 nennt keine Kopie ihrer Quelldaten (RawData)"}},
+      {"the table pointed at the other journal's copy",
+       [&] { editIndex("Quelldaten: " + a, "Quelldaten: " + b); },
+       {"EJ20210323_0000.dtu: Zeile 2 (Bon 5) stimmt nicht mit den Quelldaten " + b}},
+      {"a source outside RawData",
+       [&] { editIndex("Quelldaten: " + a, "Quelldaten: RawData/../index.xml"); },
+       {"EJ20210323_0000.dtu: Die Quelldaten RawData/../index.xml der Tabelle fehlen"}},
+      {"the Validity range widened",
+       [&] { editIndex("<From>20210323</From>", "<From>20210301</From>"); },
+       {"EJ20210323_0000.dtu: G\xC3\xBCltigkeitszeitraum in index.xml 20210301 bis 20210323, aus "
+        "den Quelldaten 20210323 bis 20210323"}},
+      {"the CSV renamed",
+       [&] {
+         editIndex("<URL>EJ20210323_0001.csv</URL>", "<URL>EJ20210323_0009.csv</URL>");
+         fs::remove(Copy + "/EJ20210323_0001.dtu");
+         TArchiveStream archive(Copy + "/EJ20210323_0009.dtu", "EJ20210323_0009.csv",
+                                DefaultArchivePassword);
+         archive.Write(rows1);
+         archive.Finish();
+       },
+       {"EJ20210323_0009.dtu: Der Dateiname EJ20210323_0009.csv geh\xC3\xB6rt nicht zur Tabelle "
+        "EJ1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Copy);
+    fs::copy(Good, Copy, fs::copy_options::recursive);
+    c.damage();
+    ASSERT_EQ(Shell("cd " + Quoted(Copy) +
+                    " && find . -type f ! -name SHA256SUMS ! -name gobdlog.txt -printf '%P\\n' |"
+                    " LC_ALL=C sort | xargs -d '\\n' sha256sum > ../sums.new &&"
+                    " mv ../sums.new SHA256SUMS"),
+              0);
+    EXPECT_EQ(Cli({"verify", Copy}), 1) << Out;
+    std::vector<std::string> expected = c.findings;
+    expected.push_back(
+        "Pr\xC3\xBC"
+        "fung nicht bestanden: ");
+    EXPECT_TRUE(InOrder(Out, expected)) << Out;
+    EXPECT_EQ(Out.find("SHA-256"), std::string::npos) << "the list itself holds: " << Out;
+  }
+  // Verified in English, the German run's tables convert to the same rows.
+  UILanguage = 2;
+  EXPECT_EQ(Cli({"verify", Good}), 0) << Out;
+  UILanguage = 1;
+}
+
+// The rows are converted again in the form the run chose, not the verifying machine's: hex item
+// codes (told by the declared columns) and the time separator of the run's locale.
+TEST_F(ExportVerifyTest, ConvertingAgainFollowsTheRunsItemCodesAndTimeSeparator) {
+  const std::string hex = Dir.Path("hex");
+  platform::SetLocaleFormats("dd.mm.yyyy", "hh.nn.ss", ',');
+  const int converted = Cli({"convert", "--output", hex, "--hex-item-codes", Dir.Path("card")});
+  platform::SetLocaleFormats("", "", ',');
+  ASSERT_EQ(converted, 0) << Out << Err;
+  UseHexItemCodes = false;
+  EXPECT_NE(Unpacked(hex + "/EJ20210323_0001.dtu", Dir.Path("hex0")).find(";10.30;"),
+            std::string::npos);
+  EXPECT_EQ(Cli({"verify", hex}), 0) << Out;
 }
 
 TEST_F(ExportVerifyTest, UsageErrorsAndThePasswordNeverOnTheCommandLine) {

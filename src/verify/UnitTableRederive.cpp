@@ -1,0 +1,446 @@
+// UnitTableRederive -- converts a table's RawData copy again, in memory, and compares what that
+// yields with the table on disk, row for row.
+#include "verify/UnitTableRederive.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "analyzer/UnitFileAnalyzer.h"
+#include "analyzer/UnitJournalRecords.h"
+#include "analyzer/UnitTableDescription.h"
+#include "app/UnitTranslate.h"
+#include "log/UnitSessionLog.h"
+#include "platform/Platform.h"
+#include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+#include "verify/UnitChecksumList.h"
+
+namespace jornavo {
+
+namespace {
+
+// Each side may run this far ahead of the other before it waits.
+constexpr size_t kAheadLimit = 1 << 20;
+// What a finding shows of a row.
+constexpr size_t kShownRow = 160;
+
+// A path below RawData/ that cannot leave it: no empty, "." or ".." part, no backslash.
+bool IsRawDataPath(const std::string& path) {
+  if (path.rfind("RawData/", 0) != 0 || path.find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t end = path.find('/', start);
+    const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+// The copy must be a regular file reached through no link, at any level below the export.
+bool IsPlainCopy(const std::string& exportDir, const std::string& relative) {
+  std::string path = WithTrailingBackslash(exportDir);
+  size_t start = 0;
+  while (true) {
+    const size_t end = relative.find('/', start);
+    path += relative.substr(start, end == std::string::npos ? end : end - start);
+    if (platform::IsLink(path)) return false;
+    if (end == std::string::npos) return platform::FileExists(path);
+    path += platform::PathDelim;
+    start = end + 1;
+  }
+}
+
+// The time separator of a table's first row ("hh:mm" is its fifth field); ':' when there is
+// none to be seen.
+char TimeSeparatorOf(std::string_view bytes) {
+  size_t field = 0;
+  for (size_t i = 0; i < bytes.size() && bytes[i] != '\n'; ++i) {
+    if (bytes[i] == ';' && ++field == 4) {
+      if (i + 3 >= bytes.size()) break;
+      const char c = bytes[i + 3];
+      const auto u = static_cast<unsigned char>(c);
+      const bool letterOrDigit =
+          (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+      if (letterOrDigit || c == ';' || c == '"' || c == '\r' || c == '\n') break;
+      return c;
+    }
+  }
+  return ':';
+}
+
+std::string ShownRow(std::string row) {
+  while (!row.empty() && (row.back() == '\r' || row.back() == '\n'))
+    row.pop_back();
+  if (row.size() > kShownRow) row = row.substr(0, kShownRow) + "...";
+  return row;
+}
+
+bool SameColumns(const std::vector<TIndexColumn>& a, const std::vector<TIndexColumn>& b,
+                 size_t& differing) {
+  for (differing = 0; differing < std::max(a.size(), b.size()); ++differing) {
+    if (differing >= a.size() || differing >= b.size()) return false;
+    const TIndexColumn& x = a[differing];
+    const TIndexColumn& y = b[differing];
+    if (x.Name != y.Name || x.Kind != y.Kind || x.Accuracy != y.Accuracy ||
+        x.DateFormat != y.DateFormat) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool DescribedTable(const std::vector<std::string>& xmlList, TIndexTable& table) {
+  std::string xml = "<DataSet><Media>";
+  for (const std::string& line : xmlList)
+    xml += line;
+  xml += "</Media></DataSet>";
+  TExportIndex index;
+  if (!ParseIndexText(Cp1252ToUtf8(xml), index) || index.Tables.size() != 1) return false;
+  table = index.Tables[0];
+  return true;
+}
+
+}  // namespace
+
+std::string TableRawDataPath(const TIndexTable& table) {
+  const std::string path = TableSourceOf(Utf8ToCp1252(table.Description));
+  return IsRawDataPath(path) ? path : std::string();
+}
+
+int TableIndexOf(const std::string& name) {
+  if (name.size() < 3 || name.size() > 11 || name.rfind("EJ", 0) != 0) return -1;
+  const std::string digits = name.substr(2);
+  return IsDigitsOnly(digits) ? StrToIntOrZero(digits) : -1;
+}
+
+class TTableRederive::TState {
+ public:
+  TState(const std::string& exportDir, const TIndexTable& table, std::string subject)
+      : FDir(exportDir), FTable(table), FSubject(std::move(subject)) {
+    Prepare();
+  }
+
+  ~TState() {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      FSettled = true;
+      FChanged.notify_all();
+    }
+    if (FReader.joinable()) FReader.join();
+  }
+
+  bool Run(const TTableRederive::TTableReader& readTable) {
+    const auto feed = [this](std::string_view bytes) { Feed(bytes); };
+    if (!FProblem.empty()) return FComplete = readTable(feed);
+    std::exception_ptr error;
+    FReader = std::thread([&] {
+      try {
+        FComplete = readTable(feed);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(FLock);
+      FTableDone = true;
+      if (!FComplete) {  // a broken-off table is not judged
+        FSettled = true;
+        FStop = true;
+      }
+      Compare();
+      FChanged.notify_all();
+    });
+    // The conversion runs here, on the thread whose memory the run used before; it starts
+    // once the table's first row tells its time separator.
+    char timeSeparator = ':';
+    {
+      std::unique_lock<std::mutex> lock(FLock);
+      FChanged.wait(lock, [this] {
+        return FTableDone || FTableBuf.find('\n') != std::string::npos ||
+               FTableBuf.size() >= kAheadLimit;
+      });
+      timeSeparator = TimeSeparatorOf(FTableBuf);
+    }
+    Derive(timeSeparator);
+    FReader.join();
+    if (error) std::rethrow_exception(error);
+    return FComplete;
+  }
+
+  const std::string& Source() const { return FSource; }
+
+ private:
+  void Feed(std::string_view bytes) {
+    std::unique_lock<std::mutex> lock(FLock);
+    FTableRows += static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (!FProblem.empty() || FSettled) return;
+    FTableBuf.append(bytes);
+    Compare();
+    FChanged.notify_all();
+    FChanged.wait(lock, [this] { return FTableBuf.size() < kAheadLimit || FSettled; });
+  }
+
+  void Prepare() {
+    const int index = TableIndexOf(Utf8ToCp1252(FTable.Name));
+    FIndex = index < 0 ? 0 : index;
+    FSource = TableSourceOf(Utf8ToCp1252(FTable.Description));
+    if (FSource.empty()) {
+      // clang-format off
+      FProblem = Format(Translate("Die Tabelle %s nennt keine Kopie ihrer Quelldaten (RawData); sie lässt sich nicht nachrechnen"), Utf8ToCp1252(FTable.Name));
+      // clang-format on
+      return;
+    }
+    if (!IsRawDataPath(FSource) || !IsPlainCopy(FDir, FSource)) {
+      FProblem =
+          Format(Translate("Die Quelldaten %s der Tabelle fehlen oder sind keine Datei"), FSource);
+      return;
+    }
+    // The item-code form is the one whose column list is the table's.
+    for (const bool hex : {false, true}) {
+      TIndexTable described;
+      if (DescribedTable(MakeTableDescription("EJ.csv", 0, 0, 0, hex), described) &&
+          SameColumns(described.Columns, FTable.Columns, FDifferingColumn)) {
+        FHexItemCodes = hex;
+        FColumnsKnown = true;
+        break;
+      }
+    }
+  }
+
+  void Derive(char timeSeparator) {
+    const std::string path = ExportFilePath(FDir, FSource);
+    TLogBuffer nobody(false);
+    TLogCapture quiet(nobody);
+    try {
+      TSelectedParams params;
+      params.WritesFiles = false;
+      params.CancelFlag = &FStop;  // the table broke off: its rows are not judged
+      TFileAnalyzer analyzer(path, FIndex, params);
+      analyzer.SetRowSink([this](std::string_view rows, int32_t receipt) { Push(rows, receipt); },
+                          FHexItemCodes, timeSeparator);
+      FResult = analyzer.Execute();
+      FXmlList = analyzer.XMLList;
+    } catch (const TSourceReadError&) {
+      FError = Translate("sie lässt sich nicht vollständig lesen");
+    } catch (const std::exception& e) {
+      FError = e.what();
+    }
+    std::lock_guard<std::mutex> lock(FLock);
+    FDerivedDone = true;
+    Compare();
+    FChanged.notify_all();
+  }
+
+  void Push(std::string_view rows, int32_t receipt) {
+    std::unique_lock<std::mutex> lock(FLock);
+    FDerivedRows += static_cast<int64_t>(std::count(rows.begin(), rows.end(), '\n'));
+    FLastReceipt = receipt;
+    if (FSettled) return;
+    FDerivedBuf.append(rows);
+    FDerivedPushed += rows.size();
+    FSpans.push_back({FDerivedPushed, receipt});
+    Compare();
+    FChanged.notify_all();
+    FChanged.wait(lock, [this] { return FDerivedBuf.size() < kAheadLimit || FSettled; });
+  }
+
+  int32_t ReceiptAt(uint64_t offset) const {
+    for (const auto& [end, receipt] : FSpans)
+      if (end > offset) return receipt;
+    return FLastReceipt;
+  }
+
+  static std::string RowFrom(const std::string& head, const std::string& buf) {
+    const size_t end = buf.find('\n');
+    return ShownRow(head + buf.substr(0, end == std::string::npos ? kShownRow : end));
+  }
+
+  // Under the lock: compares what both sides have, keeps only what one side is ahead by.
+  void Compare() {
+    if (FSettled) return;
+    const size_t n = std::min(FTableBuf.size(), FDerivedBuf.size());
+    const auto diff = std::mismatch(
+        FTableBuf.begin(), FTableBuf.begin() + static_cast<std::ptrdiff_t>(n), FDerivedBuf.begin());
+    const auto same = static_cast<size_t>(diff.first - FTableBuf.begin());
+    Consume(same);
+    if (same < n) {
+      Settle(TKind::Differs);
+      return;
+    }
+    if (FTableDone && FTableBuf.empty() && !FDerivedBuf.empty()) {
+      Settle(TKind::TableShort);
+    } else if (FDerivedDone && FDerivedBuf.empty() && !FTableBuf.empty()) {
+      Settle(TKind::TableLong);
+    } else if (FDerivedDone && FTableDone && FDerivedBuf.empty() && FTableBuf.empty()) {
+      FSettled = true;
+    }
+  }
+
+  // Drops `n` equal bytes from both sides, counting their rows.
+  void Consume(size_t n) {
+    if (n == 0) return;
+    const std::string_view done(FTableBuf.data(), n);
+    const auto rows = std::count(done.begin(), done.end(), '\n');
+    FComparedRows += rows;
+    const size_t lastEnd = done.rfind('\n');
+    if (lastEnd == std::string_view::npos) {
+      if (FRowHead.size() < kShownRow) FRowHead.append(done.substr(0, kShownRow));
+    } else {
+      FRowHead.assign(done.substr(lastEnd + 1, kShownRow));
+    }
+    FCompared += n;
+    FTableBuf.erase(0, n);
+    FDerivedBuf.erase(0, n);
+    while (!FSpans.empty() && FSpans.front().first <= FCompared)
+      FSpans.pop_front();
+  }
+
+  enum class TKind { Same, Differs, TableShort, TableLong };
+
+  // Under the lock, with the equal part consumed: both sides part at their buffers' start.
+  void Settle(TKind kind) {
+    FKind = kind;
+    FRow = FComparedRows + 1;
+    FReceipt = ReceiptAt(FCompared);
+    if (kind != TKind::TableShort) FTableRow = RowFrom(FRowHead, FTableBuf);
+    if (kind != TKind::TableLong) FDerivedRow = RowFrom(FRowHead, FDerivedBuf);
+    FSettled = true;
+    FTableBuf.clear();
+    FTableBuf.shrink_to_fit();
+    FDerivedBuf.clear();
+    FDerivedBuf.shrink_to_fit();
+  }
+
+ public:
+  void Report(TVerifyFindings& findings) const {
+    if (!FProblem.empty()) {
+      findings.Add(FSubject, FProblem);
+      return;
+    }
+    if (!FComplete) return;  // the reading's own fault is the finding
+    const std::string rows = Format(Translate("%d Zeilen in der Tabelle, %d aus den Quelldaten"),
+                                    static_cast<int>(FTableRows), static_cast<int>(FDerivedRows));
+    if (!FError.empty() || FResult != 0 || FXmlList.empty()) {
+      const std::string why = !FError.empty() ? FError : Translate("sie ergeben keine Tabelle");
+      findings.Add(
+          FSubject,
+          Format(Translate("Die Quelldaten %s lassen sich nicht nachrechnen: %s"), FSource, why));
+      return;
+    }
+    const int row = static_cast<int>(FRow);
+    switch (FKind) {
+      case TKind::Same:
+        break;
+      case TKind::Differs:
+        // clang-format off
+        findings.Add(FSubject, Format(Translate("Zeile %d (Bon %d) stimmt nicht mit den Quelldaten %s überein: in der Tabelle \"%s\", nachgerechnet \"%s\" (%s)"),
+                                      row, FReceipt, FSource, FTableRow, FDerivedRow, rows));
+        // clang-format on
+        break;
+      case TKind::TableShort:
+        // clang-format off
+        findings.Add(FSubject, Format(Translate("Die Tabelle endet vor Zeile %d (Bon %d), die die Quelldaten %s noch ergeben: \"%s\" (%s)"),
+                                      row, FReceipt, FSource, FDerivedRow, rows));
+        // clang-format on
+        break;
+      case TKind::TableLong:
+        // clang-format off
+        findings.Add(FSubject, Format(Translate("Die Tabelle geht nach dem letzten Bon (%d) der Quelldaten %s weiter, ab Zeile %d: \"%s\" (%s)"),
+                                      FReceipt, FSource, row, FTableRow, rows));
+        // clang-format on
+        break;
+    }
+    TIndexTable derived;
+    if (DescribedTable(FXmlList, derived)) {
+      if (derived.ValidFrom != FTable.ValidFrom || derived.ValidTo != FTable.ValidTo ||
+          derived.ValidityFormat != FTable.ValidityFormat) {
+        // clang-format off
+        findings.Add(FSubject, Format(Translate("Gültigkeitszeitraum in index.xml %s bis %s, aus den Quelldaten %s bis %s"),
+                                      Utf8ToCp1252(FTable.ValidFrom), Utf8ToCp1252(FTable.ValidTo), derived.ValidFrom, derived.ValidTo));
+        // clang-format on
+      }
+      // The date in the name is the day of the run; the number is the table's.
+      const std::string url = Utf8ToCp1252(FTable.Url);
+      const std::string tail = derived.Url.size() > 10 ? derived.Url.substr(10) : derived.Url;
+      if (TableIndexOf(Utf8ToCp1252(FTable.Name)) < 0 || url.size() != derived.Url.size() ||
+          url.rfind("EJ", 0) != 0 || !IsDigitsOnly(url.substr(2, 8)) || !url.ends_with(tail)) {
+        findings.Add(FSubject, Format(Translate("Der Dateiname %s gehört nicht zur Tabelle %s"),
+                                      url, Utf8ToCp1252(FTable.Name)));
+      }
+    }
+    if (!FColumnsKnown) {
+      const std::string name = FDifferingColumn < FTable.Columns.size()
+                                   ? Utf8ToCp1252(FTable.Columns[FDifferingColumn].Name)
+                                   : std::string();
+      // clang-format off
+      findings.Add(FSubject, Format(Translate("Die Spalten der Tabelle weichen ab Spalte %d (%s) von denen einer Umwandlung ab"),
+                                    static_cast<int>(FDifferingColumn) + 1, name));
+      // clang-format on
+    }
+  }
+
+ private:
+  const std::string FDir;
+  const TIndexTable FTable;
+  const std::string FSubject;
+  std::string FSource;
+  std::string FProblem;  // why the table cannot be re-derived at all
+  int FIndex = 0;
+  bool FHexItemCodes = false;
+  bool FColumnsKnown = false;
+  size_t FDifferingColumn = 0;
+
+  std::atomic<bool> FStop{false};
+  std::thread FReader;
+  bool FComplete = false;
+  int FResult = -1;
+  std::string FError;
+  std::vector<std::string> FXmlList;
+
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  bool FTableDone = false;
+  bool FDerivedDone = false;
+  bool FSettled = false;
+  std::string FTableBuf;
+  std::string FDerivedBuf;
+  std::deque<std::pair<uint64_t, int32_t>> FSpans;  // end offset of each piece, its receipt
+  uint64_t FDerivedPushed = 0;
+  uint64_t FCompared = 0;
+  int64_t FComparedRows = 0;
+  std::string FRowHead;  // the compared start of the row being compared
+  int64_t FTableRows = 0;
+  int64_t FDerivedRows = 0;
+  int32_t FLastReceipt = 0;
+
+  TKind FKind = TKind::Same;
+  int64_t FRow = 0;
+  int32_t FReceipt = 0;
+  std::string FTableRow;
+  std::string FDerivedRow;
+};
+
+TTableRederive::TTableRederive(const std::string& exportDir, const TIndexTable& table,
+                               std::string subject)
+    : FState(std::make_unique<TState>(exportDir, table, std::move(subject))) {}
+
+TTableRederive::~TTableRederive() = default;
+
+bool TTableRederive::Run(const TTableReader& readTable) {
+  return FState->Run(readTable);
+}
+
+void TTableRederive::Report(TVerifyFindings& findings) const {
+  FState->Report(findings);
+}
+
+const std::string& TTableRederive::Source() const {
+  return FState->Source();
+}
+
+}  // namespace jornavo

@@ -1,0 +1,59 @@
+// UnitTableRederive -- converts a table's RawData copy again, in memory, and compares what that
+// yields with the table on disk, row for row.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "verify/UnitExportIndex.h"
+#include "verify/UnitVerifyFindings.h"
+
+namespace jornavo {
+
+// One table's re-derivation. The table's Description names the RawData copy it was converted
+// from; that copy goes through the same analyser as in a conversion, with its rows handed back
+// instead of written, and they are compared with the table's own bytes as the verifier reads
+// them (from the archive or the plain CSV). The reading runs on a thread of its own, the
+// conversion on the calling one; each side waits for the other, so only about a megabyte of
+// either is held at a time.
+//
+// The findings name `subject` (the table's file): no or an unusable RawData copy, the first row
+// that differs with its receipt number, a table that ends early or goes on, both row counts,
+// a Validity range or a column list other than the conversion's, a file name that does not
+// belong to the table.
+class TTableRederive {
+ public:
+  // Hands the table's bytes, in order, to `feed`; false when the reading broke off (a damaged
+  // archive, which the reader reports itself): the rows are then not judged.
+  using TTableReader = std::function<bool(const std::function<void(std::string_view)>& feed)>;
+
+  TTableRederive(const std::string& exportDir, const TIndexTable& table, std::string subject);
+  ~TTableRederive();
+  TTableRederive(const TTableRederive&) = delete;
+  TTableRederive& operator=(const TTableRederive&) = delete;
+
+  // Reads the table through `readTable` while the copy is converted; returns what it returned.
+  // What `readTable` raises is raised here, once both sides ended.
+  bool Run(const TTableReader& readTable);
+  // The findings, once Run returned.
+  void Report(TVerifyFindings& findings) const;
+
+  // The RawData path the table names, relative to the export; empty when it names none.
+  const std::string& Source() const;
+
+  class TState;
+
+ private:
+  std::unique_ptr<TState> FState;
+};
+
+// The RawData copy `table` names, relative to the export, when that is a path below RawData/
+// that cannot leave it; else empty.
+std::string TableRawDataPath(const TIndexTable& table);
+
+// The file index a table's Name carries ("EJ12" gives 12), or -1.
+int TableIndexOf(const std::string& name);
+
+}  // namespace jornavo
