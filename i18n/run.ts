@@ -198,5 +198,9 @@
         <source>Die Datei "%s" ist dieselbe wie "%s" und wird nur einmal verarbeitet.</source>
         <translation>The file "%s" is the same as "%s" and is converted once.</translation>
     </message>
+    <message>
+        <source>Das Zielverzeichnis "%%s" wurde nicht ganz geleert; es bleibt: %s</source>
+        <translation>The destination folder "%%s" was not cleared completely; left: %s</translation>
+    </message>
 </context>
 </TS>

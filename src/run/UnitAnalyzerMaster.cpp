@@ -207,9 +207,35 @@ std::string ClearRefusal(const std::string& destPath, const std::vector<std::str
 
 std::string TAnalyzerMaster::ClearDestinationFolder() {
   const std::string refusal = ClearRefusal(Params.DestPath, Params.SrcFiles);
-  // Removes files and links directly in the folder, never following a link.
-  if (refusal.empty()) DeleteFilesInFolder(Params.DestPath);
-  return refusal;
+  if (!refusal.empty()) return refusal;
+  // Removes the files and links directly in the folder and the RawData folder an earlier export
+  // left, never following a link. It goes on past what it cannot remove (another folder, a file
+  // it may not delete) and says what is left: a silent stop at the first folder kept a whole
+  // earlier export beside the new one.
+  const std::string folder = WithTrailingBackslash(Params.DestPath);
+  const auto entries = platform::ListDir(folder);
+  std::vector<std::string> left;
+  for (const platform::DirEntry& entry : entries ? *entries : std::vector<platform::DirEntry>()) {
+    if (entry.hidden) continue;  // the run's own lock file among them
+    const std::string full = folder + entry.name;
+    if (entry.isDir) {
+      if (entry.name != "RawData" || !DeleteFolderTree(full, true))
+        left.push_back(entry.name + "/");
+    } else if (!platform::DeleteFile(full)) {
+      left.push_back(entry.name);
+    }
+  }
+  if (!entries) left.push_back(".");
+  if (left.empty()) return std::string();
+  std::string names;
+  for (const std::string& name : left) {
+    if (!names.empty()) names += ", ";
+    for (const char c : name)
+      names += c == '%' ? std::string("%%") : std::string(1, c);  // the text is a format still
+  }
+  // clang-format off
+  return Format(Translate("Das Zielverzeichnis \"%%s\" wurde nicht ganz geleert; es bleibt: %s"), names);
+  // clang-format on
 }
 
 namespace {

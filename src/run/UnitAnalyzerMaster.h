@@ -88,9 +88,10 @@ class TAnalyzerMaster {
     std::exception_ptr Error;
   };
 
-  // Deletes the files directly in the destination, unless it is the root, the home, program or
-  // data folder, a link, or holds a journal of the run: then it returns why it was kept (the
-  // translated warning, "%s" for the folder); empty when cleared.
+  // Deletes the files directly in the destination and its RawData folder, unless it is the root,
+  // the home, program or data folder, a link, or holds a journal of the run: then it returns why
+  // it was kept (the translated warning, "%s" for the folder). What it could not delete is named
+  // the same way; empty when cleared.
   std::string ClearDestinationFolder();
   // Converts one file; safe to run for several files at once (it changes nothing of the driver).
   TFileOutcome ConvertFile(const TSelectedParams& params, const std::string& fileName,
