@@ -220,10 +220,6 @@
         <translation>Choose folder</translation>
     </message>
     <message>
-        <source>Zielordner nach Abschluss öffnen</source>
-        <translation>Open destination folder when finished</translation>
-    </message>
-    <message>
         <source>Zielpfad</source>
         <translation>Destination path</translation>
     </message>
@@ -314,6 +310,26 @@
     <message>
         <source>Die Datei &quot;%s&quot; konnte nicht gespeichert werden.</source>
         <translation>The file &quot;%s&quot; could not be saved.</translation>
+    </message>
+    <message>
+        <source>Ziel&amp;pfad</source>
+        <translation>&amp;Destination path</translation>
+    </message>
+    <message>
+        <source>&amp;Verzeichnis wählen</source>
+        <translation>&amp;Choose folder</translation>
+    </message>
+    <message>
+        <source>Zielordner nach &amp;Abschluss öffnen</source>
+        <translation>&amp;Open destination folder when finished</translation>
+    </message>
+    <message>
+        <source>&amp;Prüfprotokoll öffnen</source>
+        <translation>&amp;Open check report</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Select folder</translation>
     </message>
 </context>
 </TS>

@@ -344,10 +344,6 @@
         <translation>Check report of the data export</translation>
     </message>
     <message>
-        <source>Prüfprotokoll öffnen</source>
-        <translation>Open check report</translation>
-    </message>
-    <message>
         <source>Prüfprotokoll: &quot;%s&quot;</source>
         <translation>Check report: &quot;%s&quot;</translation>
     </message>

@@ -10,6 +10,9 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "app/UnitTranslate.h"
+#include "ui/UnitQtText.h"
+
 namespace jornavo {
 
 namespace {
@@ -67,7 +70,7 @@ void PrepareFileDialog(QFileDialog& dialog) {
 }
 
 TFolderDialog::TFolderDialog(QWidget* parent, const QString& startFolder)
-    : QFileDialog(parent, QStringLiteral("Verzeichnis auswählen"), startFolder) {
+    : QFileDialog(parent, Q(Translate("Verzeichnis auswählen")), startFolder) {
   setObjectName(QStringLiteral("FolderDialog"));
   setFileMode(QFileDialog::Directory);
   setOption(QFileDialog::ShowDirsOnly);

@@ -10,7 +10,7 @@ namespace jornavo {
 // Not the desktop's dialog (it would ignore the appearance); sized and with its columns set.
 void PrepareFileDialog(QFileDialog& dialog);
 
-// The folder-selection dialog of the destination page, titled as it stands in every language.
+// The folder-selection dialog of the destination page, titled in the interface language.
 class TFolderDialog : public QFileDialog {
   Q_OBJECT
  public:

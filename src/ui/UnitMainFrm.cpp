@@ -259,7 +259,6 @@ void TMainFrm::SetSelectedPath(const QString& path) {
 }
 
 void TMainFrm::BrowseDestination() {
-  // This dialog title is shown as it stands, in every language.
   TFolderDialog dialog(this, SelectedPath());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   SetSelectedPath(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));

@@ -180,6 +180,7 @@ class TMainFrm : public QMainWindow {
   std::unique_ptr<QFileIconProvider> FFolderIcons;  // outlives the model (destructor)
   QLabel* FFileListTitle = nullptr;
   QListWidget* FFileList = nullptr;
+  QLabel* FDestLabel = nullptr;  // its access key moves to the destination field
   QLineEdit* FDestEdit = nullptr;
   QPushButton* FDestButton = nullptr;
   QCheckBox* FOpenDestCheck = nullptr;

@@ -241,9 +241,13 @@ QWidget* TMainFrm::BuildDestinationPage() {
   page->setObjectName(QStringLiteral("Page"));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(24, 24, 24, 24);
+  FDestLabel = new QLabel(page);
+  FDestLabel->setObjectName(QStringLiteral("DestLabel"));
+  layout->addWidget(FDestLabel);
   auto* row = new QHBoxLayout();
   FDestEdit = new QLineEdit(page);
   FDestEdit->setObjectName(QStringLiteral("DestEdit"));
+  FDestLabel->setBuddy(FDestEdit);
   FBrowseAction = FDestEdit->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
                                        QLineEdit::TrailingPosition);
   connect(FBrowseAction, &QAction::triggered, this, &TMainFrm::BrowseDestination);
@@ -325,7 +329,6 @@ QWidget* TMainFrm::BuildRunPage() {
   FVerdictLabel->setWordWrap(true);
   FBtnOpenReport = new QPushButton(FVerdictBar);
   FBtnOpenReport->setObjectName(QStringLiteral("OpenReportButton"));
-  FBtnOpenReport->setText(Q(Translate("Prüfprotokoll öffnen")));
   connect(FBtnOpenReport, &QPushButton::clicked, this, [this] {
     if (!FReportPath.empty() && Shell.OpenDocument) Shell.OpenDocument(FReportPath);
   });

@@ -36,9 +36,11 @@ void TMainFrm::RetranslateUi() {
   ActAll->setToolTip(Q(Translate("Alle Dateien auswählen")));
   ActNone->setText(Q(Translate("Keine")));
   ActNone->setToolTip(Q(Translate("Keine Datei auswählen")));
-  FDestButton->setText(Q(Translate("Verzeichnis wählen")));
+  FDestLabel->setText(Q(Translate("Ziel&pfad")));
+  FDestButton->setText(Q(Translate("&Verzeichnis wählen")));
   FBrowseAction->setToolTip(Q(Translate("Verzeichnis wählen")));
-  FOpenDestCheck->setText(Q(Translate("Zielordner nach Abschluss öffnen")));
+  FOpenDestCheck->setText(Q(Translate("Zielordner nach &Abschluss öffnen")));
+  FBtnOpenReport->setText(Q(Translate("&Prüfprotokoll öffnen")));
   ActSaveLog->setText(Q(Translate("Speichern unter")));
   ActSaveLog->setToolTip(Q(Translate("Das Protokoll unter neuem Namen speichern")));
   ActShowLogFolder->setText(Q(Translate("Ordner anzeigen")));
@@ -135,10 +137,12 @@ void TMainFrm::UpdateFooterButtons() {
       break;
   }
   const QString closeCaption = FRunning ? Q(Translate("Abbrechen")) : Q(Translate("Beenden"));
+  // "Zurück" and "Beenden" choose first: their keys stay the same on every page, and the
+  // changing caption of the middle button takes a letter they left.
   QString taken;
   FBtnBack->setText(WithMnemonic(Q(Translate("Zurück")), taken));
-  FBtnNext->setText(WithMnemonic(nextCaption, taken));
   FBtnClose->setText(WithMnemonic(closeCaption, taken));
+  FBtnNext->setText(WithMnemonic(nextCaption, taken));
 
   int width = 0;
   const QFontMetrics metrics(FBtnNext->font());

@@ -273,7 +273,6 @@ std::unique_ptr<TMessageFormLocalized> CreateMessageFormLocalized(const QString&
 
 int MessageDlgLocalized(const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                         int defaultButton, int helpContext) {
-  if (kind == mtWarning || kind == mtError) buttons |= Btn(mbHelp);
   auto form = CreateMessageFormLocalized(text, kind, buttons, defaultButton);
   form->setProperty("HelpContext", helpContext);
   return form->exec();

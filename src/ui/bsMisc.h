@@ -91,8 +91,8 @@ std::unique_ptr<TMessageFormLocalized> CreateMessageFormLocalized(const QString&
                                                                   TMsgDlgButtons buttons,
                                                                   int defaultButton);
 
-// Shows the box modally; the result of the button that closed it. Warnings and errors also get
-// the button "Print", which has no action.
+// Shows the box modally; the result of the button that closed it. Only the buttons asked for
+// are shown: warnings and errors get no extra button.
 int MessageDlgLocalized(const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                         int defaultButton, int helpContext);
 void ShowInfoMessage(const QString& text);

@@ -103,29 +103,23 @@ class TestMessageBox : public QObject {
     }
   }
 
-  void errorShowsOkAndPrintAndOkClosesWithOne() {
+  // Errors and warnings show the buttons asked for and nothing else (no button without an
+  // action), in both languages.
+  void errorsAndWarningsShowOnlyTheButtonsAskedFor() {
+    for (int language : {1, 2}) {
+      UILanguage = language;
+      for (TMsgDlgType kind : {mtError, mtWarning}) {
+        auto seen = ClickInNextMessageBox(QStringLiteral("OK"));
+        QCOMPARE(MessageDlgLocalized(QStringLiteral("Kaputt"), kind, Btn(mbOK), 0, 0), 1);
+        QCOMPARE(seen->buttons, QStringList({"OK"}));
+        QCOMPARE(seen->message, QStringLiteral("Kaputt"));
+      }
+    }
+    UILanguage = 1;
     auto seen = ClickInNextMessageBox(QStringLiteral("OK"));
-    const int result = MessageDlgLocalized(QStringLiteral("Kaputt"), mtError, Btn(mbOK), 0, 0);
-    QCOMPARE(result, 1);
-    QCOMPARE(seen->buttons, QStringList({"OK", "Help"}));
-    QCOMPARE(seen->message, QStringLiteral("Kaputt"));
-
-    seen = ClickInNextMessageBox(QStringLiteral("OK"));
     ShowInfoMessage(QStringLiteral("Nur zur Info"));
     QCOMPARE(seen->buttons, QStringList({"OK"}));
     QCOMPARE(seen->title, QStringLiteral("Informationen"));
-  }
-
-  void printDoesNotCloseTheBox() {
-    bool printClicked = false;
-    AnswerNextModal([&printClicked](QDialog* dialog) {
-      dialog->findChild<QPushButton*>(QStringLiteral("Help"))->click();
-      printClicked = true;
-      QVERIFY(dialog->isVisible());
-      dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
-    });
-    QCOMPARE(MessageDlgLocalized(QStringLiteral("w"), mtWarning, Btn(mbOK), 0, 0), 1);
-    QVERIFY(printClicked);
   }
 
   void escapeGivesTheCancelButtonsResult() {

@@ -231,7 +231,7 @@ class TestWizard : public QObject {
     QCOMPARE(Caption(h.Find<QPushButton>("BtnNext")), QStringLiteral("Next"));
     QCOMPARE(Caption(h.Find<QPushButton>("BtnBack")), QStringLiteral("Back"));
     QCOMPARE(Caption(h.Find<QPushButton>("BtnClose")), QStringLiteral("Exit"));
-    QCOMPARE(h.Find<QCheckBox>("CheckOpenDest")->text(),
+    QCOMPARE(Caption(h.Find<QCheckBox>("CheckOpenDest")),
              QStringLiteral("Open destination folder when finished"));
     QCOMPARE(h.Find<QAction>("ActSaveLog")->toolTip(),
              QStringLiteral("Save the log under a new name"));
