@@ -222,5 +222,25 @@
         <source>Schreibe Zieldatei &quot;%s&quot;</source>
         <translation>Writing target file &quot;%s&quot;</translation>
     </message>
+    <message>
+        <source>Die Datei endet mit %d Bytes ohne Zeilenende (ein unvollständiger Datensatz); sie sind nur in der Kopie unter RawData enthalten.</source>
+        <translation>The file ends with %d bytes without a line end (an incomplete record); they are kept in the RawData copy only.</translation>
+    </message>
+    <message>
+        <source>Nicht jeder Datensatz ist einem Bon zugeordnet.</source>
+        <translation>Not every record is accounted for.</translation>
+    </message>
+    <message>
+        <source>Datensätze: %d gelesen = %d Bonköpfe + %d in Zeilen + %d Zeilendaten + %d in ausgelassenen Kopien + %d ohne eigene Zeile + %d beschädigt übersprungen</source>
+        <translation>Records: %d read = %d receipt headers + %d in rows + %d line data + %d in copies left out + %d without a row of their own + %d skipped as damaged</translation>
+    </message>
+    <message>
+        <source>, dazu ein unvollständiger Rest von %d Bytes</source>
+        <translation>, and an incomplete remainder of %d bytes</translation>
+    </message>
+    <message>
+        <source>Als wiederholte Kopie ausgelassene Bons: %d</source>
+        <translation>Receipts left out as repeated copies: %d</translation>
+    </message>
 </context>
 </TS>

@@ -535,5 +535,17 @@
         <source>Die Spalten der Tabelle weichen ab Spalte %d (%s) von denen einer Umwandlung ab</source>
         <translation>The table's columns differ from those of a conversion from column %d (%s) on</translation>
     </message>
+    <message>
+        <source>Datensätze</source>
+        <translation>Records</translation>
+    </message>
+    <message>
+        <source>Datensätze %llu bis %llu (Byte %llu bis %llu)</source>
+        <translation>Records %llu to %llu (bytes %llu to %llu)</translation>
+    </message>
+    <message>
+        <source>Beschädigt übersprungen</source>
+        <translation>Skipped as damaged</translation>
+    </message>
 </context>
 </TS>

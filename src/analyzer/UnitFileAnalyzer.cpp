@@ -203,6 +203,15 @@ int TFileAnalyzer::ExecuteSteps() {
     platform::WriteWholeFile(DebugListFileName(), {});
   }
 
+  FAccount.Read = SrcLineCount();
+  FAccount.TrailingBytes = FRecords->TrailingBytes();
+  if (FAccount.TrailingBytes > 0) {
+    // clang-format off
+    LogWarning(Format(Translate("Die Datei endet mit %d Bytes ohne Zeilenende (ein unvollständiger Datensatz); sie sind nur in der Kopie unter RawData enthalten."),
+                      static_cast<int>(FAccount.TrailingBytes)));
+    // clang-format on
+  }
+
   try {
     FCancelled = !WalkUnlessCancelled();
     FFatalError = FCancelled;
@@ -223,8 +232,29 @@ int TFileAnalyzer::ExecuteSteps() {
   }
   ComputeDateRange();
   WriteSummary();
+  if (!FAccount.AddsUp()) {
+    // A record that went nowhere would be lost without a word: the file is not clean.
+    FUnaccounted = true;
+    LogError(Translate("Nicht jeder Datensatz ist einem Bon zugeordnet."));
+  }
   if (FOutput) FOutput->Finish();
   return 0;
+}
+
+std::string TFileAnalyzer::AccountText() const {
+  const TRecordAccount& a = FAccount;
+  std::string text =
+      // clang-format off
+      Format(Translate("Datensätze: %d gelesen = %d Bonköpfe + %d in Zeilen + %d Zeilendaten + %d in ausgelassenen Kopien + %d ohne eigene Zeile + %d beschädigt übersprungen"),
+          // clang-format on
+          static_cast<int>(a.Read), static_cast<int>(a.Headers), static_cast<int>(a.InRows),
+          static_cast<int>(a.LineData), static_cast<int>(a.InCopies), static_cast<int>(a.NoRow),
+          static_cast<int>(a.Damaged));
+  if (a.TrailingBytes > 0) {
+    text += Format(Translate(", dazu ein unvollständiger Rest von %d Bytes"),
+                   static_cast<int>(a.TrailingBytes));
+  }
+  return text;
 }
 
 void TFileAnalyzer::ComputeDateRange() {
@@ -253,6 +283,12 @@ void TFileAnalyzer::WriteSummary() const {
   } else {
     LogMsg(Format(Translate("Umsatzrelevante Bons: %d"), FRegRcpts));
   }
+  const size_t copies = FTotals.Count() - static_cast<size_t>(FRcptsWritten);
+  if (FOutput && copies > 0) {
+    LogMsg(
+        Format(Translate("Als wiederholte Kopie ausgelassene Bons: %d"), static_cast<int>(copies)));
+  }
+  LogMsg(AccountText());
 }
 
 }  // namespace jornavo

@@ -35,6 +35,29 @@ class TJournalRecords;
 // Execute and is deleted when the walk fails.
 class TFileAnalyzer : public TReceiptOwner {
  public:
+  // Where every record of the journal went. The parts add up to Read: a record is a header of a
+  // written receipt, in a CSV row, line data (its codes are in the rows of its lines), part of a
+  // receipt left out as a repeated copy, a record without a row of its own (no-code texts,
+  // suppressed continuation lines), or skipped as damaged.
+  struct TRecordAccount {
+    size_t Read = 0;
+    size_t Headers = 0;
+    size_t InRows = 0;
+    size_t LineData = 0;
+    size_t InCopies = 0;
+    size_t NoRow = 0;
+    size_t Damaged = 0;
+    uint64_t TrailingBytes = 0;  // after the last CR LF: no record, kept in the RawData copy
+    bool AddsUp() const { return Headers + InRows + LineData + InCopies + NoRow + Damaged == Read; }
+  };
+  // Records skipped because no receipt could be read from them, with their byte offsets.
+  struct TDamagedSpan {
+    size_t First = 0;
+    size_t Last = 0;
+    uint64_t FirstByte = 0;
+    uint64_t EndByte = 0;  // one past the span's last byte
+  };
+
   // Takes the closed receipt and its summary, which the consumer may complete (ClerkCode after
   // writing, IsCopy, Written) before the totals and the report take it.
   using TReceiptConsumer =
@@ -71,6 +94,12 @@ class TFileAnalyzer : public TReceiptOwner {
   std::string_view NextSrcLine() const;
 
   bool FatalError() const { return FFatalError; }
+  // Records were skipped as damaged: the intact receipts are written, but the file is not clean.
+  bool Damaged() const { return !FDamagedSpans.empty() || FUnaccounted; }
+  const std::vector<TDamagedSpan>& DamagedSpans() const { return FDamagedSpans; }
+  const TRecordAccount& Account() const { return FAccount; }
+  // The account as one line for the log and the check report.
+  std::string AccountText() const;
   bool Cancelled() const { return FCancelled; }
   TDateTime Mindate() const { return FMindate; }
   TDateTime MaxDate() const { return FMaxDate; }
@@ -129,9 +158,19 @@ class TFileAnalyzer : public TReceiptOwner {
   bool WalkUnlessCancelled();  // false when the run was cancelled at a receipt boundary
   void CloseReceipt(std::unique_ptr<TReceipt>& receipt);
   bool ProbeHeader(size_t index, uint8_t& mode);
+  // A valid header of this journal whose number and date continue those of `ref`.
+  bool IsPlausibleHeader(size_t index, const THeader& ref, std::string_view refLine);
   size_t EndCheck(TReceipt& receipt);  // the receipt's record count (header included)
+  size_t FindReceiptEnd(TReceipt& receipt, size_t claimed);
+  void SetCutWarning(TReceipt& receipt, size_t claimed, size_t records);
   size_t CutReceipt(TReceipt& receipt, size_t records, size_t lastHeader);
   void SkipToNextHeader(TReceipt& receipt);
+  // A header written by the journal's register: the machine number of the headers before it.
+  bool IsJournalHeader(std::string_view record) const;
+  // Skips from the damaged record at the cursor to the next plausible header (or the end).
+  void SkipDamagedRecords();
+  void AddDamagedSpan(size_t first, size_t end);
+  static std::string ReceiptDateTime(const THeader& h);  // "dd.mm.yyyy hh:nn" for warnings
   bool CopyMarkerTest() const;
   // The line-data block of the receipt whose header is at the cursor and which has `records`
   // records after it.
@@ -149,6 +188,13 @@ class TFileAnalyzer : public TReceiptOwner {
   std::unique_ptr<TJournalRecords> FRecords;
   std::string FRecordCopy;     // the walk's current print record, kept while others are read
   bool FSkipToHeader = false;  // a receipt was cut where no header follows
+  // The last valid header the walk took: the next receipts must continue its sequence.
+  size_t FHeaderIndex = 0;  // of the current receipt
+  THeader FRefHeader;
+  std::string FRefLine;
+  std::vector<TDamagedSpan> FDamagedSpans;
+  TRecordAccount FAccount;
+  bool FUnaccounted = false;  // the account did not add up
   TReceiptTotals FTotals;
   TCompletenessReport FCompleteness;
   TReceiptSummary FLast;

@@ -13,11 +13,6 @@ namespace jornavo {
 
 namespace {
 
-// The most records a receipt holds: what its 16-bit count can announce. A damaged count can send
-// the search for the receipt's end far beyond it, and the receipt's lines stay in memory until it
-// closes.
-constexpr size_t kMaxReceiptRecords = 0xFFFF;
-
 // The titles a register prints on a receipt copy, as the records hold them.
 constexpr std::string_view kCopyTitlesZBF241[] = {
     "\x2A\x20\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x45\x20\x2A",  // KOPIE
@@ -45,20 +40,6 @@ std::string_view TrimControls(std::string_view s) {
   while (e > b && static_cast<uint8_t>(s[e - 1]) <= 32)
     --e;
   return s.substr(b, e - b);
-}
-
-char TimeSeparator() {
-  for (char c : platform::LongTimeFormat()) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return c;
-  }
-  return ':';
-}
-
-// "dd.mm.yyyy hh:nn" in the user's short date and time separator.
-std::string ReceiptDateTime(const THeader& h) {
-  int hour = 0, minute = 0, second = 0, msec = 0;
-  DecodeTime(h.Time, hour, minute, second, msec);
-  return ShortDateString(h.Date) + " " + Format("%.2d%c%.2d", hour, TimeSeparator(), minute);
 }
 
 }  // namespace
@@ -90,18 +71,26 @@ void TFileAnalyzer::Walk() {
       TraceRecord(static_cast<size_t>(FCurrRowIdx), record, true);
       current = std::make_unique<TReceipt>(this, Params.ECRNumber, record);
       current->IsCopy = CopyMarkerTest();
-      if (!current->IsValidHeader) {
-        throw std::runtime_error(
-            Format(Utf8ToCp1252("Ungültiger Header in Zeile %d"), FCurrRowIdx));
+      if (!current->IsValidHeader || !IsJournalHeader(current->HeaderLine())) {
+        // One damaged record costs the records up to the next header, not the journal.
+        current.reset();
+        SkipDamagedRecords();
+        continue;
       }
+      FHeaderIndex = static_cast<size_t>(FCurrRowIdx);
+      FRefHeader = current->Header;
+      FRefLine = current->HeaderLine();
       remaining = static_cast<int>(EndCheck(*current)) - 1;
+      if (remaining > 0 && FCurrRowIdx + 1 >= count) {
+        // A header as the file's last record, announcing records that never came.
+        current.reset();
+        SkipDamagedRecords();
+        break;
+      }
       block = LineDataBlockAhead(remaining, current->Header.LineDataCount);
       if (remaining > 0) ++FCurrRowIdx;
     }
     if (current && remaining > 0) {
-      if (FCurrRowIdx >= count) {
-        throw std::runtime_error("Datei ist fehlerhaft, unerwartetes Dateiende");
-      }
       // Copied: analysing it may read the record after it, which can load another window.
       FRecordCopy.assign(SrcLine(static_cast<size_t>(FCurrRowIdx)));
       TraceRecord(static_cast<size_t>(FCurrRowIdx), FRecordCopy, false);
@@ -126,85 +115,35 @@ void TFileAnalyzer::CloseReceipt(std::unique_ptr<TReceipt>& receipt) {
   receipt->UpdateLineData();
   receipt->ReNumberLines();
   TReceiptSummary summary = TReceiptSummary::Of(*receipt);
+  summary.HeaderIndex = FHeaderIndex;
+  // Counted before the consumer takes it, by where its records go if it is written.
+  TRecordAccount parts;
+  parts.Headers = 1;
+  for (const TLineBuffer& line : receipt->Items()) {
+    if (line.IsPrintable()) {
+      ++parts.InRows;
+    } else if (line.IsLineDataRecord) {
+      ++parts.LineData;
+    } else {
+      ++parts.NoRow;
+    }
+  }
   // The consumer owns the receipt from here on; the walk keeps only what the totals and the
   // report take of it, and the summary until the next receipt.
   FConsumer(std::move(receipt), summary);
   receipt.reset();
+  if (summary.Written) {
+    FAccount.Headers += parts.Headers;
+    FAccount.InRows += parts.InRows;
+    FAccount.LineData += parts.LineData;
+    FAccount.NoRow += parts.NoRow;
+  } else {
+    FAccount.InCopies += parts.Headers + parts.InRows + parts.LineData + parts.NoRow;
+  }
   FTotals.Add(summary);
   FCompleteness.Add(summary);
   if (FObserver) FObserver(summary);
   FLast = std::move(summary);
-}
-
-bool TFileAnalyzer::ProbeHeader(size_t index, uint8_t& mode) {
-  const TReceipt probe(this, Params.ECRNumber, SrcLine(index));
-  mode = probe.Header.Mode;
-  return probe.IsValidHeader;
-}
-
-size_t TFileAnalyzer::EndCheck(TReceipt& receipt) {
-  THeader& header = receipt.Header;
-  const auto c = static_cast<size_t>(FCurrRowIdx);
-  const size_t n = SrcLineCount();
-  // A header counts itself, so a count of 0 is read as 1.
-  if (header.RecData == 0) header.RecData = 1;
-  uint8_t mode = 0;
-  for (bool mayShift = true;; mayShift = false) {
-    const size_t r = header.RecData;
-    if (c + r == n) return r;
-    if (c + r < n && ProbeHeader(c + r, mode)) return r;
-    // A mode-11 receipt without a date can carry its count in the high byte.
-    if (mayShift && header.Mode == 11 && header.IsZeroDate && (r & 0xFF) == 0 && (r >> 8) != 0) {
-      header.RecData = static_cast<uint16_t>(r >> 8);
-      continue;
-    }
-    break;
-  }
-  size_t lastHeader = 0;  // the last valid header the receipt could be cut at
-  for (size_t k = 1; c + k < n; ++k) {
-    if (!ProbeHeader(c + k, mode)) continue;
-    if (mode != 9 && mode != 11) {
-      if (k <= kMaxReceiptRecords) lastHeader = k;
-      continue;
-    }
-    if (k > kMaxReceiptRecords) return CutReceipt(receipt, k, lastHeader);
-    if (mode == 9) {
-      receipt.FwarningMsg =
-          Format("Bon #%d %s wurde abgebrochen", header.CCNo, ReceiptDateTime(header));
-    } else {
-      receipt.FwarningMsg =
-          Format(Utf8ToCp1252("Bon #%d %s unvollständig"), header.CCNo, ReceiptDateTime(header));
-    }
-    header.RecData = static_cast<uint16_t>(k);
-    return k;
-  }
-  return header.RecData;
-}
-
-// The search found the receipt's end `records` records on, more than a receipt holds. It is cut at
-// the last header within reach, so the walk goes on there and no record is lost; without one it
-// is cut at the limit, and the walk skips to the next header.
-size_t TFileAnalyzer::CutReceipt(TReceipt& receipt, size_t records, size_t lastHeader) {
-  THeader& header = receipt.Header;
-  const size_t cut = lastHeader > 0 ? lastHeader : kMaxReceiptRecords;
-  receipt.FwarningMsg = Format(
-      Utf8ToCp1252("Bon #%d %s hat mehr als %d Datensätze (%d) und wurde nach %d abgeschnitten"),
-      header.CCNo, ReceiptDateTime(header), static_cast<int>(kMaxReceiptRecords),
-      static_cast<int>(records), static_cast<int>(cut));
-  header.RecData = static_cast<uint16_t>(cut);
-  FSkipToHeader = lastHeader == 0;
-  return cut;
-}
-
-void TFileAnalyzer::SkipToNextHeader(TReceipt& receipt) {
-  FSkipToHeader = false;
-  const auto count = static_cast<int32_t>(SrcLineCount());
-  const int32_t from = FCurrRowIdx;
-  uint8_t mode = 0;
-  while (FCurrRowIdx < count && !ProbeHeader(static_cast<size_t>(FCurrRowIdx), mode))
-    ++FCurrRowIdx;
-  receipt.FwarningMsg += Format(Utf8ToCp1252("; %d Datensätze bis zum nächsten Bon ausgelassen"),
-                                static_cast<int>(FCurrRowIdx - from));
 }
 
 bool TFileAnalyzer::CopyMarkerTest() const {

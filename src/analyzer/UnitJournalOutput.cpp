@@ -21,10 +21,13 @@ namespace {
 
 constexpr size_t kFlushSize = 1 << 18;
 
-bool SameReceipt(const THeader& h, const TReceiptSummary& prev) {
+// A repeated copy: the same header fields and the same print records. Equal header fields alone
+// are not enough; two sales can share number, time and counts when the register's counter or
+// clock stood still.
+bool SameReceipt(const THeader& h, const TReceiptSummary& own, const TReceiptSummary& prev) {
   return h.CCNo == prev.CCNo && h.Date == prev.Date && h.Time == prev.Time &&
          h.ClerkCode == prev.ClerkCode && h.RecData == prev.RecData &&
-         h.LineDataCount == prev.LineDataCount;
+         h.LineDataCount == prev.LineDataCount && own.Content == prev.Content;
 }
 
 }  // namespace
@@ -49,7 +52,7 @@ void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary&
   // The receipt before this one, as it was written.
   const TReceiptSummary* prev = FOwner.LastReceipt();
   if (prev != nullptr) {
-    if (SameReceipt(receipt->Header, *prev)) {
+    if (SameReceipt(receipt->Header, summary, *prev)) {
       receipt->IsCopy = true;
       summary.IsCopy = true;
     }

@@ -166,4 +166,13 @@ std::string_view TJournalRecords::Record(size_t index) {
   return std::string_view(window->Bytes).substr(begin, window->Starts[k + 1] - 2 - begin);
 }
 
+uint64_t TJournalRecords::Offset(size_t index) {
+  if (index >= FCount) return FileSize();
+  Record(index);  // loads its window
+  const TWindow& window = *FLast;
+  const size_t k = index - window.FirstRecord;
+  const uint64_t begin = FStarts[window.Index].Offset;
+  return begin + (window.Regular ? k * kRecordBytes : window.Starts[k]);
+}
+
 }  // namespace jornavo

@@ -54,6 +54,12 @@ class TJournalRecords {
   // when its window cannot be read again as it was counted. The view stays valid while records
   // of no more than kWindowsKept - 1 other windows are read.
   std::string_view Record(size_t index);
+  // Where the record begins in the file; FileSize() beyond the last record. Raises
+  // TSourceReadError as Record does.
+  uint64_t Offset(size_t index);
+  // The bytes after the last CR LF: a record the writer never finished (a card pulled while it
+  // was written). They belong to no record.
+  uint64_t TrailingBytes() const { return FileSize() - FEnd; }
 
   // Every byte of the file in order, in pieces whose sizes are multiples of `unit` (the last may
   // be shorter). Raises TSourceReadError.

@@ -21,6 +21,12 @@ TReceiptSummary TReceiptSummary::Of(const TReceipt& receipt) {
   s.IsRegmode = receipt.IsRegmode();
   s.FlgRecallTransaction = receipt.FlgRecallTransaction();
   s.WarningMsg = receipt.FwarningMsg;
+  for (const TLineBuffer& line : receipt.Items()) {
+    const std::string& record = line.LineData();
+    s.Content += static_cast<char>(record.size() & 0xFF);
+    s.Content += static_cast<char>((record.size() >> 8) & 0xFF);
+    s.Content += record;
+  }
   return s;
 }
 

@@ -16,9 +16,10 @@ class TReceipt;
 // last receipt stays until the next one is closed (the copy detection compares with it). No list
 // of summaries is kept, so a journal's memory does not grow with its receipts.
 struct TReceiptSummary {
-  TDateTime Date = 0;  // Header.Date
-  TDateTime Time = 0;  // Header.Time
-  int32_t CCNo = 0;    // Header.CCNo
+  size_t HeaderIndex = 0;  // the header's record in the journal, counted from 0
+  TDateTime Date = 0;      // Header.Date
+  TDateTime Time = 0;      // Header.Time
+  int32_t CCNo = 0;        // Header.CCNo
   // Header.ClerkCode as it stands after the receipt's rows were made: writing a supervisor
   // sign-on/off receipt replaces it by the supervisor number, and the copy detection of the next
   // receipt compares with that value.
@@ -34,6 +35,8 @@ struct TReceiptSummary {
   bool Written : 1 = false;  // its rows were made (false: skipped as a repeated copy)
   // Set by the end check for a cancelled or incomplete receipt; empty for nearly all receipts.
   std::string WarningMsg;
+  // The receipt's print records, each with its length: a repeated copy holds the same.
+  std::string Content;
 
   // The summary of a closed receipt (before it is written: ClerkCode and Written are updated by
   // the output step).

@@ -57,6 +57,13 @@ void AnalyseFirstLine(TLineBuffer& line, TReceipt& receipt) {
   }
 }
 
+bool IsCodedFirstLine(const TLineBuffer& line, const TReceipt& receipt) {
+  if (line.LineData().size() < 32 || ItemcodeOf(line.LineData()) == 0xFFFF) return false;
+  // These first lines keep their own reading.
+  if (receipt.ModelType() == mtZBF241 && receipt.Header.Mode == 9) return false;
+  return receipt.IsSupervisorSignOnOff == 0 && receipt.ModelType() != mtNotSet;
+}
+
 void AnalyseClerkLine(TLineBuffer& line, TReceipt& receipt) {
   const TModelType model = receipt.ModelType();
   std::string& clerk = receipt.Header.ClerkName;
@@ -102,7 +109,9 @@ void TLineBuffer::Analyse() {
   TReceipt& receipt = *FParent;
 
   // The first line is looked at again on every call: a model found later changes what it is.
-  if (LineNumber == 1) {
+  // A first line with an item code is a sale or an entry like any other (a receipt need not begin
+  // with the shop's title) and is analysed as one.
+  if (LineNumber == 1 && !IsCodedFirstLine(*this, receipt)) {
     AnalyseFirstLine(*this, receipt);
     FAnalyzed = true;
     return;
@@ -234,7 +243,7 @@ void TLineAnalysis::ContinueRegistrationLine() {
   const int32_t code = p.Itemcode;
   if (code == 0x0100 || InRange(code, 0x0200, 0x0264)) {
     Line.SuppressItem = true;
-    p.CodeName = FilterPrintable(s, 1, true);
+    p.CodeName = NameBeforePriceColumn(s);
   } else if (InRange(code, 0x1801, 0x1863)) {
     // The second line holds the amount paid; the first one's own amount becomes its price.
     Line.SuppressItem = true;

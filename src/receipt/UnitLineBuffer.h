@@ -73,7 +73,8 @@ class TLineBuffer {
   int32_t RefersToCode = 0;
   int32_t LastPGMCode = 0;
   int32_t LastSRVCode = 0;
-  bool SuppressItem = false;  // not written to the export
+  bool SuppressItem = false;      // not written to the export
+  bool IsLineDataRecord = false;  // a record of the receipt's line-data block (not analysed)
   TLineData LineDataRec;
 
  private:

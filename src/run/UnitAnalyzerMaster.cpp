@@ -375,8 +375,14 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
         LogError(Translate("Die Verarbeitung wurde vom Benutzer abgebrochen."));
         LogMsg(Format(Translate("Datei \"%s\" wurde verworfen."), LogPath(fileName)));
       }
-      outcome.Failed = !outcome.Cancelled && result != 0;
+      // Damaged records were skipped: the intact receipts are exported, the file still fails.
+      outcome.Failed = !outcome.Cancelled && (result != 0 || analyzer->Damaged());
       outcome.Added = !outcome.Cancelled && result == 0 && analyzer->RcptsWritten() > 0;
+      record.Failed = record.Failed || analyzer->Damaged();
+      record.RecordAccount = analyzer->AccountText();
+      for (const TFileAnalyzer::TDamagedSpan& span : analyzer->DamagedSpans()) {
+        record.DamagedSpans.push_back({span.First, span.Last, span.FirstByte, span.EndByte});
+      }
       if (outcome.Added) {
         outcome.XMLList = analyzer->XMLList;
         NameTableSource(outcome.XMLList, record.RawDataPath);
@@ -418,9 +424,10 @@ void TAnalyzerMaster::TakeOutcome(TFileOutcome& outcome) {
   if (outcome.Cancelled) {
     FCancelled = true;
     FCancelLogged = true;
-  } else if (outcome.Failed) {
-    FFatalError = true;
-  } else if (outcome.Added) {
+    return;
+  }
+  if (outcome.Failed) FFatalError = true;
+  if (outcome.Added) {
     FAnythingAdded = true;
     FFileList.push_back(outcome.DestFileName);
     FFileList.push_back(outcome.ZipFileName);

@@ -288,6 +288,20 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
              // clang-format on
              static_cast<int>(j.Receipts), static_cast<int>(j.SalesReceipts),
              static_cast<int>(j.Written), static_cast<int>(j.SkippedCopies)));
+  if (!j.RecordAccount.empty()) Row(out, T("Datensätze"), H(j.RecordAccount));
+  if (!j.DamagedSpans.empty()) {
+    std::string spans;
+    for (const TJournalRecord::TDamagedSpan& d : j.DamagedSpans) {
+      spans += "<li class=\"error\">" +
+               H(Format(Translate("Datensätze %llu bis %llu (Byte %llu bis %llu)"),
+                        static_cast<unsigned long long>(d.First),
+                        static_cast<unsigned long long>(d.Last),
+                        static_cast<unsigned long long>(d.FirstByte),
+                        static_cast<unsigned long long>(d.EndByte - 1))) +
+               "</li>";
+    }
+    Row(out, T("Beschädigt übersprungen"), "<ul class=\"findings\">" + spans + "</ul>");
+  }
   if (j.Receipts > 0) {
     Row(out, T("Zeitraum"),
         j.MinDate == j.MaxDate

@@ -25,6 +25,12 @@ struct TJournalRecord {
   int64_t SkippedCopies = 0;  // repeated copies of a receipt, not written again
   TDateTime MinDate = 0;
   TDateTime MaxDate = 0;
+  std::string RecordAccount;  // where every record went, one line (Windows-1252, as logged)
+  struct TDamagedSpan {
+    uint64_t First, Last;         // records, counted from 0
+    uint64_t FirstByte, EndByte;  // byte offsets; EndByte one past the span
+  };
+  std::vector<TDamagedSpan> DamagedSpans;  // records skipped as damaged
 
   // Receipt numbers (0 aside) as ranges of consecutive numbers, sorted; the missing ones as the
   // completeness report finds them; its open days (day numbers of TDateTime).

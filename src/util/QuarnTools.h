@@ -69,5 +69,8 @@ int BitField(int value, int shift, int mask);
 // The characters from position `start` (counting from 1) with codes 32-127 and the register's
 // German letters (0x81, 0x84, 0x8E, 0x94, 0x99, 0x9A); with `cut`, cut before three blanks.
 std::string FilterPrintable(const std::string& s, int start, bool cut);
+// The printable text of an article name record without a price column at its right; a run of
+// blanks inside the name ("BROT   VOLLKORN") is kept.
+std::string NameBeforePriceColumn(const std::string& s);
 
 }  // namespace jornavo

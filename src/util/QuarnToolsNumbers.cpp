@@ -196,10 +196,34 @@ std::string FilterPrintable(const std::string& s, int start, bool cut) {
   }
   out.resize(n);
   if (cut) {
-    const size_t run = out.find("   ");
-    if (run != std::string::npos) out.resize(run);
+    // The cut parts a text from a column to its right. Leading blanks centre a title and are no
+    // such gap: the cut looks for the run after them. A text that runs from its leading blanks
+    // to the end is itself a right-hand column (an amount alone on its line): no text before it.
+    const size_t lead = out.find_first_not_of(' ');
+    const size_t run = out.find("   ", lead == std::string::npos || lead < 3 ? 0 : lead);
+    if (run != std::string::npos) {
+      out.resize(run);
+    } else if (lead != std::string::npos && lead >= 3) {
+      out.clear();
+    }
   }
   return out;
+}
+
+std::string NameBeforePriceColumn(const std::string& s) {
+  std::string text = FilterPrintable(s, 1, false);
+  text.resize(text.find_last_not_of(' ') + 1);  // npos + 1 == 0: all blanks
+  // The name ends at the run of blanks before the price column, the last column when it holds a
+  // digit; a run inside the name with no price after it stays part of the name.
+  const size_t last = text.rfind("   ");
+  if (last == std::string::npos) return text;
+  const std::string_view column = std::string_view(text).substr(last);
+  if (column.find_first_of("0123456789") == std::string_view::npos) return text;
+  size_t end = last;
+  while (end > 0 && text[end - 1] == ' ')
+    --end;
+  text.resize(end);
+  return text;
 }
 
 }  // namespace jornavo

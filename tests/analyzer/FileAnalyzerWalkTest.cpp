@@ -64,7 +64,10 @@ TEST_F(Walk, CountZeroIsTheHeaderAlone) {
     ASSERT_EQ(Got.size(), 3u) << lineAfter;
     EXPECT_EQ(Got[1].recData, lineAfter ? 2 : 1) << lineAfter;
     EXPECT_EQ(Got[1].lines, lineAfter ? 1 : 0) << lineAfter;
-    EXPECT_EQ(Got[1].warning, lineAfter ? "Bon #2 23.03.2021 10:30 wurde abgebrochen" : "")
+    EXPECT_EQ(Got[1].warning,
+              lineAfter ? Utf8ToCp1252("Bon #2 23.03.2021 10:30 wurde abgebrochen (0 Datensätze "
+                                       "angekündigt, 2 vorhanden bis Bon #3)")
+                        : "")
         << lineAfter;
     EXPECT_EQ(Got[2].lines, 1) << lineAfter;
   }
@@ -81,26 +84,49 @@ TEST_F(Walk, CancelledReceiptIsCutAtTheNextVersionHeader) {
   ASSERT_EQ(Got.size(), 3u);
   EXPECT_EQ(Got[1].recData, 3);
   EXPECT_EQ(Got[1].lines, 2);
-  EXPECT_EQ(Got[1].warning, "Bon #57 24.03.2021 09:05 wurde abgebrochen");
+  EXPECT_EQ(Got[1].warning, Utf8ToCp1252("Bon #57 24.03.2021 09:05 wurde abgebrochen (20 "
+                                         "Datensätze angekündigt, 3 vorhanden bis Bon #58)"));
   EXPECT_EQ(Got[2].lines, 1);
 }
 
-TEST_F(Walk, IncompleteReceiptRunsToTheNextMode11HeaderPastOtherHeaders) {
-  JournalBuilder j = Tr4200Journal();
-  j.Receipt({.mode = 0, .ccno = 7, .recData = 45});  // index 2; c + 45 is a print record
-  for (int k = 1; k < 40; ++k) {
-    if (k % 10 == 0) {
-      j.Raw(HeaderRecord(mtTR4200, {.mode = 0, .ccno = 100u + k, .recData = 1}));
+// A receipt whose count leads nowhere ends at the next header of the journal that continues its
+// number and date: valid headers in sequence are receipts of their own. Headers out of sequence
+// are passed over, and the next mode-11 header ends the receipt, as the register's own rule has
+// it.
+TEST_F(Walk, IncompleteReceiptEndsAtTheNextHeaderInSequence) {
+  for (bool inSequence : {true, false}) {
+    JournalBuilder j = Tr4200Journal();
+    j.Receipt({.mode = 0, .ccno = 7, .recData = 45});  // index 2; c + 45 is a print record
+    for (int k = 1; k < 40; ++k) {
+      if (k % 10 == 0) {
+        const uint32_t ccno = inSequence ? 7u + static_cast<uint32_t>(k / 10) : 100u + k;
+        j.Raw(HeaderRecord(mtTR4200, {.mode = 0, .ccno = ccno, .recData = 1}));
+      } else {
+        j.Line("L");
+      }
+    }
+    j.Receipt({.mode = 11, .ccno = inSequence ? 11u : 8u}).Line("L").Line("L").Line("L");
+    Got.clear();
+    ASSERT_EQ(Run(j.Records()), 0) << inSequence;
+    if (inSequence) {
+      ASSERT_EQ(Got.size(), 6u);
+      EXPECT_EQ(Got[1].recData, 10);
+      EXPECT_EQ(Got[1].lines, 9);
+      EXPECT_EQ(Got[1].warning,
+                Utf8ToCp1252("Bon #7 23.03.2021 10:30 wurde abgebrochen (45 Datensätze "
+                             "angekündigt, 10 vorhanden bis Bon #8)"));
+      // Each header in between takes the print records up to the next one.
+      EXPECT_EQ(Got[2].lines, 9);
+      EXPECT_EQ(Got[4].lines, 9);
+      EXPECT_EQ(Got[5].lines, 3);
     } else {
-      j.Line("L");
+      ASSERT_EQ(Got.size(), 3u);
+      EXPECT_EQ(Got[1].recData, 40);
+      EXPECT_EQ(Got[1].lines, 39);
+      EXPECT_EQ(Got[1].warning, Utf8ToCp1252("Bon #7 23.03.2021 10:30 unvollständig (45 "
+                                             "Datensätze angekündigt, 40 vorhanden bis Bon #8)"));
     }
   }
-  j.Receipt({.mode = 11, .ccno = 8}).Line("L").Line("L").Line("L").Line("L").Line("L").Line("L");
-  ASSERT_EQ(Run(j.Records()), 0);
-  ASSERT_EQ(Got.size(), 3u);
-  EXPECT_EQ(Got[1].recData, 40);
-  EXPECT_EQ(Got[1].lines, 39);  // the mode-0 headers in between are print records
-  EXPECT_EQ(Got[1].warning, Utf8ToCp1252("Bon #7 23.03.2021 10:30 unvollständig"));
 }
 
 // A receipt holds no more than its 16-bit count can announce; with no header within reach it is
@@ -194,30 +220,6 @@ TEST_F(Walk, ReceiptCutByTheEndOfTheFileIsReported) {
   }
 }
 
-TEST_F(Walk, LastHeaderAnnouncingMoreRecordsFailsAtLineN) {
-  JournalBuilder j = Tr4200Journal();
-  j.Receipt({.mode = 0, .ccno = 2, .recData = 3});
-  const auto records = j.Records();
-  ASSERT_EQ(Run(records), -1);
-  EXPECT_TRUE(Analyzer->FatalError());
-  const auto tail = EntriesFrom(
-      Utf8ToCp1252(Format("Hinweis für Zeile %d: Datei ist fehlerhaft, unerwartetes Dateiende",
-                          static_cast<int>(records.size()))));
-  ASSERT_EQ(tail.size(), 1u);  // no hex form: the cursor is past the last record
-  EXPECT_EQ(Got.size(), 1u);   // the receipt before was closed, the last one never was
-}
-
-TEST_F(Walk, InvalidHeaderNamesItsLineAndLogsItsHexForm) {
-  JournalBuilder j = Tr4200Journal();
-  j.Receipt({.mode = 0x51, .ccno = 2});  // a mode without a name
-  const auto records = j.Records();
-  ASSERT_EQ(Run(records), -1);
-  const auto tail = EntriesFrom(Utf8ToCp1252("Hinweis für Zeile 2: Ungültiger Header in Zeile 2"));
-  ASSERT_EQ(tail.size(), 2u);
-  EXPECT_EQ(tail[1], StringToHex(records[2]));
-  EXPECT_EQ(Log->ErrorCount(), 1);
-}
-
 // A header a few bytes short is read from the bytes it has; an empty record is no header.
 TEST_F(Walk, ShortHeaderIsDecodedAnEmptyOneIsInvalid) {
   for (size_t bytes : {31u, 30u, 0u}) {
@@ -231,8 +233,13 @@ TEST_F(Walk, ShortHeaderIsDecodedAnEmptyOneIsInvalid) {
     ASSERT_EQ(records[7].size(), bytes);
     Got.clear();
     if (bytes == 0) {
-      EXPECT_EQ(Run(records), -1);
-      EXPECT_TRUE(HasEntry(Utf8ToCp1252("Hinweis für Zeile 7: Ungültiger Header in Zeile 7")));
+      // The empty record and the print records after it are skipped; the next receipt is read.
+      EXPECT_EQ(Run(records), 0);
+      EXPECT_TRUE(Analyzer->Damaged());
+      ASSERT_EQ(Got.size(), 3u);
+      EXPECT_EQ(Got[2].header, records[10]);
+      EXPECT_EQ(Analyzer->DamagedSpans().at(0).First, 7u);
+      EXPECT_EQ(Analyzer->DamagedSpans().at(0).Last, 9u);
       continue;
     }
     ASSERT_EQ(Run(records), 0) << bytes;

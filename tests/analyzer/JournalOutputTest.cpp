@@ -331,7 +331,10 @@ TEST_F(Output, LogHasTheSummaryThenTheReportThenTheFileName) {
       "Datum: 23.03.2021",
       "Gesamtanzahl Bons: 5",
       "Umsatzrelevante Bons: 3",
-      "Bon #6 23.03.2021 11:00 wurde abgebrochen",
+      Utf8ToCp1252("Datensätze: 11 gelesen = 5 Bonköpfe + 0 in Zeilen + 0 Zeilendaten + 0 in "
+                   "ausgelassenen Kopien + 6 ohne eigene Zeile + 0 beschädigt übersprungen"),
+      Utf8ToCp1252("Bon #6 23.03.2021 11:00 wurde abgebrochen (20 Datensätze angekündigt, 3 "
+                   "vorhanden bis Bon #7)"),
       Utf8ToCp1252("Die Bonnummern sind unvollständig: Es fehlen 2 Bon(s)"),
       "Fehlende Bonnummern:3,4",
       "Schreibe Zieldatei \"" + Analyzer->DestFileName() + "\"",
@@ -404,7 +407,8 @@ TEST_F(Output, FailedWalkLeavesNoCsv) {
   for (bool extract : {false, true}) {
     ExtractMode = extract;
     JournalBuilder j = ManyReceipts(40000);
-    j.Receipt({.mode = 0x51, .ccno = 50000});  // an invalid header at the end
+    // At the end, a receipt whose line data cannot be applied (five records announced, two there).
+    j.Receipt({.mode = 0, .ccno = 50000, .lineDataCount = 5}).Line("L1").Line("L2");
     ASSERT_EQ(Convert(j.Records()), -1) << extract;
     EXPECT_EQ(Analyzer->RcptsWritten(), 0) << extract;  // rows were streamed, then dropped
     EXPECT_FALSE(Exists(Analyzer->DestFileName())) << extract;
@@ -456,9 +460,9 @@ TEST_F(Output, EarlierCsvBecomesTheBackup) {
   const std::string second = ReadFile(Analyzer->DestFileName());
   JournalBuilder notFiscal(mtTR4200);
   notFiscal.Receipt({.mode = 0}).Line("TR-4200");
-  JournalBuilder badHeader = ManyReceipts(3);
-  badHeader.Receipt({.mode = 0x51, .ccno = 90});
-  for (const auto& records : {notFiscal.Records(), badHeader.Records()}) {
+  JournalBuilder badLineData = ManyReceipts(3);
+  badLineData.Receipt({.mode = 0, .ccno = 90, .lineDataCount = 5}).Line("L1").Line("L2");
+  for (const auto& records : {notFiscal.Records(), badLineData.Records()}) {
     ASSERT_EQ(Convert(records), -1);
     EXPECT_EQ(ReadFile(Analyzer->DestFileName()), second);
     EXPECT_EQ(ReadFile(Analyzer->BackupFileName()), first);
@@ -470,7 +474,8 @@ TEST_F(Output, FailedWalkLeavesTheEarlierArchive) {
   ASSERT_EQ(Convert(ThreeReceipts()), 0);
   const std::string earlier = ReadFile(Analyzer->ZipFileName());
   JournalBuilder j = ManyReceipts(40000);
-  j.Receipt({.mode = 0x51, .ccno = 50000});  // an invalid header after megabytes of rows
+  // Line data that cannot be applied, after megabytes of rows.
+  j.Receipt({.mode = 0, .ccno = 50000, .lineDataCount = 5}).Line("L1").Line("L2");
   ASSERT_EQ(Convert(j.Records()), -1);
   EXPECT_TRUE(ReadFile(Analyzer->ZipFileName()) == earlier);
   EXPECT_EQ(FilesIn(Dest()),

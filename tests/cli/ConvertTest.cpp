@@ -206,18 +206,25 @@ TEST_F(ConvertTest, PasswordOutsideAsciiIsKeptAndWarnedAboutWithoutShowingIt) {
 }
 
 TEST_F(ConvertTest, FailuresGiveExitStatusOne) {
-  // A missing file and a file with an invalid header; the good journal is still converted.
+  // A missing file and a file with an invalid header; the good journal is still converted, and
+  // so is what is intact of the damaged one, yet the run does not pass as clean.
   JournalBuilder bad(mtTR4200);
   bad.Receipt({.mode = 9, .ccno = 1}).Line("TR-4200").Receipt({.mode = 0xEE, .ccno = 2}).Line("X");
   const std::string badPath = Dir.Path("bad/EJFILE.SDA");
   WriteJournal(badPath, bad.Records());
   EXPECT_EQ(Cli({"convert", "--output", Export, Dir.Path("missing.sda"), badPath, Kmc}), 1);
   const std::string index = ReadFile(Export + "/index.xml");
-  EXPECT_EQ(index.find("EJ20210323_0001"), std::string::npos);
+  EXPECT_NE(index.find("EJ20210323_0001.csv"), std::string::npos);
   EXPECT_NE(index.find("EJ20210323_0002.csv"), std::string::npos);
-  EXPECT_TRUE(InOrder(
-      ReadFile(Export + "/gobdlog.txt"),
-      {"nicht gefunden.", "Ung\xFCltiger Header", "ZUSAMMENFASSUNG", "Es gibt 2 Hinweise."}));
+  EXPECT_TRUE(InOrder(ReadFile(Export + "/gobdlog.txt"),
+                      {"nicht gefunden.",
+                       "Besch\xE4"
+                       "digte Datens\xE4tze 2 bis 3 (Byte 68 bis 135) \xFC"
+                       "bersprungen, "
+                       "zwischen Bon #1 und Dateiende",
+                       "ZUSAMMENFASSUNG", "Es gibt 2 Hinweise."}));
+  EXPECT_NE(ReadFile(Export + "/pruefprotokoll.html").find("Datensätze 2 bis 3 (Byte 68 bis 135)"),
+            std::string::npos);
 }
 
 TEST_F(ConvertTest, NothingFoundWritesNoOutputAtAll) {
@@ -458,7 +465,7 @@ std::map<std::string, std::string> ExportContents(const std::string& folder,
 
 // Journals converted at once give exactly what one after the other gives: the same files under
 // the same indexes, the same CSV bytes inside the archives, index.xml, RawData, and the session
-// log with the same entries in the same order, a failing journal among them.
+// log with the same entries in the same order, a damaged journal among them.
 TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
   const std::string card = Dir.Path("multi/KORAX/EJ/ECRXXX");
   WriteJournal(card + "/1/EJFILE.SDA",
@@ -492,10 +499,10 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
     }
     EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
     EXPECT_EQ(runs[1].status, runs[0].status);
-    // 4 CSV files, 5 RawData copies, SHA256SUMS, the check report; with the archives also
-    // index.xml, readme.txt and the DTD (the CSV files stay beside their archives, as a file of
-    // the run failed)
-    ASSERT_EQ(runs[0].contents.size(), extract ? 11u : 18u);
+    // 5 CSV files (what is intact of the damaged journal too), 5 RawData copies, SHA256SUMS,
+    // the check report; with the archives also index.xml, readme.txt and the DTD (the CSV files
+    // stay beside their archives, as a file of the run failed)
+    ASSERT_EQ(runs[0].contents.size(), extract ? 12u : 20u);
     EXPECT_TRUE(runs[1].contents == runs[0].contents);
     for (const auto& [name, bytes] : runs[0].contents) {
       const auto other = runs[1].contents.find(name);

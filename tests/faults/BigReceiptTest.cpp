@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 // A version receipt, then sales receipt #2 whose count (5) is damaged: its fifth record is no
 // header, so the search for its end runs on to the mode-11 header `reach` records after it. In
 // between stand print records only (`receiptEvery` 0), or whole receipts of `receiptEvery`
-// records. A last receipt of three records follows. Written as it is made, so the test process
-// stays small. Returns the number of records.
+// records whose numbers do not continue the journal's. A last receipt of three records follows.
+// Written as it is made, so the test process stays small. Returns the number of records.
 size_t WriteJournalWithDamagedCount(const std::string& path, size_t reach, size_t receiptEvery) {
   fs::create_directories(fs::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
@@ -40,8 +40,8 @@ size_t WriteJournalWithDamagedCount(const std::string& path, size_t reach, size_
   for (size_t k = 1; k < reach; ++k) {
     if (receiptEvery > 0 && (k - 1) % receiptEvery == 0) {
       const auto count = static_cast<uint16_t>(receiptEvery);
-      put(HeaderRecord(mtTR4200,
-                       {.mode = 0, .ccno = ccno++, .recData = count, .lineDataCount = 0}));
+      // Out of the journal's sequence of numbers, so the search passes them.
+      put(HeaderRecord(mtTR4200, {.mode = 0, .ccno = 5000, .recData = count, .lineDataCount = 0}));
     } else {
       put(PrintRecord("ZEILE " + std::to_string(k)));
     }

@@ -1,6 +1,6 @@
 // TruncatedJournalTest -- a journal cut at every byte offset converts or fails exactly as the
-// walk's rules say: a count running past the end is no error, except when the header is itself
-// the last record and counts 2 or more; without any record the file is not fiscal.
+// walk's rules say: a count running past the end is no error; a header that is itself the last
+// record and counts 2 or more is skipped as damaged; without any record the file is not fiscal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +61,8 @@ struct Outcome {
   size_t receipts = 0;
   std::vector<std::string> rows;  // without the header row; empty when no CSV was written
   bool csv = false;
+  bool damaged = false;
+  bool accounted = false;
 };
 
 Outcome Convert(const TempFolder& tmp, const std::string& bytes) {
@@ -76,6 +78,8 @@ Outcome Convert(const TempFolder& tmp, const std::string& bytes) {
   TFileAnalyzer analyzer(journal, 0, params);
   o.result = analyzer.Execute();
   o.receipts = analyzer.ReceiptCount();
+  o.damaged = analyzer.Damaged();
+  o.accounted = analyzer.Account().AddsUp();
   o.log = log.Text();
   const auto csv = ReadBytes(analyzer.DestFileName());
   o.csv = csv.has_value();
@@ -121,15 +125,22 @@ TEST(TruncatedJournal, EveryCutConvertsOrFailsAsTheWalkRulesSay) {
         if (s.registration && lines > 2) rows += lines - 2;
         headerCutOff = s.header == records - 1 && s.recData >= 2;
       }
+      EXPECT_EQ(o.result, 0) << o.log;
+      EXPECT_TRUE(o.accounted) << o.log;
+      EXPECT_EQ(o.log.find("Bytes ohne Zeilenende") != std::string::npos, cut % kRecordBytes != 0)
+          << o.log;
+      EXPECT_EQ(o.damaged, headerCutOff) << o.log;
       if (headerCutOff) {
-        EXPECT_EQ(o.result, -1);
-        EXPECT_NE(o.log.find("Hinweis f\xFCr Zeile " + std::to_string(records) +
-                             ": Datei ist fehlerhaft, unerwartetes Dateiende"),
+        // The lone header is skipped as damaged; the receipts before it are written.
+        EXPECT_NE(o.log.find("Besch\xE4"
+                             "digte Datens\xE4tze " +
+                             std::to_string(records - 1) + " bis " + std::to_string(records - 1)),
                   std::string::npos)
             << o.log;
-        EXPECT_FALSE(o.csv) << "a CSV after a failed walk";
+        EXPECT_EQ(o.receipts, receipts - 1);
+        ASSERT_TRUE(o.csv);
+        EXPECT_EQ(o.rows.size(), rows);
       } else {
-        EXPECT_EQ(o.result, 0) << o.log;
         EXPECT_EQ(o.receipts, receipts);
         ASSERT_TRUE(o.csv);
         ASSERT_EQ(o.rows.size(), rows);

@@ -61,11 +61,20 @@ TEST(LineAnalysisEntry, ClerkNameFromTheSecondLine) {
   }
 }
 
-TEST(LineAnalysisEntry, FirstLineKeepsNoCodeExceptForZBF241VersionReceipts) {
-  ReceiptFixture tr(mtTR4200, {.mode = 0}, {{"  KORAX   TR-4200", 0x0100}});
-  EXPECT_EQ(tr.Line(1).Itemcode, 0);
-  EXPECT_EQ(tr.Line(1).ItemName, "");
-  EXPECT_TRUE(tr.Line(1).Analyzed());
+// A no-code first line (the shop's title) is not analysed; one with an item code is a line like
+// any other, so a receipt that begins with a sale keeps it.
+TEST(LineAnalysisEntry, FirstLineIsAnalysedOnlyWithAnItemCode) {
+  ReceiptFixture title(mtTR4200, {.mode = 0}, {{"  KORAX   TR-4200"}});
+  EXPECT_EQ(title.Line(1).Itemcode, 0);
+  EXPECT_EQ(title.Line(1).ItemName, "");
+  EXPECT_TRUE(title.Line(1).Analyzed());
+
+  ReceiptFixture sale(mtTR4200, {.mode = 0},
+                      {{Row("1 x 3,00", "3,00 A"), 0x0100}, {"     MUELLER #1"}});
+  EXPECT_EQ(sale.Line(1).Itemcode, 0x0100);
+  EXPECT_EQ(sale.Line(1).ItemName, "DEPT");
+  EXPECT_DOUBLE_EQ(sale.Line(1).Amount, 3);
+  EXPECT_EQ(sale.R->Header.ClerkName, "MUELLER") << "the second line is still the clerk line";
 
   ReceiptFixture zb(mtZBF241, {.mode = 9}, {{"ZB-F241   V1.02", 0x0101}});
   EXPECT_EQ(zb.Line(1).Itemcode, 0x0101);
@@ -143,14 +152,23 @@ TEST(RegistrationLines, ItemLineMarkersAndTaxLetter) {
   }
 }
 
+// The name line is cut only before a price column at its right; blanks inside a name stay.
 TEST(RegistrationLines, PluLineCompletedByTheNextLine) {
-  ReceiptFixture f(mtTR4200, {.mode = 0},
-                   WithOpening({{Row("COLA", "1,50 A"), 0x0201}, {"0,33L FLASCHE   MEHRWEG"}}));
-  EXPECT_EQ(f.Line(3).ItemName, "PLU/EAN");
-  EXPECT_DOUBLE_EQ(f.Line(3).Amount, 1.5);
-  EXPECT_EQ(f.Line(3).CodeName, "0,33L FLASCHE");
-  EXPECT_TRUE(f.Line(4).SuppressItem);
-  EXPECT_FALSE(f.Line(3).SuppressItem);
+  const std::pair<std::string, std::string> cases[] = {
+      {"0,33L FLASCHE   MEHRWEG", "0,33L FLASCHE   MEHRWEG"},
+      {"BROT   VOLLKORN", "BROT   VOLLKORN"},
+      {"BROT   VOLLKORN      2,10", "BROT   VOLLKORN"},
+      {"BROT                 2,10", "BROT"},
+      {"3 BROETCHEN", "3 BROETCHEN"},
+  };
+  for (const auto& [text, name] : cases) {
+    ReceiptFixture f(mtTR4200, {.mode = 0}, WithOpening({{Row("COLA", "1,50 A"), 0x0201}, {text}}));
+    EXPECT_EQ(f.Line(3).ItemName, "PLU/EAN") << text;
+    EXPECT_DOUBLE_EQ(f.Line(3).Amount, 1.5) << text;
+    EXPECT_EQ(f.Line(3).CodeName, name) << text;
+    EXPECT_TRUE(f.Line(4).SuppressItem) << text;
+    EXPECT_FALSE(f.Line(3).SuppressItem) << text;
+  }
 }
 
 TEST(RegistrationLines, PaymentOverTwoLinesSwapsAmountAndPrice) {

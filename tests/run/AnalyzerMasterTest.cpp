@@ -79,10 +79,11 @@ class AnalyzerMasterTest : public RunTest {
   std::string KmcJournal(const std::string& sub) {
     return Journal(sub, CashJournal(mtKMC190, "KM-C190", {7}));
   }
-  // A journal whose second receipt has a header no model can decode (mode 0xEE has no name).
+  // A journal whose second receipt announces more line data than it has: the file fails.
   std::string BadHeaderJournal(const std::string& sub) {
     JournalBuilder j(mtTR4200);
-    j.Receipt({.mode = 9, .ccno = 1}).Line("TR-4200").Receipt({.mode = 0xEE, .ccno = 2}).Line("X");
+    j.Receipt({.mode = 9, .ccno = 1}).Line("TR-4200");
+    j.Receipt({.mode = 0, .ccno = 2, .lineDataCount = 5}).Line("X").Line("Y");
     return Journal(sub, j.Records());
   }
 
@@ -185,7 +186,7 @@ TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
   const std::string index = ReadFile(Out + "/index.xml");
   EXPECT_EQ(index.find("EJ20210323_0000"), std::string::npos);
   EXPECT_NE(index.find("EJ20210323_0001.csv"), std::string::npos);
-  EXPECT_TRUE(InOrder(LogText(), {"Ung\xFCltiger Header in Zeile"}));
+  EXPECT_TRUE(InOrder(LogText(), {"Zeilendaten unvollst\xE4ndig"}));
 
   // After a failure no CSV is removed, not even that of the good file.
   const std::string csv = Out + "/EJ20210323_0001.csv";

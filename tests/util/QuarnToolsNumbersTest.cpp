@@ -124,6 +124,13 @@ TEST(QuarnToolsNumbers, FilterPrintable) {
         << language;
   }
   EXPECT_EQ(FilterPrintable("ABC   DEF", 1, true), "ABC");
+  // Leading blanks centre a title: the cut comes at the run after the text. An amount alone at
+  // the right has no text before its column.
+  EXPECT_EQ(FilterPrintable("       BAECKEREI       ", 1, true), "       BAECKEREI");
+  EXPECT_EQ(FilterPrintable("   X1   BERICHT   ", 1, true), "   X1");
+  EXPECT_EQ(FilterPrintable("                 20,00", 1, true), "");
+  EXPECT_EQ(NameBeforePriceColumn("BROT   VOLLKORN" + std::string(15, ' ') + "\xFF\xFF"),
+            "BROT   VOLLKORN");
   EXPECT_EQ(FilterPrintable("ABC  DEF", 1, true), "ABC  DEF");
   EXPECT_EQ(FilterPrintable("ABC   DEF", 1, false), "ABC   DEF");
   EXPECT_EQ(FilterPrintable("XXABC", 3, false), "ABC");
