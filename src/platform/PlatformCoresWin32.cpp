@@ -1,0 +1,19 @@
+// PlatformCoresWin32 -- how many cores the process may use, from its affinity mask.
+#include <bit>
+#include <thread>
+
+#include "platform/PlatformWin32.h"
+
+namespace jornavo::platform {
+
+unsigned CoreCount() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    return static_cast<unsigned>(std::popcount(static_cast<unsigned long long>(process)));
+  }
+  const unsigned count = std::thread::hardware_concurrency();
+  return count > 0 ? count : 1;
+}
+
+}  // namespace jornavo::platform

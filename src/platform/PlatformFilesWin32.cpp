@@ -1,0 +1,208 @@
+// PlatformFilesWin32 -- Win32 file and folder operations, each reporting failure by its result.
+#include <algorithm>
+#include <vector>
+
+#include "platform/PlatformFaults.h"
+#include "platform/PlatformTempFiles.h"
+#include "platform/PlatformWin32.h"
+#include "platform/PlatformWinRules.h"
+
+namespace jornavo::platform {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// What a path leads to, links followed (as stat does).
+std::optional<BY_HANDLE_FILE_INFORMATION> Target(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const HANDLE file = CreateFileW(win::NativePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return info;
+}
+
+bool IsFolder(const BY_HANDLE_FILE_INFORMATION& info) {
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Everything below a root, without the trailing separators.
+std::string WithoutTrailingDelim(std::string path) {
+  const size_t root = win::RootLength(path);
+  while (path.size() > root && path.back() == PathDelim)
+    path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  const auto info = Target(path);
+  return info && !IsFolder(*info);
+}
+
+bool DirectoryExists(const std::string& path) {
+  const auto info = Target(path);
+  return info && IsFolder(*info);
+}
+
+bool CreateDir(const std::string& path) {
+  if (InjectedFault(FileOp::CreateDir, path)) return false;
+  return CreateDirectoryW(win::NativePath(path).c_str(), nullptr) != 0;
+}
+
+bool DeleteFile(const std::string& path) {
+  if (InjectedFault(FileOp::Delete, path)) return false;
+  const auto entry = win::Entry(path);
+  if (!entry) return false;
+  const std::wstring name = win::NativePath(WithoutTrailingDelim(ExpandFileName(path)));
+  if ((entry->attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    // A link to a folder or a junction is removed as a folder entry; what it leads to stays.
+    return win::IsLinkEntry(entry->attributes, entry->reparseTag) &&
+           RemoveDirectoryW(name.c_str()) != 0;
+  }
+  // A read-only file stays: clearing the mark would clear it on every hard link of the file.
+  return DeleteFileW(name.c_str()) != 0;
+}
+
+bool RemoveDir(const std::string& path) {
+  if (InjectedFault(FileOp::Delete, path)) return false;
+  const auto entry = win::Entry(path);
+  // A junction or folder link is no folder of its own (RemoveDirectoryW would take it away).
+  if (!entry || win::IsLinkEntry(entry->attributes, entry->reparseTag)) return false;
+  return RemoveDirectoryW(win::NativePath(path).c_str()) != 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  if (InjectedFault(FileOp::Rename, to)) return false;
+  return win::ReplaceName(from, to);
+}
+
+std::string ResolvedPath(const std::string& path) {
+  if (!path.empty()) {
+    const HANDLE file = CreateFileW(win::NativePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      std::vector<wchar_t> buffer(MAX_PATH);
+      DWORD n = 0;
+      for (;;) {
+        n = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n < buffer.size()) break;
+        buffer.resize(n + 1);
+      }
+      CloseHandle(file);
+      if (n > 0) {
+        // Back from the long form the system answers in to the one users read.
+        return WithoutTrailingDelim(ExpandFileName(win::Utf8(buffer.data(), n)));
+      }
+    }
+  }
+  return WithoutTrailingDelim(ExpandFileName(path));
+}
+
+bool EntryExists(const std::string& path) {
+  return win::Entry(path).has_value();
+}
+
+bool IsLink(const std::string& path) {
+  const auto entry = win::Entry(path);
+  return entry && win::IsLinkEntry(entry->attributes, entry->reparseTag);
+}
+
+std::optional<LocalTime> FileWriteTime(const std::string& path) {
+  const auto info = Target(path);
+  if (!info) return std::nullopt;
+  return win::LocalTimeOf(info->ftLastWriteTime);
+}
+
+std::optional<uint64_t> FileSize(const std::string& path) {
+  const auto info = Target(path);
+  if (!info || IsFolder(*info)) return std::nullopt;
+  return (static_cast<uint64_t>(info->nFileSizeHigh) << 32) | info->nFileSizeLow;
+}
+
+std::string ExpandUserPath(const std::string& path) {
+  return win::ExpandUserPath(path, HomeFolder(), win::CurrentFolder(), win::DriveFolder);
+}
+
+std::string ExpandFileName(const std::string& path) {
+  return win::FullPath(path, win::CurrentFolder(), win::DriveFolder);
+}
+
+std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
+  if (InjectedFault(FileOp::List, folder)) return std::nullopt;
+  if (!DirectoryExists(folder)) return std::nullopt;
+  std::string pattern = ExpandFileName(folder);
+  if (pattern.back() != PathDelim) pattern += PathDelim;
+  pattern += '*';
+  WIN32_FIND_DATAW found{};
+  const HANDLE find =
+      FindFirstFileExW(win::Wide(win::LongPathForm(pattern)).c_str(), FindExInfoBasic, &found,
+                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::vector<DirEntry> entries;
+  do {
+    const std::string name = win::Utf8(std::wstring(found.cFileName));
+    if (name == "." || name == ".." || name.empty()) continue;
+    const DWORD attributes = found.dwFileAttributes;
+    const bool reparse = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    DirEntry entry;
+    entry.name = name;
+    // A link or junction is an entry of its own, never a folder to walk into.
+    entry.isLink = win::IsLinkEntry(attributes, reparse ? found.dwReserved0 : 0);
+    entry.isDir = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !entry.isLink;
+    entry.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    entries.push_back(std::move(entry));
+  } while (FindNextFileW(find, &found));
+  const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+  FindClose(find);
+  if (!complete) return std::nullopt;
+  // The folder's own order differs between file systems; a sorted listing repeats.
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  if (InjectedFault(FileOp::Read, path)) return std::nullopt;
+  const HANDLE file = CreateFileW(win::NativePath(path).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+    CloseHandle(file);
+    return std::nullopt;
+  }
+  std::string data;
+  data.reserve(static_cast<size_t>(size.QuadPart));
+  char buffer[65536];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+      CloseHandle(file);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    data.append(buffer, n);
+  }
+  CloseHandle(file);
+  return data;
+}
+
+bool AppendToFile(const std::string& path, std::string_view bytes) {
+  if (InjectedFault(FileOp::Write, path)) return false;
+  // FILE_APPEND_DATA alone: every write lands at the end, also beside another appending program.
+  const HANDLE file = CreateFileW(win::NativePath(path).c_str(), FILE_APPEND_DATA,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool ok = WriteAll(win::FromHandle(file), bytes.data(), bytes.size());
+  return CloseHandle(file) != 0 && ok;
+}
+
+}  // namespace jornavo::platform
