@@ -1,18 +1,58 @@
 // PlatformTest -- the file layer's promises: all-or-nothing output, mapping, listing, paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
 #include "support/TempFolder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// Names of windows.h that would replace platform:: functions of the same names.
+#undef CopyFile
+#undef DeleteFile
+#endif
+
 namespace jornavo::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// Symbolic links need a right on Windows that a test may lack, and wine only pretends to make
+// them: the link cases run where a link can really be made, and say so where not.
+bool CanMakeSymlinks(const test::TempFolder& tmp) {
+  std::error_code ec;
+  fs::create_symlink(tmp.Path("probe-target"), tmp.Path("probe-link"), ec);
+  const bool made = !ec && fs::is_symlink(tmp.Path("probe-link"));
+  fs::remove(tmp.Path("probe-link"), ec);
+  if (!made) std::cout << "[ NOTE     ] no symbolic links here: the link cases are skipped\n";
+  return made;
+}
+
+// Sets (or, with nullptr, removes) an environment variable for the rest of the test.
+void SetEnv(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value : "");
+#else
+  if (value) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
+#endif
+}
 
 TEST(Platform, OutputFileAppearsOnlyWhenClosedSuccessfully) {
   test::TempFolder tmp;
@@ -61,8 +101,12 @@ TEST(Platform, OutputFileAppearsOnlyWhenClosedSuccessfully) {
 // name is replaced whole, its own bytes and mode untouched when it is a link elsewhere.
 TEST(Platform, WritersNeverOpenAnExistingFileAndReplaceTheFinalNameWhole) {
   test::TempFolder tmp;
+  const bool symlinks = CanMakeSymlinks(tmp);
   tmp.WriteFile("outside", "outside");
-  fs::permissions(tmp.Path("outside"), fs::perms(0444));
+  // Windows never replaces a read-only name, so there the file elsewhere stays writable.
+  const fs::perms outsideMode =
+      kWindows ? fs::status(tmp.Path("outside")).permissions() : fs::perms(0444);
+  fs::permissions(tmp.Path("outside"), outsideMode);
   tmp.WriteFile("source", "new bytes");
   struct Case {
     const char* name;
@@ -78,6 +122,7 @@ TEST(Platform, WritersNeverOpenAnExistingFileAndReplaceTheFinalNameWhole) {
   };
   for (const auto& c : cases) {
     for (const bool hardLink : {false, true}) {
+      if (!hardLink && !symlinks) continue;
       const std::string path = tmp.Path("final");
       fs::remove(path);
       if (hardLink) {
@@ -85,10 +130,18 @@ TEST(Platform, WritersNeverOpenAnExistingFileAndReplaceTheFinalNameWhole) {
       } else {
         fs::create_symlink(tmp.Path("outside"), path);
       }
-      fs::create_symlink(tmp.Path("outside"), path + ".part");  // the old fixed temporary name
+      // The old fixed temporary name, planted.
+      if (symlinks) {
+        fs::create_symlink(tmp.Path("outside"), path + ".part");
+      } else {
+        tmp.WriteFile("final.part", "planted");
+      }
       EXPECT_TRUE(c.write(path)) << c.name;
       EXPECT_EQ(tmp.ReadFile("outside"), "outside") << c.name;
-      EXPECT_EQ(fs::status(tmp.Path("outside")).permissions(), fs::perms(0444)) << c.name;
+      EXPECT_EQ(fs::status(tmp.Path("outside")).permissions(), outsideMode) << c.name;
+      if (!symlinks) {
+        EXPECT_EQ(tmp.ReadFile("final.part"), "planted") << c.name;
+      }
       EXPECT_FALSE(fs::is_symlink(path)) << c.name;
       EXPECT_EQ(tmp.ReadFile("final"), "new bytes") << c.name;
       fs::remove(path + ".part");
@@ -125,9 +178,11 @@ TEST(Platform, FolderLockIsExclusiveAndALeftoverFileDoesNotBlock) {
   lock.reset();
   EXPECT_FALSE(FolderLock::Acquire(tmp.Path("missing"), result));
   EXPECT_EQ(result, FolderLock::TResult::Failed);
-  fs::create_symlink(tmp.Path("elsewhere"), tmp.Path(FolderLock::LockFileName));
-  EXPECT_FALSE(FolderLock::Acquire(tmp.Path(), result)) << "never through a link";
-  EXPECT_FALSE(tmp.Exists("elsewhere"));
+  if (CanMakeSymlinks(tmp)) {
+    fs::create_symlink(tmp.Path("elsewhere"), tmp.Path(FolderLock::LockFileName));
+    EXPECT_FALSE(FolderLock::Acquire(tmp.Path(), result)) << "never through a link";
+    EXPECT_FALSE(tmp.Exists("elsewhere"));
+  }
 }
 
 TEST(Platform, SourceFileReadsExactlyTheBytesOfItsSize) {
@@ -184,25 +239,79 @@ TEST(Platform, ListDirIsSortedAndMarksFoldersAndHiddenEntries) {
   tmp.WriteFile("b.txt", "");
   tmp.WriteFile("A/x", "");
   tmp.WriteFile(".hid", "");
-  fs::create_directory_symlink(tmp.Path("A"), tmp.Path("c-link"));
+  // Written by the platform: without a UTF-8 manifest the test's own std::filesystem would
+  // read this name in the ANSI code page.
+  ASSERT_TRUE(WriteWholeFile(tmp.Dir() + "Ümlaut.sda", ""));
+#ifdef _WIN32
+  // Hidden on Windows is an attribute, and the system attribute counts as hidden too.
+  tmp.WriteFile("hid", "");
+  tmp.WriteFile("sys", "");
+  SetFileAttributesW(fs::path(tmp.Path("hid")).c_str(), FILE_ATTRIBUTE_HIDDEN);
+  SetFileAttributesW(fs::path(tmp.Path("sys")).c_str(), FILE_ATTRIBUTE_SYSTEM);
+  const std::vector<std::string> hidden = {"hid", "sys"};
+#else
+  const std::vector<std::string> hidden = {".hid"};
+#endif
+  const bool symlinks = CanMakeSymlinks(tmp);
+  if (symlinks) fs::create_directory_symlink(tmp.Path("A"), tmp.Path("c-link"));
   const auto entries = ListDir(tmp.Dir());
   ASSERT_TRUE(entries);
-  ASSERT_EQ(entries->size(), 4u);
-  EXPECT_EQ((*entries)[0].name, ".hid");
-  EXPECT_TRUE((*entries)[0].hidden);
-  EXPECT_EQ((*entries)[1].name, "A");
-  EXPECT_TRUE((*entries)[1].isDir);
-  EXPECT_EQ((*entries)[2].name, "b.txt");
-  EXPECT_FALSE((*entries)[2].isDir);
-  EXPECT_EQ((*entries)[3].name, "c-link");
-  EXPECT_FALSE((*entries)[3].isDir) << "a link is not walked into";
+  std::vector<std::string> names;
+  for (const DirEntry& e : *entries) {
+    names.push_back(e.name);
+    // Windows knows no dot rule (wine marks such names hidden itself).
+    if (!kWindows || e.name != ".hid") {
+      EXPECT_EQ(e.hidden, std::find(hidden.begin(), hidden.end(), e.name) != hidden.end())
+          << e.name;
+    }
+    EXPECT_EQ(e.isDir, e.name == "A") << e.name << ": a link is not walked into";
+    EXPECT_EQ(e.isLink, e.name == "c-link") << e.name;
+  }
+  std::vector<std::string> expected = {".hid", "A", "b.txt"};
+  if (symlinks) expected.push_back("c-link");
+  if (kWindows) expected.insert(expected.end(), {"hid", "sys"});
+  expected.push_back("Ümlaut.sda");  // byte order: UTF-8 after ASCII
+  EXPECT_EQ(names, expected);
   EXPECT_FALSE(ListDir(tmp.Path("missing")));
 }
 
+// Names with umlauts and paths longer than the 260 characters old Windows calls take work with
+// every call, and a listing gives the names back as they were written.
+TEST(Platform, LongPathsAndUmlautsWork) {
+  test::TempFolder tmp;
+  std::string folder = tmp.Path();
+  while (folder.size() < 320) {
+    folder += PathDelim + std::string("Kassenjournal-Müller-") + std::string(20, 'x');
+    ASSERT_TRUE(CreateDir(folder)) << folder.size();
+  }
+  const std::string file = folder + PathDelim + "Prüfprotokoll.html";
+  EXPECT_TRUE(WriteWholeFile(file, "ä"));
+  EXPECT_TRUE(AppendToFile(file, "ö"));
+  EXPECT_EQ(ReadWholeFile(file), "äö");
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_EQ(FileSize(file), 4u);
+  EXPECT_TRUE(CopyFile(file, file + ".kopie"));
+  const auto entries = ListDir(folder);
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 2u);
+  EXPECT_EQ((*entries)[0].name, "Prüfprotokoll.html");
+  auto source = SourceFile::Open(file + ".kopie");
+  ASSERT_TRUE(source);
+  std::string bytes(4, '?');
+  EXPECT_TRUE(source->ReadAt(0, bytes.data(), 4));
+  EXPECT_EQ(bytes, "äö");
+  source.reset();
+  EXPECT_TRUE(DeleteFile(file + ".kopie"));
+  EXPECT_TRUE(DeleteFile(file));
+  EXPECT_TRUE(RemoveDir(folder));
+  EXPECT_FALSE(DirectoryExists(folder));
+}
+
+#ifndef _WIN32
 TEST(Platform, ExpandUserPathResolvesTheHomeFolder) {
   const char* saved = std::getenv("HOME");
   const std::string before = saved ? saved : "";
-  ::setenv("HOME", "/home/anna", 1);
+  SetEnv("HOME", "/home/anna");
   const std::string cwd = fs::current_path().string();
   const struct {
     const char* in;
@@ -220,11 +329,7 @@ TEST(Platform, ExpandUserPathResolvesTheHomeFolder) {
   for (const auto& c : cases) {
     EXPECT_EQ(ExpandUserPath(c.in), c.out) << c.in;
   }
-  if (saved) {
-    ::setenv("HOME", before.c_str(), 1);
-  } else {
-    ::unsetenv("HOME");
-  }
+  SetEnv("HOME", saved ? before.c_str() : nullptr);
 }
 
 TEST(Platform, ExpandFileName) {
@@ -239,26 +344,53 @@ TEST(Platform, ExpandFileName) {
     EXPECT_EQ(ExpandFileName(c.in), c.out) << c.in;
   EXPECT_EQ(ExpandFileName("rel/x"), ExpandFileName(fs::current_path().string() + "/rel/x"));
 }
+#else
+// "~" is the user's profile; drive letters, shares and both slashes as users type them.
+TEST(Platform, ExpandUserPathResolvesTheHomeFolder) {
+  const char* saved = std::getenv("USERPROFILE");
+  const std::string before = saved ? saved : "";
+  SetEnv("USERPROFILE", "C:\\Users\\Anna");
+  const std::string cwd = fs::current_path().string();
+  EXPECT_EQ(ExpandUserPath("~"), "C:\\Users\\Anna");
+  EXPECT_EQ(ExpandUserPath("~/Export/../Archiv/"), "C:\\Users\\Anna\\Archiv\\");
+  EXPECT_EQ(ExpandUserPath("Export"), cwd + "\\Export");
+  SetEnv("USERPROFILE", saved ? before.c_str() : nullptr);
+}
+
+TEST(Platform, ExpandFileName) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"C:\\a\\b\\..\\c", "C:\\a\\c"},
+      {"C:/a/./b/", "C:\\a\\b\\"},
+      {"\\\\server\\share\\x\\..", "\\\\server\\share\\"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ExpandFileName(c.in), c.out) << c.in;
+  EXPECT_EQ(ExpandFileName("rel/x"), fs::current_path().string() + "\\rel\\x");
+}
+#endif
 
 TEST(Platform, PlainCLocalesGiveGermanFormats) {
+  if (kWindows) {
+    GTEST_SKIP() << "Windows takes the formats from the regional settings, not from LC_ALL; "
+                    "its pictures are converted as PlatformWinRules tests";
+  }
   const char* saved = std::getenv("LC_ALL");
   const std::string savedValue = saved ? saved : "";
   for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
-    setenv("LC_ALL", name, 1);
+    SetEnv("LC_ALL", name);
     SetLocaleFormats("", "", 0);
     EXPECT_EQ(ShortDateFormat(), "dd.mm.yyyy") << name;
     EXPECT_EQ(LongTimeFormat(), "hh:nn:ss") << name;
     EXPECT_EQ(DecimalSeparator(), ',') << name;
   }
   // A locale the system does not have falls back to the same German formats.
-  setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+  SetEnv("LC_ALL", "xx_NOWHERE.UTF-8");
   SetLocaleFormats("", "", 0);
   EXPECT_EQ(ShortDateFormat(), "dd.mm.yyyy");
-  if (saved) {
-    setenv("LC_ALL", savedValue.c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
-  }
+  SetEnv("LC_ALL", saved ? savedValue.c_str() : nullptr);
   SetLocaleFormats("dd.mm.yyyy", "hh:nn:ss", ',');
 }
 
@@ -267,7 +399,7 @@ TEST(Platform, ProgramFolderEndsWithTheSeparator) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), PathDelim);
   SetProgramFolder("/opt/pinned");
-  EXPECT_EQ(ProgramFolder(), "/opt/pinned/");
+  EXPECT_EQ(ProgramFolder(), std::string("/opt/pinned") + PathDelim);
   SetProgramFolder("");
   EXPECT_EQ(ProgramFolder(), folder);
 }

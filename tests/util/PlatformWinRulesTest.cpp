@@ -68,12 +68,12 @@ TEST(PlatformWinRules, PicturesBecomeFormatLetters) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"dd.MM.yyyy", "dd.mm.yyyy"},  // German
-      {"d.M.yyyy", "dd.mm.yyyy"},    {"M/d/yyyy", "mm/dd/yyyy"},  // US
-      {"yyyy-MM-dd", "yyyy-mm-dd"},  {"dd/MM/yy", "dd/mm/yy"},
+      {"dd.MM.yyyy", "dd.mm.yyyy"},                                  // German
+      {"d.M.yyyy", "dd.mm.yyyy"},       {"M/d/yyyy", "mm/dd/yyyy"},  // US
+      {"yyyy-MM-dd", "yyyy-mm-dd"},     {"dd/MM/yy", "dd/mm/yy"},
       {"ddd dd.MM.yyyy", "dd.mm.yyyy"},  // a day name has no counterpart
-      {"HH:mm:ss", "hh:nn:ss"},      {"h:mm:ss tt", "hh:nn:ss"},  // 12-hour clocks as 24-hour
-      {"tt hh:mm:ss", "hh:nn:ss"},   {"HH.mm' Uhr'", "hh.nn Uhr"},
+      {"HH:mm:ss", "hh:nn:ss"},         {"h:mm:ss tt", "hh:nn:ss"},  // 12-hour clocks as 24-hour
+      {"tt hh:mm:ss", "hh:nn:ss"},      {"HH.mm' Uhr'", "hh.nn Uhr"},
       {"HH:mm' h'", "hh:nn"},  // a quoted text that FormatDateTime would read as a pattern
       {"gg yyyy/MM/dd", "yyyy/mm/dd"},
   };
