@@ -10,7 +10,6 @@ BUILD_DIR=${BUILD_DIR:-build}
 PACKAGES=(
   g++ cmake ninja-build pkg-config clang-format  # compiler, build, style check
   libzip-dev zlib1g-dev libsimpleini-dev      # AES archives, parallel deflate, settings file
-  libzip-dev libsimpleini-dev                 # AES archives, settings file
   libxml2-dev                                 # verify: index.xml against its DTD
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools  # wizard
   libgtest-dev libgmock-dev                   # unit tests
@@ -29,8 +28,33 @@ install_missing() {
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  apt_get "$sudo" update -qq
+  apt_get "$sudo" install -y -qq "${missing[@]}"
+}
+
+# apt-get, waiting while another package manager run (an automatic update, a software centre)
+# holds the package lock, instead of failing at once.
+apt_get() {
+  local sudo=$1 log status waited=0
+  shift
+  log=$(mktemp)
+  while true; do
+    status=0
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>"$log" ||
+      status=$?
+    if ((status == 0)); then
+      rm -f "$log"
+      return 0
+    fi
+    if ! grep -qiE 'could not get lock|unable to acquire|unable to lock' "$log" || ((waited >= 600)); then
+      cat "$log" >&2
+      rm -f "$log"
+      return "$status"
+    fi
+    ((waited == 0)) && echo "Another package manager run holds the package lock; waiting for it ..."
+    sleep 5
+    waited=$((waited + 5))
+  done
 }
 
 build() {

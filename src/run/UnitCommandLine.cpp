@@ -206,6 +206,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
 
     TOptionArg option = SplitOption(arg);
     const std::string& name = option.Name;
+    if (name == "--password" || name == "--password-file") {
+      error =
+          "convert takes the archive password from the settings file "
+          "(CONVERT/ArchivePassword), never from the command line";
+      return false;
+    }
     std::string* target = nullptr;
     if (name == "--output") {
       target = &options.OutputDir;

@@ -70,10 +70,13 @@ int RunExtractCommand(const TCliOptions& options, TBatchConsole& console) {
                       platform::ExpandFileName(options.ExtractTo), ArchivePassword, options.Force);
     for (const std::string& message : result.Messages)
       console.Err << Cp1252ToUtf8(message) << "\n";
-    console.Out << Cp1252ToUtf8(Format(Translate("%d Tabelle(n) nach \"%s\" entpackt"),
-                                       result.TablesWritten,
-                                       platform::ExpandFileName(options.ExtractTo)))
-                << "\n";
+    // A refused or failed start wrote nothing: its messages say why, without a count of none.
+    if (result.Ok || result.TablesWritten > 0) {
+      console.Out << Cp1252ToUtf8(Format(Translate("%d Tabelle(n) nach \"%s\" entpackt"),
+                                         result.TablesWritten,
+                                         platform::ExpandFileName(options.ExtractTo)))
+                  << "\n";
+    }
     return result.Ok ? 0 : 1;
   } catch (const std::exception& e) {
     console.Err << "jornavo-cli: " << e.what() << "\n";

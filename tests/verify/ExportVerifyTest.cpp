@@ -337,10 +337,15 @@ TEST_F(ExportVerifyTest, ExtractGivesAFolderAnAuditToolImports) {
   platform::WriteWholeFile(to + "/EJ20210323_0000.csv", "mine");
   EXPECT_EQ(Cli({"extract", Good, "--to", to}), 1);
   EXPECT_EQ(ReadFile(to + "/EJ20210323_0000.csv"), "mine");
+  // A refusal says why and nothing else: no count of tables that were never extracted.
+  EXPECT_NE(Err.find(to), std::string::npos) << Err;
+  EXPECT_EQ(Out, "");
   EXPECT_EQ(Cli({"extract", "--force", Good, "--to", to}), 0) << Err;
   EXPECT_EQ(ReadFile(to + "/EJ20210323_0000.csv"), before);
+  EXPECT_NE(Out.find("2 Tabelle(n) nach"), std::string::npos) << Out;
   const std::string sums = ReadFile(Good + "/SHA256SUMS");
   EXPECT_EQ(Cli({"extract", "--force", Good, "--to", Good}), 1);
+  EXPECT_EQ(Out, "");
   EXPECT_EQ(Cli({"extract", "--force", Good, "--to", Good + "/RawData"}), 1);
   EXPECT_EQ(ReadFile(Good + "/SHA256SUMS"), sums);
   EXPECT_FALSE(Exists(Good + "/RawData/index.xml"));
