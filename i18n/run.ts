@@ -202,5 +202,25 @@
         <source>Das Zielverzeichnis "%%s" wurde nicht ganz geleert; es bleibt: %s</source>
         <translation>The destination folder "%%s" was not cleared completely; left: %s</translation>
     </message>
+    <message>
+        <source>Fingerabdruck des Exports (SHA-256 von SHA256SUMS): %s</source>
+        <translation>Fingerprint of the export (SHA-256 of SHA256SUMS): %s</translation>
+    </message>
+    <message>
+        <source>Ohne SHA256SUMS kein Fingerabdruck</source>
+        <translation>Without SHA256SUMS there is no fingerprint</translation>
+    </message>
+    <message>
+        <source>Der Fingerabdruck des Exports ist %s, nicht der übergebene %s</source>
+        <translation>The export's fingerprint is %s, not the given %s</translation>
+    </message>
+    <message>
+        <source>Fingerabdruck</source>
+        <translation>Fingerprint</translation>
+    </message>
+    <message>
+        <source>SHA-256 der Datei SHA256SUMS, die jede Datei des Exports erfasst; er steht am Ende der Ausgabe des Laufs und seines Sitzungsprotokolls, geht getrennt von den Daten zusammen mit dem Kennwort an den Empfänger und wird dort mit jornavo-cli verify --fingerprint FINGERABDRUCK ORDNER geprüft.</source>
+        <translation>SHA-256 of the file SHA256SUMS, which covers every file of the export; it stands at the end of the run's output and of its session log, goes to the recipient together with the password, apart from the data, and is checked there with jornavo-cli verify --fingerprint FINGERPRINT FOLDER.</translation>
+    </message>
 </context>
 </TS>

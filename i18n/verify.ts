@@ -240,8 +240,8 @@
         <translation>Earlier version of a CSV journal</translation>
     </message>
     <message>
-        <source>Geprüft wurde der Export so, wie er auf dem Datenträger steht: index.xml gegen die DTD, jedes Archiv mit dem Kennwort, jede Zeile und jeder Wert gegen die erklärten Spalten, der Gültigkeitszeitraum und die SHA-256-Prüfsummen.</source>
-        <translation>The export was checked as it stands on disk: index.xml against the DTD, every archive with the password, every row and value against the declared columns, the validity range and the SHA-256 checksums.</translation>
+        <source>Geprüft wurde der Export so, wie er auf dem Datenträger steht: index.xml gegen die DTD, jedes Archiv mit dem Kennwort, jede Zeile und jeder Wert gegen die erklärten Spalten, jede Tabelle Zeile für Zeile gegen eine neue Umwandlung ihrer RawData-Kopie, der Gültigkeitszeitraum und die SHA-256-Prüfsummen.</source>
+        <translation>The export was checked as it stands on disk: index.xml against the DTD, every archive with the password, every row and value against the declared columns, every table row by row against a new conversion of its RawData copy, the validity range and the SHA-256 checksums.</translation>
     </message>
     <message>
         <source>Gültigkeitszeitraum in index.xml %s bis %s ist kein Zeitraum</source>

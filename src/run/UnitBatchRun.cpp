@@ -210,6 +210,14 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
                                 gobdlog)
                       << "\n";
         }
+        // The list is written once more over the saved log; its digest is the fingerprint.
+        const std::string fingerprint = SealExport(outputDirectory, proof);
+        if (!fingerprint.empty()) {
+          console.Out << Format(ForTerminal(Translate(
+                                    "Fingerabdruck des Exports (SHA-256 von SHA256SUMS): %s")),
+                                fingerprint)
+                      << "\n";
+        }
       }
     }
     const int errors = SessionLog->ErrorCount();

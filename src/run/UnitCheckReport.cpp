@@ -378,12 +378,17 @@ std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& ver
   Row(out, T("Datenlieferant"), H(std::string(SupplierName) + ", " + SupplierLocation));
   Row(out, T("Ausgabeordner"), H(run.OutputDir));
   Row(out, T("Journale"), std::to_string(journals.size()));
+  // The fingerprint cannot stand here: SHA256SUMS covers this page, so its digest is known only
+  // after the page is written. The page says where it is and how to check it.
+  // clang-format off
+  Row(out, T("Fingerabdruck"), T("SHA-256 der Datei SHA256SUMS, die jede Datei des Exports erfasst; er steht am Ende der Ausgabe des Laufs und seines Sitzungsprotokolls, geht getrennt von den Daten zusammen mit dem Kennwort an den Empfänger und wird dort mit jornavo-cli verify --fingerprint FINGERABDRUCK ORDNER geprüft."));
+  // clang-format on
   out += "</table>\n";
   out += std::string("<div class=\"verdict ") + (clean ? "ok" : "bad") + "\">" + H(verdict) +
          "</div>\n";
   if (!run.Journals.empty()) out += "<p>" + H(run.Journals) + "</p>\n";
   // clang-format off
-  out += "<p class=\"note\">" + T("Geprüft wurde der Export so, wie er auf dem Datenträger steht: index.xml gegen die DTD, jedes Archiv mit dem Kennwort, jede Zeile und jeder Wert gegen die erklärten Spalten, der Gültigkeitszeitraum und die SHA-256-Prüfsummen.") + "</p>\n";
+  out += "<p class=\"note\">" + T("Geprüft wurde der Export so, wie er auf dem Datenträger steht: index.xml gegen die DTD, jedes Archiv mit dem Kennwort, jede Zeile und jeder Wert gegen die erklärten Spalten, jede Tabelle Zeile für Zeile gegen eine neue Umwandlung ihrer RawData-Kopie, der Gültigkeitszeitraum und die SHA-256-Prüfsummen.") + "</p>\n";
   // clang-format on
 
   out += "<h2>" + T("Befunde") + "</h2>\n";

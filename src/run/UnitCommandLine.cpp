@@ -94,7 +94,7 @@ bool TakeLanguage(const std::string& value, TCliOptions& options, std::string& e
   return true;
 }
 
-// verify [--password-file FILE] [--data-dir DIR] [--language de|en] EXPORT_DIR
+// verify [--password-file FILE] [--fingerprint HEX] [--data-dir DIR] [--language de|en] EXPORT_DIR
 // extract [--password-file FILE] [--data-dir DIR] [--language de|en] [--force] EXPORT_DIR --to DIR
 bool ParseExportCommand(const std::vector<std::string>& args, TCliOptions& options,
                         std::string& error) {
@@ -136,6 +136,7 @@ bool ParseExportCommand(const std::vector<std::string>& args, TCliOptions& optio
     if (name == "--password-file") target = &options.PasswordFile;
     if (name == "--data-dir") target = &options.DataDir;
     if (name == "--to" && extract) target = &options.ExtractTo;
+    if (name == "--fingerprint" && !extract) target = &options.Fingerprint;
     std::string language;
     if (name == "--language") target = &language;
     if (target == nullptr) {
@@ -152,6 +153,15 @@ bool ParseExportCommand(const std::vector<std::string>& args, TCliOptions& optio
     return false;
   }
   options.ExportDir = positional[0];
+  if (!options.Fingerprint.empty()) {
+    std::string& hex = options.Fingerprint;
+    for (char& c : hex)
+      if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+    if (hex.size() != 64 || hex.find_first_not_of("0123456789abcdef") != std::string::npos) {
+      error = "--fingerprint takes the 64 hexadecimal digits of the export's fingerprint";
+      return false;
+    }
+  }
   if (extract && options.ExtractTo.empty()) {
     error = "extract needs --to DIR";
     return false;
@@ -272,7 +282,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
 std::string UsageText() {
   return "Usage:\n"
          "  jornavo-cli convert [options] SOURCE...\n"
-         "  jornavo-cli verify [--password-file FILE] [--data-dir DIR] EXPORT_DIR\n"
+         "  jornavo-cli verify [--password-file FILE] [--fingerprint HEX] [--data-dir DIR] "
+         "EXPORT_DIR\n"
          "  jornavo-cli extract [--password-file FILE] [--data-dir DIR] [--force] EXPORT_DIR "
          "--to DIR\n"
          "  jornavo-cli --help | --version\n"
@@ -300,6 +311,8 @@ std::string UsageText() {
          "                    setting CONVERT/ArchivePassword; never give it on the command line\n"
          "  --to DIR          extract: the folder for the plain CSVs (must be empty)\n"
          "  --force           extract: write into a folder that is not empty\n"
+         "  --fingerprint HEX verify: the export's fingerprint (SHA-256 of SHA256SUMS) as\n"
+         "                    the sender gave it; any other export fails\n"
          "\n"
          "Exit status: 0 when every file was converted, no error was logged and the export passed\n"
          "its verification (verify, extract: nothing was found), 1 when a file failed, was "

@@ -24,6 +24,7 @@ struct TCliOptions {
   std::string ExtractTo;     // --to: extract's target folder
   std::string PasswordFile;  // --password-file: the archive password, instead of the settings
   bool Force = false;        // --force: extract into a folder that is not empty
+  std::string Fingerprint;   // verify --fingerprint: the SHA-256 of SHA256SUMS the export must have
 };
 
 // Parses the arguments after the program name. On a usage error returns false with a one-line

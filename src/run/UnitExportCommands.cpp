@@ -8,6 +8,7 @@
 #include "run/UnitBatchRun.h"
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
+#include "verify/UnitChecksumList.h"
 #include "verify/UnitExportExtract.h"
 #include "verify/UnitExportVerifier.h"
 
@@ -45,7 +46,19 @@ int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
   try {
     if (!PrepareSettings(options, console)) return 2;
     const std::string dir = platform::ExpandFileName(options.ExportDir);
-    const TVerifyReport report = VerifyExport(dir, ArchivePassword);
+    TVerifyReport report = VerifyExport(dir, ArchivePassword);
+    if (!options.Fingerprint.empty()) {
+      // The fingerprint came from the sender, apart from the data: an export that does not
+      // have it is not the one that was sent, however sound it is in itself.
+      const auto fingerprint = ExportFingerprint(dir);
+      if (!fingerprint) {
+        report.Findings.Add(ChecksumFileName, Translate("Ohne SHA256SUMS kein Fingerabdruck"));
+      } else if (*fingerprint != options.Fingerprint) {
+        // clang-format off
+        report.Findings.Add(ChecksumFileName, Format(Translate("Der Fingerabdruck des Exports ist %s, nicht der übergebene %s"), *fingerprint, options.Fingerprint));
+        // clang-format on
+      }
+    }
     for (const TVerifyFinding& note : report.Findings.Notes()) {
       console.Out << Cp1252ToUtf8(Translate("Hinweis")) << ": " << Cp1252ToUtf8(note.Subject)
                   << ": " << Cp1252ToUtf8(note.Text) << "\n";

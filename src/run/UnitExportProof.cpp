@@ -3,6 +3,7 @@
 #include "run/UnitExportProof.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "app/UnitGlobals.h"
@@ -191,11 +192,35 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
   }
   if (platform::WriteWholeFile(reportPath, CheckReportHtml(reportRun, report, journals, listed))) {
     if (writeChecksums(covered)) result.ReportPath = reportPath;
+    result.Covered = covered;
     LogMsg(Format(Translate("Prüfprotokoll: \"%s\""), LogPath(reportPath)));
   } else {
     LogError(Format(Translate("Die Datei \"%s\" konnte nicht geschrieben werden."), reportPath));
+    result.Covered = ours;
   }
+  result.Digests = std::move(digests);
   return result;
+}
+
+std::string SealExport(const std::string& outputDir, TProofResult& proof) {
+  if (!proof.Done || proof.Covered.empty()) return {};
+  const std::string dir = WithTrailingBackslash(outputDir);
+  std::vector<std::string> files = proof.Covered;
+  proof.Digests.erase("gobdlog.txt");  // an earlier run's log was replaced now
+  if (platform::FileExists(dir + "gobdlog.txt") &&
+      std::find(files.begin(), files.end(), "gobdlog.txt") == files.end()) {
+    files.push_back("gobdlog.txt");
+    std::sort(files.begin(), files.end());
+  }
+  const auto fingerprint =
+      WriteChecksums(dir, files, proof.Digests) ? ExportFingerprint(dir) : std::nullopt;
+  if (!fingerprint) {
+    LogError(Format(Translate("Die Datei \"%s\" konnte nicht geschrieben werden."),
+                    dir + ChecksumFileName));
+    return {};
+  }
+  LogMsg(Format(Translate("Fingerabdruck des Exports (SHA-256 von SHA256SUMS): %s"), *fingerprint));
+  return *fingerprint;
 }
 
 }  // namespace jornavo

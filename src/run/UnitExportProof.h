@@ -25,6 +25,9 @@ struct TProofResult {
   std::string Verdict;     // one line, translated (Windows-1252)
   std::string Journals;    // of a stopped run: which journals are finished, which discarded
   std::string ReportPath;  // the check report, empty when it could not be written
+  // What the last SHA256SUMS covers and the digests known, for SealExport.
+  std::vector<std::string> Covered;
+  std::map<std::string, std::string> Digests;
 };
 
 // Writes `outputDir`/SHA256SUMS over the files this run wrote (the RawData copies with the
@@ -36,5 +39,13 @@ struct TProofResult {
 // run's verdict is "abgebrochen". Does nothing when `outputDir` does not exist.
 TProofResult ProveExport(const std::string& outputDir, const std::vector<TJournalRecord>& journals,
                          const std::string& appVersion, const TProofRun& run = {});
+
+// The last step of a run, once gobdlog.txt is saved: SHA256SUMS is written once more, now over
+// gobdlog.txt too, and its SHA-256 -- the export's fingerprint -- is logged (into the session
+// log only: gobdlog.txt cannot hold the digest of a list that covers it) and returned. The
+// fingerprint is handed to the recipient with the password, apart from the data, and
+// `jornavo-cli verify --fingerprint` checks an export against it. Empty (with an error logged)
+// when the list cannot be written; nothing happens for a run that proved no export.
+std::string SealExport(const std::string& outputDir, TProofResult& proof);
 
 }  // namespace jornavo

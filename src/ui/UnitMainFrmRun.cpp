@@ -124,6 +124,15 @@ void TMainFrm::RunConversion() {
   // Return on the log page starts the next card instead of reaching "Beenden".
   FBtnNext->setFocus();
   SaveRunLog();
+  // SHA256SUMS once more, over the saved gobdlog.txt; the fingerprint it yields is logged after
+  // that save, so the page shows it below what gobdlog.txt holds.
+  try {
+    if (!SealExport(FOutputDirectory, proof).empty() && SessionLog) {
+      MemoLogView->LoadFromFile(SessionLog->LogFileName());
+    }
+  } catch (const std::exception& e) {
+    ShowErrorMessage(Q(e.what()));
+  }
   master.reset();  // ends the run's hold on its folder
   if (FCloseRequested) close();
 }

@@ -27,15 +27,17 @@ bool Walk(const std::string& folder, const std::string& relative, std::vector<st
       if (!Walk(WithTrailingBackslash(folder) + entry.name, rel, out)) return false;
       continue;
     }
-    if (relative.empty() && (entry.name == ChecksumFileName || entry.name == "gobdlog.txt")) {
-      continue;
-    }
+    if (relative.empty() && entry.name == ChecksumFileName) continue;
     out.push_back(rel);
   }
   return true;
 }
 
 }  // namespace
+
+std::optional<std::string> ExportFingerprint(const std::string& exportDir) {
+  return Sha256OfFile(WithTrailingBackslash(exportDir) + ChecksumFileName);
+}
 
 std::string ExportFilePath(const std::string& exportDir, const std::string& relative) {
   std::string path = relative;

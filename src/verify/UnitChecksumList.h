@@ -16,8 +16,9 @@ struct TChecksumEntry {
 };
 
 // The files of an export folder that SHA256SUMS covers, relative and sorted: every file below
-// it except SHA256SUMS itself, gobdlog.txt (the session log, saved after everything else) and
-// hidden entries. nullopt when a folder cannot be listed.
+// it except SHA256SUMS itself and hidden entries. gobdlog.txt is covered too: a run writes the
+// list once more after saving it, so that the fingerprint vouches for the log as well.
+// nullopt when a folder cannot be listed.
 std::optional<std::vector<std::string>> CoveredFiles(const std::string& exportDir);
 
 // The text of SHA256SUMS: one "DIGEST  PATH" line per entry (LF), in the given order. A name
@@ -37,6 +38,10 @@ bool WriteExportChecksums(const std::string& exportDir,
 // The same over the given relative paths only.
 bool WriteChecksums(const std::string& exportDir, const std::vector<std::string>& files,
                     std::map<std::string, std::string>& digests);
+// The export's fingerprint: the SHA-256 (hex) of its SHA256SUMS, which covers every other file;
+// nullopt when the list cannot be read.
+std::optional<std::string> ExportFingerprint(const std::string& exportDir);
+
 // The native path of a relative one below `exportDir`.
 std::string ExportFilePath(const std::string& exportDir, const std::string& relative);
 

@@ -1,6 +1,7 @@
 // RunTest -- whole runs from the wizard on a generated SD card: progress, log page, gobdlog.txt.
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -120,8 +121,17 @@ class TestRun : public QObject {
     QVERIFY(QFile::exists(out + QStringLiteral("/RawData/ECRXXX/2022/EJFILE.SDA")));
     QVERIFY(QDir(out).entryList({"*.csv"}).isEmpty());  // archived CSVs are gone
     QCOMPARE(QDir(out).entryList({"*.dtu"}).size(), 2);
+    // The page shows the log as saved, then the export's fingerprint, logged after the save: the
+    // SHA-256 of SHA256SUMS, which covers gobdlog.txt too.
     const QByteArray saved = ReadFileBytes(out + QStringLiteral("/gobdlog.txt"));
-    QCOMPARE(saved, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    QCOMPARE(saved,
+             (lines.mid(0, lines.size() - 1).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+                 .toLatin1());
+    const QByteArray sums = ReadFileBytes(out + QStringLiteral("/SHA256SUMS"));
+    QVERIFY(sums.contains("  gobdlog.txt\n"));
+    QVERIFY(lines.last().endsWith(
+        QStringLiteral("Fingerabdruck des Exports (SHA-256 von SHA256SUMS): ") +
+        QString::fromLatin1(QCryptographicHash::hash(sums, QCryptographicHash::Sha256).toHex())));
     // "Zielordner nach Abschluss öffnen" opens the run's own folder, not the base folder.
     QCOMPARE(h.OpenedFolders, std::vector<std::string>({QToPath(out)}));
 

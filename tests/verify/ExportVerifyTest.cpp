@@ -55,14 +55,14 @@ TEST_F(ExportVerifyTest, AGoodExportPassesAndItsChecksumsHoldForSha256sum) {
             "Pr\xC3\xBC"
             "fung bestanden: keine Befunde\n");
   EXPECT_EQ(Shell("cd " + Quoted(Good) + " && sha256sum --quiet -c SHA256SUMS"), 0);
-  // Every file of the export is listed, gobdlog.txt (written after the list) aside.
+  // Every file of the export is listed, gobdlog.txt too (the list is written again after it).
   const std::string sums = ReadFile(Good + "/SHA256SUMS");
-  for (const char* file : {"  EJ20210323_0000.dtu\n", "  EJ20210323_0001.dtu\n",
-                           "  RawData/ECRXXX/A/EJFILE.SDA\n", "  RawData/ECRXXX/B/EJFILE.SDA\n",
-                           "  gdpdu-01-09-2004.dtd\n", "  index.xml\n", "  readme.txt\n"}) {
+  for (const char* file :
+       {"  EJ20210323_0000.dtu\n", "  EJ20210323_0001.dtu\n", "  RawData/ECRXXX/A/EJFILE.SDA\n",
+        "  RawData/ECRXXX/B/EJFILE.SDA\n", "  gdpdu-01-09-2004.dtd\n", "  index.xml\n",
+        "  readme.txt\n", "  gobdlog.txt\n", "  pruefprotokoll.html\n"}) {
     EXPECT_NE(sums.find(file), std::string::npos) << file;
   }
-  EXPECT_EQ(sums.find("gobdlog.txt"), std::string::npos);
   // The RawData entry is the digest of the source as it was read, which is its digest on disk.
   const std::string source = Dir.Path("card/KORAX/EJ/ECRXXX/A/EJFILE.SDA");
   Shell("sha256sum " + Quoted(source) + " > " + Quoted(Dir.Path("source.sum")));
@@ -74,6 +74,50 @@ TEST_F(ExportVerifyTest, AGoodExportPassesAndItsChecksumsHoldForSha256sum) {
                                                         "Pr\xFC"
                                                         "fung bestanden: keine Befunde",
                                                         "ZUSAMMENFASSUNG"}));
+}
+
+// The conversion prints the export's fingerprint, the SHA-256 of SHA256SUMS; verify with it
+// passes the export as it was sent and fails any other, also one whose list was made anew.
+TEST_F(ExportVerifyTest, TheFingerprintTellsTheExportThatWasSent) {
+  const std::string printed = Out;
+  ASSERT_EQ(Shell("sha256sum " + Quoted(Good + "/SHA256SUMS") + " > " + Quoted(Dir.Path("fp"))), 0);
+  const std::string fingerprint = ReadFile(Dir.Path("fp")).substr(0, 64);
+  const std::string line = "Fingerabdruck des Exports (SHA-256 von SHA256SUMS): " + fingerprint;
+  EXPECT_NE(printed.find(line + "\n"), std::string::npos) << printed;
+  // Logged after gobdlog.txt was saved: the session log has it, the saved copy cannot.
+  EXPECT_EQ(ReadFile(Good + "/gobdlog.txt").find("Fingerabdruck"), std::string::npos);
+
+  EXPECT_EQ(Cli({"verify", "--fingerprint", fingerprint, Good}), 0) << Out;
+  std::string upper = fingerprint;
+  for (char& c : upper)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(Cli({"verify", "--fingerprint", upper, Good}), 0) << Out;
+  for (const std::string& bad : {fingerprint.substr(1), fingerprint.substr(1) + "g"}) {
+    EXPECT_EQ(Cli({"verify", "--fingerprint", bad, Good}), 2) << bad;
+  }
+
+  // gobdlog.txt edited and the list made anew: every checksum holds, the fingerprint does not.
+  std::string log = ReadFile(Copy + "/gobdlog.txt");
+  log.replace(log.find("ZUSAMMENFASSUNG"), 15, "Zusammenfassung");
+  platform::WriteWholeFile(Copy + "/gobdlog.txt", log);
+  ASSERT_EQ(
+      Shell("cd " + Quoted(Copy) +
+            " && sha256sum $(cut -c67- SHA256SUMS) > ../sums.new && mv ../sums.new SHA256SUMS"),
+      0);
+  EXPECT_EQ(Cli({"verify", Copy}), 0) << Out;
+  EXPECT_EQ(Cli({"verify", "--fingerprint", fingerprint, Copy}), 1) << Out;
+  EXPECT_TRUE(InOrder(Out, {"Befund: SHA256SUMS: Der Fingerabdruck des Exports ist ",
+                            ", nicht der \xC3\xBC"
+                            "bergebene " +
+                                fingerprint,
+                            "Pr\xC3\xBC"
+                            "fung nicht bestanden: 1 Befund(e)"}))
+      << Out;
+  // An export without the list has no fingerprint.
+  fs::remove(Copy + "/SHA256SUMS");
+  EXPECT_EQ(Cli({"verify", "--fingerprint", fingerprint, Copy}), 1);
+  EXPECT_NE(Out.find("Befund: SHA256SUMS: Ohne SHA256SUMS kein Fingerabdruck"), std::string::npos)
+      << Out;
 }
 
 // One kind of damage per case, each on a fresh copy of the good export.
