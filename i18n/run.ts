@@ -103,6 +103,14 @@
         <source>Die Quelldatei &quot;%s&quot; wird nicht nach &quot;%s&quot; kopiert: ein Ordner auf dem Weg ist eine Verknüpfung.</source>
         <translation>The source file &quot;%s&quot; is not copied to &quot;%s&quot;: a folder on the way is a link.</translation>
     </message>
+    <message>
+        <source>Datei &quot;%s&quot; ist keine gewöhnliche Datei und wird ausgelassen.</source>
+        <translation>File &quot;%s&quot; is not a regular file and is skipped.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungsdatei &quot;%s&quot; ist keine gewöhnliche Datei und wird nicht gelesen; es gelten die Voreinstellungen.</source>
+        <translation>The settings file &quot;%s&quot; is not a regular file and is not read; the defaults apply.</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

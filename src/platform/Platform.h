@@ -96,8 +96,14 @@ struct DirEntry {
 // be listed. A link counts as a file (isDir false), so walks never follow one.
 std::optional<std::vector<DirEntry>> ListDir(const std::string& folder);
 
-// Whole-file access.
+// Whole-file access. Only regular files are read (a FIFO or device under the name is refused at
+// once, never waited on) unless said otherwise.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+// A small input named by the user, such as a password file: a regular file, or a pipe, socket
+// or terminal (`/dev/stdin`, a shell's process substitution), read once to its end. nullopt
+// when it cannot be opened or read, is another kind of entry (a device, a folder), or holds
+// more than `maxBytes`.
+std::optional<std::string> ReadSmallInput(const std::string& path, size_t maxBytes);
 // Hands the file's bytes to `sink` front to back in pieces of up to 1 MiB; false when it cannot
 // be opened or a read fails (the pieces seen so far were handed over).
 bool ReadFileChunks(const std::string& path, const std::function<void(std::string_view)>& sink);

@@ -13,7 +13,8 @@ namespace jornavo::platform {
 
 bool ReadFileChunks(const std::string& path, const std::function<void(std::string_view)>& sink) {
   if (InjectedFault(FileOp::Read, path)) return false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waiting on a FIFO or device: only a regular file is read (checked next).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -178,22 +179,17 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
   return entries;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  if (InjectedFault(FileOp::Read, path)) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+namespace {
+
+// Reads `fd` to its end, giving up past `maxBytes`; closes it.
+std::optional<std::string> ReadToEnd(int fd, size_t reserve, size_t maxBytes) {
   std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
+  data.reserve(std::min(reserve, maxBytes));
   char buffer[65536];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    if (n < 0 || data.size() + static_cast<size_t>(n) > maxBytes) {
       ::close(fd);
       return std::nullopt;
     }
@@ -204,10 +200,48 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return data;
 }
 
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  if (InjectedFault(FileOp::Read, path)) return std::nullopt;
+  // Opened without waiting: a FIFO under the name would otherwise block until a writer comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return ReadToEnd(fd, static_cast<size_t>(st.st_size), SIZE_MAX);
+}
+
+std::optional<std::string> ReadSmallInput(const std::string& path, size_t maxBytes) {
+  if (InjectedFault(FileOp::Read, path)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  const bool stream = ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+                                                (S_ISCHR(st.st_mode) && ::isatty(fd) == 1));
+  if (!stream && !(S_ISREG(st.st_mode))) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  // A pipe is read as it comes: waiting for its writer is what the caller asked for.
+  if (stream) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return ReadToEnd(fd, 256, maxBytes);
+}
+
 bool AppendToFile(const std::string& path, std::string_view bytes) {
   if (InjectedFault(FileOp::Write, path)) return false;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // Only a regular file: a FIFO under the name would block until a reader comes (O_NONBLOCK
+  // makes that open fail), a device would swallow the entries.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   const bool ok = WriteAll(fd, bytes.data(), bytes.size());
   return ::close(fd) == 0 && ok;
 }

@@ -20,7 +20,8 @@ SourceFile::~SourceFile() {
 
 std::unique_ptr<SourceFile> SourceFile::Open(const std::string& path) {
   if (InjectedFault(FileOp::Read, path)) return nullptr;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never waiting on a FIFO or device: only a regular file is read (checked next).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -268,6 +268,12 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
   TFileOutcome outcome;
   outcome.Started = true;
   try {
+    if (!platform::FileExists(fileName) && platform::EntryExists(fileName)) {
+      // A FIFO, socket, device or folder under a journal's name: opening it could wait for ever.
+      LogError(Format(Translate("Datei \"%s\" ist keine gewöhnliche Datei und wird ausgelassen."),
+                      LogPath(fileName)));
+      return outcome;
+    }
     if (!platform::FileExists(fileName)) {
       LogError(Format(Translate("Datei \"%s\" nicht gefunden."), LogPath(fileName)));
       return outcome;

@@ -80,6 +80,12 @@ struct TLogScope {
 // The settings the command line shares with the wizard (plain passes, as at its start).
 void ReadConvertSettings() {
   const std::string ini = SettingsFileName();
+  if (platform::EntryExists(ini) && !platform::FileExists(ini)) {
+    // clang-format off
+    LogWarning(Format(Translate("Die Einstellungsdatei \"%s\" ist keine gewöhnliche Datei und wird nicht gelesen; es gelten die Voreinstellungen."),
+                      LogPath(ini)));
+    // clang-format on
+  }
   LogUnhandledItemcodes =
       StrToIntOrZero(Trim(ReadIniString(ini, "CONVERT", "LogUnhandledItemcodes", "0"))) == 1;
   LoadArchivePassword();

@@ -26,9 +26,13 @@ bool PrepareSettings(const TCliOptions& options, TBatchConsole& console) {
                                      : ReadIniInteger(SettingsFileName(), "UI", "Language", 1);
   LoadArchivePassword();
   if (options.PasswordFile.empty()) return true;
-  const auto text = platform::ReadWholeFile(options.PasswordFile);
+  // A file, or a pipe such as /dev/stdin; a password is short, so a larger input is no password
+  // file (and /dev/zero cannot keep the program reading).
+  constexpr size_t kMaxPasswordFile = 64 * 1024;
+  const auto text = platform::ReadSmallInput(options.PasswordFile, kMaxPasswordFile);
   if (!text) {
-    console.Err << "jornavo-cli: cannot read the password file '" << options.PasswordFile << "'\n";
+    console.Err << "jornavo-cli: cannot read the password file '" << options.PasswordFile
+                << "' (a regular file, a pipe or a terminal of at most 64 KiB)\n";
     return false;
   }
   std::string password = text->substr(0, text->find_first_of("\r\n"));

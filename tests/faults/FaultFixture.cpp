@@ -46,6 +46,7 @@ StartedChild StartCli(const std::vector<std::string>& args, const ChildLimits& l
       // The test's own working folder may be closed to that user.
       if (::chdir("/") != 0) ::_exit(126);
     }
+    if (limits.timeoutSeconds) ::alarm(*limits.timeoutSeconds);  // kept across execv
     ::execv(cli.c_str(), cargv.data());
     ::_exit(127);
   }
@@ -151,8 +152,10 @@ TreeState Snapshot(const std::filesystem::path& root,
       entry += "link " + fs::read_symlink(path, ec).string();
     } else if (fs::is_directory(st)) {
       entry += "folder";
-    } else {
+    } else if (fs::is_regular_file(st)) {
       entry += "file " + ReadBytes(path).value_or("<unreadable>");
+    } else {
+      entry += "special " + std::to_string(static_cast<int>(st.type()));  // never opened
     }
     state[fs::relative(path, root).string()] = entry;
   }

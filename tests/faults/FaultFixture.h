@@ -27,6 +27,9 @@ struct ChildLimits {
   std::optional<uid_t> uid;        // run as this user (and gid) instead
   std::optional<gid_t> gid;
   std::optional<std::string> program;  // this jornavo-cli instead of the build's
+  // SIGALRM ends the child after this many seconds: a run that hangs fails the test instead of
+  // stalling it (the child then ends by that signal).
+  std::optional<unsigned> timeoutSeconds;
 };
 
 // jornavo-cli with `args`, its output collected.
@@ -62,7 +65,8 @@ void ExpectOneJournalExported(const std::vector<std::string>& files, const std::
 std::optional<std::string> ReadBytes(const std::filesystem::path& file);
 
 // Every entry below `root` except inside `skipped` folders, by relative path: its type, mode,
-// link target or bytes, read without following links. Two snapshots are equal only when no
+// link target or bytes (FIFOs, sockets and devices by their kind only), read without following
+// links. Two snapshots are equal only when no
 // file, mode or link there changed, appeared or went.
 using TreeState = std::map<std::string, std::string>;
 TreeState Snapshot(const std::filesystem::path& root,
