@@ -3,6 +3,8 @@
 #   ./dev.sh demo    convert the bundled sample SD card and print where the export is
 #   ./dev.sh test    build everything and run every test
 #   ./dev.sh build   install and build only
+#   ./dev.sh windows cross-build the Windows programs, test programs, installer and zip
+#                    (build-windows/; the cross-built libraries are cached outside the clone)
 set -euo pipefail
 cd "$(dirname "$0")"
 BUILD_DIR=${BUILD_DIR:-build}
@@ -88,9 +90,25 @@ demo() {
   return "$status"
 }
 
+# The Windows build runs the dictionary generator of the Linux build and takes its rendered
+# guides, so the Linux build comes first.
+windows() {
+  build
+  local deps
+  deps=$(tools/windows-deps.sh | tail -n1)
+  cmake -S . -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DJORNAVO_WINDOWS_DEPS="$deps" \
+    -DJORNAVO_HOST_BIN_DIR="$(cd "$BUILD_DIR/bin" && pwd)" -DJORNAVO_BUILD_BENCH=OFF \
+    ${WINDOWS_CMAKE_ARGS:-}
+  cmake --build "$WINDOWS_BUILD_DIR" -j"$(nproc)"
+  cmake --build "$WINDOWS_BUILD_DIR" --target windows-package
+}
+WINDOWS_BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows}
+
 case "${1:-}" in
   demo) demo ;;
   test) run_tests ;;
   build) build ;;
-  *) sed -n '2,5p' "$0"; exit 2 ;;
+  windows) windows ;;
+  *) sed -n '2,7p' "$0"; exit 2 ;;
 esac

@@ -24,6 +24,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# zlib links into the programs; the DLL beside it in the mingw folder is not shipped.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # pkg-config sees only the cross-built libraries' .pc files, never the host's.
 set(jornavo_pc_dirs)

@@ -6,7 +6,7 @@
 #                                    ~/.cache/jornavo-windows
 #
 # Each library goes into its own prefix in CACHE, named after its source version, the compiler
-# version and a digest of its build recipe below; a prefix that matches is reused, anything else
+# version and a digest of its build recipe below and of the toolchain file; a prefix that matches is reused, anything else
 # is built cold. The last line printed (and CACHE/deps.env) is the JORNAVO_WINDOWS_DEPS list the
 # project's toolchain file reads.
 set -euo pipefail
@@ -27,6 +27,7 @@ PACKAGES=(
   nsis                                        # the installer
   dpkg-dev cmake ninja-build pkg-config       # apt-get source and the builds
   qt6-base-dev qt6-base-dev-tools             # Qt's host tools (moc, rcc, uic) for the cross Qt
+  qt6-translations-l10n                       # Qt's German texts, shipped beside the wizard
   libgtest-dev                                # GoogleTest sources
 )
 
@@ -105,15 +106,16 @@ compiler_version() {
 }
 
 # --- build recipes: changing one changes its digest and so its cache key --------------------
+# Their steps are chained with && because they run on the left of "||", where errexit is off.
 
 build_libzip() { # SRC PREFIX BUILD
   cmake -S "$1" -B "$3" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$2" -DBUILD_SHARED_LIBS=OFF \
     -DENABLE_WINDOWS_CRYPTO=ON -DENABLE_OPENSSL=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
     -DENABLE_COMMONCRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DBUILD_TOOLS=OFF \
-    -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
-  cmake --build "$3" -j"$JOBS"
-  cmake --install "$3"
+    -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF &&
+    cmake --build "$3" -j"$JOBS" &&
+    cmake --install "$3"
 }
 
 build_libxml2() { # SRC PREFIX BUILD
@@ -122,22 +124,22 @@ build_libxml2() { # SRC PREFIX BUILD
     -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF \
     -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_HTTP=OFF \
     -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_PROGRAMS=OFF \
-    -DLIBXML2_WITH_TESTS=OFF
-  cmake --build "$3" -j"$JOBS"
-  cmake --install "$3"
+    -DLIBXML2_WITH_TESTS=OFF &&
+    cmake --build "$3" -j"$JOBS" &&
+    cmake --install "$3"
 }
 
 build_googletest() { # SRC PREFIX BUILD
   cmake -S "$1" -B "$3" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$2" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF
-  cmake --build "$3" -j"$JOBS"
-  cmake --install "$3"
+    -DCMAKE_INSTALL_PREFIX="$2" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF &&
+    cmake --build "$3" -j"$JOBS" &&
+    cmake --install "$3"
 }
 
 # Qt's base modules, shared, against the host's Qt tools of the same version. Only Core, Gui,
 # Widgets and Test with the windows and offscreen platform plugins and the windowsvista style are
 # needed; the rest is switched off to save build time. Debian's source lacks wintab.h, hence no
-# tablet events; direct2d stays on because qwindows.dll does not link without it.
+# tablet events; direct2d and OpenGL stay on because qwindows.dll does not build without them.
 build_qt6_base() { # SRC PREFIX BUILD
   cmake -S "$1" -B "$3" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$2" -DBUILD_SHARED_LIBS=ON \
@@ -145,19 +147,19 @@ build_qt6_base() { # SRC PREFIX BUILD
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF \
-    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_qmake=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_qmake=OFF \
     -DFEATURE_androiddeployqt=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-  cmake --build "$3" -j"$JOBS"
-  cmake --install "$3"
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF &&
+    cmake --build "$3" -j"$JOBS" &&
+    cmake --install "$3"
 }
 
 # build_cached NAME VERSION SRC: builds NAME into its keyed prefix unless that prefix is complete;
 # prints the prefix on the last line.
 build_cached() {
   local name=$1 version=$2 src=$3 recipe key prefix
-  recipe=$(declare -f "build_${name//-/_}" | sha256sum | cut -c1-12)
+  recipe=$( (declare -f "build_${name//-/_}"; cat "$TOOLCHAIN") | sha256sum | cut -c1-12)
   key=$(echo "$name-$version-$(compiler_version)-$recipe" | tr ':~' '__')
   prefix=$CACHE/$key
   if [ -f "$prefix/.complete" ]; then
@@ -189,14 +191,15 @@ main() {
   flock 9
   ensure_deb_src
   local prefixes=() name version src
+  # GoogleTest first: it takes seconds, Qt takes long.
+  version=$(dpkg-query -W -f='${Version}' libgtest-dev)
+  prefixes+=("$(build_cached googletest "$version" /usr/src/googletest)")
   for name in libzip libxml2 qt6-base; do
     version=$(source_version "$name")
     [ -n "$version" ] || { echo "apt-get source knows no $name" >&2; exit 1; }
     src=$(fetch_source "$name" "$version")
     prefixes+=("$(build_cached "$name" "$version" "$src")")
   done
-  version=$(dpkg-query -W -f='${Version}' libgtest-dev)
-  prefixes+=("$(build_cached googletest "$version" /usr/src/googletest)")
   local list
   list=$(IFS=';'; echo "${prefixes[*]}")
   echo "JORNAVO_WINDOWS_DEPS='$list'" >"$CACHE/deps.env"
