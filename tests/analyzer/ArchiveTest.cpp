@@ -1,8 +1,10 @@
 // ArchiveTest -- the archive packed while its CSV is written: buffer edges, a worker that fails
 // midway, and an archive given up before its end.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,8 +73,10 @@ TEST(ArchiveStream, EntryHoldsExactlyTheBytesAcrossBufferEdges) {
   }
 }
 
+#ifndef _WIN32
 // A file-size limit in this process makes the worker's writes fail as a full disk would, while
-// bytes keep coming: the writer must not wait for a worker that has gone.
+// bytes keep coming: the writer must not wait for a worker that has gone. Windows has no such
+// limit; there the fault tests' injected write failures stand in for it.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
@@ -112,6 +116,7 @@ TEST(ArchiveStream, WorkerFailingMidwayIsRaisedAtFinishAndLeavesNothing) {
   }
   EXPECT_EQ(Names(tmp), std::vector<std::string>{});
 }
+#endif
 
 // Given up (the walk failed) with the worker waiting for bytes, busy, or held up by a full
 // queue: nothing is left, and the next archive of the same name is written whole.

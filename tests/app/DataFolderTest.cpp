@@ -8,35 +8,14 @@
 #include "app/UnitGlobals.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 #include "util/UnitDateTime.h"
 
 namespace jornavo {
 namespace {
 
-// Sets or clears one environment variable for the life of the object.
-class EnvVar {
- public:
-  EnvVar(const char* name, std::optional<std::string> value) : FName(name) {
-    if (const char* old = std::getenv(name)) FSaved = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvVar() {
-    if (FSaved) {
-      setenv(FName, FSaved->c_str(), 1);
-    } else {
-      unsetenv(FName);
-    }
-  }
-
- private:
-  const char* FName;
-  std::optional<std::string> FSaved;
-};
+using EnvVar = test::ScopedEnv;
 
 class DataFolderTest : public ::testing::Test {
  protected:

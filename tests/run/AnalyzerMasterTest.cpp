@@ -13,6 +13,7 @@
 #include "app/UnitGlobals.h"
 #include "run/RunFixture.h"
 #include "run/RunJournals.h"
+#include "support/ScopedEnv.h"
 #include "util/UnitUTF8.h"
 
 namespace jornavo::test {
@@ -399,9 +400,7 @@ TEST_F(AnalyzerMasterTest, ClearDestDirEmptiesTheDestinationButNeverTheProgramFo
 TEST_F(AnalyzerMasterTest, ClearRefusesEveryProtectedFolder) {
   const std::string home = Dir.Path("home");
   fs::create_directories(home);
-  const char* oldHome = std::getenv("HOME");
-  const std::string savedHome = oldHome ? oldHome : "";
-  ::setenv("HOME", home.c_str(), 1);
+  const test::ScopedEnv homeVariable("HOME", home);
   const std::string journal = KmcJournal("card/KORAX/EJ/EJFILE.SDA");
   fs::create_directories(Dir.Path("card/KORAX/EJ/sub"));
   fs::create_directories(Dir.Path("other"));
@@ -444,11 +443,6 @@ TEST_F(AnalyzerMasterTest, ClearRefusesEveryProtectedFolder) {
     EXPECT_EQ(got, c.expect) << c.dest << ": " << why;
   }
   fs::current_path(cwd);
-  if (oldHome) {
-    ::setenv("HOME", savedHome.c_str(), 1);
-  } else {
-    ::unsetenv("HOME");
-  }
 }
 
 // The case: --output names a link to the card's journal folder. The journal and every
