@@ -18,7 +18,7 @@ PACKAGES=(
   libxml2-utils 7zip libarchive-tools         # independent checks of the export
   xvfb xauth x11-utils                        # wizard start-up test under a real X server
   libbenchmark-dev clang-14 libclang-rt-14-dev time pigz  # benchmark, fuzzing
-  dpkg-dev file                               # the Debian package (dependency list) and its test
+  dpkg-dev file lintian                       # the Debian package (dependency list) and its test
 )
 
 install_missing() {
