@@ -45,6 +45,9 @@ std::string HomeFolder();            // the user's home folder
 std::string ProgramFolder();         // folder of the executable, or <prefix>/share/jornavo;
                                      // ends with PathDelim
 void SetProgramFolder(const std::string& folder);  // tests and the front ends may pin it
+// The root of the file system `path` lies on: "/" here; on Windows its drive ("C:\") or share
+// ("\\server\share\").
+std::string RootFolder(const std::string& path);
 
 // The user's short date / long time patterns (UnitDateTime letters) and decimal separator.
 // With the C/POSIX locale: "dd.mm.yyyy", "hh:nn:ss", ','. Tests may pin them.

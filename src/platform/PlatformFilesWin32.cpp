@@ -13,18 +13,7 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// What a path leads to, links followed (as stat does).
-std::optional<BY_HANDLE_FILE_INFORMATION> Target(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  const HANDLE file = CreateFileW(win::NativePath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  const bool ok = GetFileInformationByHandle(file, &info) != 0;
-  CloseHandle(file);
-  if (!ok) return std::nullopt;
-  return info;
-}
+using win::Target;
 
 bool IsFolder(const BY_HANDLE_FILE_INFORMATION& info) {
   return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -203,6 +192,14 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool ok = WriteAll(win::FromHandle(file), bytes.data(), bytes.size());
   return CloseHandle(file) != 0 && ok;
+}
+
+bool CreateNewFile(const std::string& path) {
+  if (InjectedFault(FileOp::Write, path)) return false;
+  const HANDLE file =
+      CreateFileW(win::NativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  return file != INVALID_HANDLE_VALUE && CloseHandle(file) != 0;
 }
 
 }  // namespace jornavo::platform

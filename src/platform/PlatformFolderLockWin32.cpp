@@ -1,6 +1,8 @@
-// PlatformFolderLockWin32 -- the lock that keeps a second run out of an output folder in use.
+// PlatformFolderLockWin32 -- the lock that keeps a second run out of an output folder in use,
+// and out of the folders above and below it.
 #include "platform/PlatformFaults.h"
 #include "platform/PlatformWin32.h"
+#include "platform/PlatformWinRules.h"
 
 namespace jornavo::platform {
 
@@ -32,12 +34,67 @@ bool SameFile(HANDLE a, HANDLE b) {
          x.nFileIndexLow == y.nFileIndexLow;
 }
 
+// A walk below the output folder looks at no more folders than this: an export has a handful,
+// and a run into a folder with a whole tree below it must not stall on the walk.
+constexpr int kMaxFoldersBelow = 4096;
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  return (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + name;
+}
+
+// Another process holds the lock of the lock file in `folder`. The file is never created here
+// and only a regular file counts; the shared lock taken to ask goes with the handle.
+bool LockHeldIn(const std::string& folder, HANDLE own) {
+  const HANDLE file = OpenLockFile(win::NativePath(Joined(folder, FolderLock::LockFileName)),
+                                   GENERIC_READ, OPEN_EXISTING);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool held = false;
+  if (!SameFile(file, own)) {
+    OVERLAPPED whole{};
+    held = !LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole) &&
+           GetLastError() == ERROR_LOCK_VIOLATION;
+  }
+  CloseHandle(file);
+  return held;
+}
+
+// The nearest folder above `folder` whose lock another run holds; empty when none. The
+// resolved name has every link and junction replaced, so its parents are the real ones.
+std::string HeldAbove(const std::string& folder, HANDLE own) {
+  std::string here = ResolvedPath(folder);
+  for (int depth = 0; depth < 4096; ++depth) {
+    const size_t root = win::RootLength(here);
+    const size_t delim = here.find_last_of(PathDelim);
+    if (root == 0 || here.size() <= root) return std::string();
+    here =
+        delim == std::string::npos || delim < root ? here.substr(0, root) : here.substr(0, delim);
+    if (LockHeldIn(here, own)) return here;
+  }
+  return std::string();
+}
+
+// The first folder below `folder` whose lock another run holds; empty when none. Links and
+// junctions are never followed (a listing names them as no folders).
+std::string HeldBelow(const std::string& folder, HANDLE own, int& budget) {
+  const auto entries = ListDir(folder);
+  if (!entries) return std::string();
+  for (const DirEntry& entry : *entries) {
+    if (!entry.isDir) continue;
+    if (--budget < 0) break;
+    const std::string path = Joined(folder, entry.name);
+    if (LockHeldIn(path, own)) return path;
+    const std::string held = HeldBelow(path, own, budget);
+    if (!held.empty()) return held;
+  }
+  return std::string();
+}
+
 }  // namespace
 
-std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, TResult& result) {
+std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, TResult& result,
+                                                std::string* heldFolder) {
   result = TResult::Failed;
-  const std::string path =
-      (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + LockFileName;
+  const std::string path = Joined(folder, LockFileName);
   if (InjectedFault(FileOp::Write, path)) return nullptr;
   const std::wstring name = win::NativePath(path);
   // A holder removes the file as it lets go; a lock won on a file that was removed meanwhile is
@@ -46,6 +103,13 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, TResu
     // DELETE access: the holder removes the file through this handle while it still holds it.
     const HANDLE file = OpenLockFile(name, GENERIC_READ | DELETE, OPEN_ALWAYS);
     if (file == INVALID_HANDLE_VALUE) {
+      const auto entry = win::Entry(path);
+      // Only a regular file is a lock file: a folder or link of its name is refused at once.
+      if (entry &&
+          (entry->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        result = TResult::NotAFile;
+        return nullptr;
+      }
       if (GetLastError() == ERROR_ACCESS_DENIED) {  // removed by its holder, not yet gone
         Sleep(10);
         continue;
@@ -71,11 +135,26 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, TResu
     const HANDLE named = OpenLockFile(name, FILE_READ_ATTRIBUTES, OPEN_EXISTING);
     const bool same = named != INVALID_HANDLE_VALUE && SameFile(file, named);
     if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
-    if (same) {
-      result = TResult::Locked;
-      return std::unique_ptr<FolderLock>(new FolderLock(win::FromHandle(file), path));
+    if (!same) {
+      CloseHandle(file);
+      continue;
     }
-    CloseHandle(file);
+    auto lock = std::unique_ptr<FolderLock>(new FolderLock(win::FromHandle(file), path));
+    // Two runs into nested folders would write into each other's export. Each run first takes
+    // its own lock and then looks for a held one above and below, so of two runs that start
+    // together at least the later one sees the other.
+    std::string other = HeldAbove(folder, file);
+    if (other.empty()) {
+      int budget = kMaxFoldersBelow;
+      other = HeldBelow(ResolvedPath(folder), file, budget);
+    }
+    if (!other.empty()) {
+      if (heldFolder != nullptr) *heldFolder = other;
+      result = TResult::Busy;
+      return nullptr;
+    }
+    result = TResult::Locked;
+    return lock;
   }
   return nullptr;
 }

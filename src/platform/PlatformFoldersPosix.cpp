@@ -51,6 +51,10 @@ std::string HomeFolder() {
   return user != nullptr && user->pw_dir != nullptr ? std::string(user->pw_dir) : std::string();
 }
 
+std::string RootFolder(const std::string&) {
+  return std::string(1, PathDelim);
+}
+
 std::string CommonProgramsFolder() {
   return "/usr/local/share";
 }

@@ -6,6 +6,7 @@
 
 #include "platform/PlatformSystem.h"
 #include "platform/PlatformWin32.h"
+#include "platform/PlatformWinRules.h"
 
 namespace jornavo::platform {
 
@@ -44,6 +45,11 @@ std::string UserDataRoot() {
 std::string HomeFolder() {
   const std::string profile = Env(L"USERPROFILE");
   return profile.empty() ? KnownFolder(FOLDERID_Profile) : profile;
+}
+
+std::string RootFolder(const std::string& path) {
+  const std::string full = ResolvedPath(path);
+  return full.substr(0, win::RootLength(full));
 }
 
 std::string CommonProgramsFolder() {

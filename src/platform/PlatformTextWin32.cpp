@@ -63,6 +63,19 @@ std::optional<LocalTime> LocalTimeOf(const FILETIME& utc) {
                    local.wMinute, local.wSecond, local.wMilliseconds};
 }
 
+std::optional<BY_HANDLE_FILE_INFORMATION> Target(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  const HANDLE file = CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool ok = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return info;
+}
+
 std::optional<EntryInfo> Entry(const std::string& path) {
   std::string name = ExpandFileName(path);
   const size_t root = RootLength(name);

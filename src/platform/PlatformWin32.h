@@ -56,6 +56,9 @@ struct EntryInfo {
 };
 std::optional<EntryInfo> Entry(const std::string& path);
 
+// What a path leads to, links followed (as stat does); nullopt when it cannot be reached.
+std::optional<BY_HANDLE_FILE_INFORMATION> Target(const std::string& path);
+
 // Renames `from` over `to` (the entry `to`, never what a link of that name leads to), written
 // through; tries again for a moment while another program (a reader, a virus scanner) holds
 // `to`.

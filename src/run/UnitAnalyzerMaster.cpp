@@ -193,7 +193,7 @@ std::string ClearRefusal(const std::string& destPath, const std::vector<std::str
   const auto same = [&destPath](const std::string& folder) {
     return !folder.empty() && platform::IsSameFolder(folder, destPath);
   };
-  if (same(std::string(1, platform::PathDelim)) || same(platform::HomeFolder()) ||
+  if (same(platform::RootFolder(destPath)) || same(platform::HomeFolder()) ||
       same(platform::ProgramFolder()) || same(DataFolder)) {
     return isProtected();
   }

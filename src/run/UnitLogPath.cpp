@@ -1,13 +1,11 @@
 // UnitLogPath -- a file-system path as a Windows-1252 text for the session log and progress.
 #include "run/UnitLogPath.h"
 
-#include "platform/Platform.h"
 #include "util/UnitUTF8.h"
 
 namespace jornavo {
 
 std::string LogPath(const std::string& path) {
-  if (platform::PathDelim == '\\') return path;
   return Utf8ToCp1252(path);
 }
 

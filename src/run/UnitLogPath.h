@@ -5,8 +5,8 @@
 
 namespace jornavo {
 
-// File names reach the engine as the file system's own bytes: UTF-8 on POSIX systems, the ANSI
-// code page (Windows-1252) on Windows. Texts for people are Windows-1252, so a path that goes
+// File names reach the engine in UTF-8 on every system (the Windows platform layer converts to
+// and from UTF-16 at the system calls). Texts for people are Windows-1252, so a path that goes
 // into a message is converted here; the path itself keeps its bytes for every file operation.
 std::string LogPath(const std::string& path);
 

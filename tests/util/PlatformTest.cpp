@@ -275,6 +275,73 @@ TEST(Platform, ListDirIsSortedAndMarksFoldersAndHiddenEntries) {
   EXPECT_FALSE(ListDir(tmp.Path("missing")));
 }
 
+// Identity decides "the same folder" and "inside it", however the path is spelt; copies below
+// the output make their folders and stop at a file in the way; nested runs keep each other out.
+TEST(Platform, IdentityCopiesBelowAndNestedLocks) {
+  test::TempFolder tmp;
+  const std::string d(1, PathDelim);
+  tmp.WriteFile("A/x", "");
+  EXPECT_TRUE(IsSameFolder(tmp.Path(), tmp.Path("A") + d + ".."));
+  EXPECT_FALSE(IsSameFolder(tmp.Path(), tmp.Path("A")));
+  EXPECT_TRUE(IsSameOrInside(tmp.Path("A") + d + "x", tmp.Path()));
+  EXPECT_TRUE(IsSameOrInside(tmp.Path("A") + d + "new" + d + "name", tmp.Path("A")));
+  EXPECT_FALSE(IsSameOrInside(tmp.Path(), tmp.Path("A")));
+  // The root of the drive (or share) a folder lies on: a folder never to be cleared.
+  const std::string root = RootFolder(tmp.Path("A"));
+  EXPECT_EQ(root.back(), PathDelim) << root;
+  EXPECT_TRUE(IsSameOrInside(tmp.Path("A"), root)) << root;
+  if (kWindows) {
+    EXPECT_EQ(root.size(), 3u) << root;
+    EXPECT_EQ(RootFolder("\\\\nas\\kasse\\2021"), "\\\\nas\\kasse\\");
+  }
+  if (kWindows) {  // names differing only in letter case are one entry there
+    std::string upper = tmp.Path("A");
+    for (char& c : upper)
+      c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    EXPECT_TRUE(IsSameFolder(upper, tmp.Path("a")));
+  }
+
+  tmp.WriteFile("j.sda", "journal");
+  tmp.WriteFile("out/Blocked", "");
+  const std::string out = tmp.Path("out");
+  const std::string relative = "RawData" + d + "EJ" + d + "j.sda";
+  EXPECT_EQ(CopyFileBelow(tmp.Path("j.sda"), out, relative), CopyResult::Copied);
+  EXPECT_EQ(ReadWholeFile(out + d + relative), "journal");
+  EXPECT_EQ(CopyFileBelow(tmp.Path("j.sda"), out, "Blocked" + d + "j.sda"),
+            CopyResult::LinkInTheWay);
+  EXPECT_EQ(CopyFileBelow(tmp.Path("j.sda"), out, "RawData" + d + "s.sda", [] { return true; }),
+            CopyResult::Stopped);
+  EXPECT_EQ(CopyFileBelow(tmp.Path("j.sda"), out, "RawData" + d + ".." + d + "j.sda"),
+            CopyResult::Failed);
+  const auto left = ListDir(out + d + "RawData");
+  ASSERT_TRUE(left);
+  ASSERT_EQ(left->size(), 1u) << "a stopped copy leaves nothing";
+  EXPECT_TRUE(DeleteFile(out + d + relative));
+  RemoveEmptyFoldersBelow(out, relative);
+  EXPECT_FALSE(EntryExists(out + d + "RawData"));
+  EXPECT_TRUE(CreateNewFile(out + d + "new"));
+  EXPECT_FALSE(CreateNewFile(out + d + "new")) << "never an existing file";
+
+  FolderLock::TResult result = FolderLock::TResult::Failed;
+  auto lock = FolderLock::Acquire(out, result);
+  ASSERT_TRUE(lock);
+  ASSERT_TRUE(CreateDir(out + d + "below"));
+  std::string held;
+  EXPECT_FALSE(FolderLock::Acquire(out + d + "below", result, &held));
+  EXPECT_EQ(result, FolderLock::TResult::Busy);
+  EXPECT_TRUE(IsSameFolder(held, out)) << held;
+  EXPECT_FALSE(FolderLock::Acquire(tmp.Path(), result, &held));
+  EXPECT_EQ(result, FolderLock::TResult::Busy);
+  EXPECT_TRUE(IsSameFolder(held, out)) << held;
+  EXPECT_FALSE(EntryExists(tmp.Path(FolderLock::LockFileName))) << "a refused lock is removed";
+  lock.reset();
+  EXPECT_TRUE(FolderLock::Acquire(out + d + "below", result));
+  ASSERT_TRUE(CreateDir(tmp.Path("lockdir")));
+  ASSERT_TRUE(CreateDir(tmp.Path("lockdir") + d + FolderLock::LockFileName));
+  EXPECT_FALSE(FolderLock::Acquire(tmp.Path("lockdir"), result));
+  EXPECT_EQ(result, FolderLock::TResult::NotAFile);
+}
+
 // Names with umlauts and paths longer than the 260 characters old Windows calls take work with
 // every call, and a listing gives the names back as they were written.
 TEST(Platform, LongPathsAndUmlautsWork) {
