@@ -59,11 +59,12 @@ class Generator {
  public:
   explicit Generator(const GeneratorOptions& o) : FOpt(o), FRandom(o.seed), FJournal(o.model) {}
 
-  std::vector<std::string> Run() {
+  std::vector<std::string> Run(std::vector<size_t>* headers) {
     VersionReceipt();
     int written = 1;
     while (written < FOpt.receipts)
       written += NextReceipt();
+    if (headers != nullptr) *headers = FJournal.HeaderIndices();
     return FJournal.Records();
   }
 
@@ -280,8 +281,9 @@ class Generator {
 
 }  // namespace
 
-std::vector<std::string> GenerateJournal(const GeneratorOptions& options) {
-  return Generator(options).Run();
+std::vector<std::string> GenerateJournal(const GeneratorOptions& options,
+                                         std::vector<size_t>* headers) {
+  return Generator(options).Run(headers);
 }
 
 }  // namespace jornavo::bench

@@ -1,6 +1,7 @@
 // JournalGenerator -- a deterministic, realistic journal of N receipts for benchmarks and fuzzing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ struct GeneratorOptions {
   uint32_t seed = 1;
 };
 
-// The records of the journal (32 data bytes each), in file order.
-std::vector<std::string> GenerateJournal(const GeneratorOptions& options);
+// The records of the journal (32 data bytes each), in file order; with `headers`, also where
+// every receipt's header stands.
+std::vector<std::string> GenerateJournal(const GeneratorOptions& options,
+                                         std::vector<size_t>* headers = nullptr);
 
 }  // namespace jornavo::bench

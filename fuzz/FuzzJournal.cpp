@@ -2,6 +2,8 @@
 // mode, into a temporary folder. Built for libFuzzer, or with FuzzReplay.cpp as a replay tool.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     params.DestPath = out;
     params.SrcFiles.push_back(journal);
     TFileAnalyzer analyzer(journal, 0, params);
-    analyzer.Execute();
+    // A journal converted to its end accounts for every record it read: a row, line data, a
+    // copy left out, a record without a row, or a damaged span. Anything else is a finding.
+    if (analyzer.Execute() == 0 && !analyzer.Account().AddsUp()) {
+      std::fprintf(stderr, "records not accounted for: %s\n", analyzer.AccountText().c_str());
+      std::abort();
+    }
   } catch (const std::exception&) {
     // A journal the analyser rejects with an error is a handled outcome, not a finding.
   }

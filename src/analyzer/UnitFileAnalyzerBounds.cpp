@@ -160,7 +160,14 @@ size_t TFileAnalyzer::FindReceiptEnd(TReceipt& receipt, size_t claimed) {
     header.RecData = static_cast<uint16_t>(k);
     return k;
   }
-  return header.RecData;
+  // No header follows at all, and the count ends on a print record: the records up to the end
+  // of the file are the receipt's (a count past the end keeps them anyway).
+  const size_t rest = n - c;
+  if (header.RecData >= rest) return header.RecData;
+  if (rest > kMaxReceiptRecords) return CutReceipt(receipt, rest, 0);
+  SetCutWarning(receipt, claimed, rest);
+  header.RecData = static_cast<uint16_t>(rest);
+  return rest;
 }
 
 // The receipt ends `records` records after its header. Before a mode-11 receipt it is
@@ -174,8 +181,11 @@ void TFileAnalyzer::SetCutWarning(TReceipt& receipt, size_t claimed, size_t reco
                                           : std::string("Bon #%d %s wurde abgebrochen"),
                                header.CCNo, ReceiptDateTime(header));
   if (claimed == records) return;
-  const std::string end = next.IsValidHeader ? Format("bis Bon #%d", next.Header.CCNo)
-                                             : Utf8ToCp1252("bis zu einem beschädigten Datensatz");
+  const bool atEnd = static_cast<size_t>(FCurrRowIdx) + records >= SrcLineCount();
+  const std::string end = atEnd ? std::string("bis zum Dateiende")
+                          : next.IsValidHeader
+                              ? Format("bis Bon #%d", next.Header.CCNo)
+                              : Utf8ToCp1252("bis zu einem beschädigten Datensatz");
   receipt.FwarningMsg += Format(Utf8ToCp1252(" (%d Datensätze angekündigt, %d vorhanden %s)"),
                                 static_cast<int>(claimed), static_cast<int>(records), end);
 }
@@ -204,7 +214,9 @@ void TFileAnalyzer::SkipToNextHeader(TReceipt& receipt) {
     ++FCurrRowIdx;
   receipt.FwarningMsg += Format(Utf8ToCp1252("; %d Datensätze bis zum nächsten Bon ausgelassen"),
                                 static_cast<int>(FCurrRowIdx - from));
-  FAccount.Damaged += static_cast<size_t>(FCurrRowIdx - from);
+  // Skipped records leave the file unclean, as damaged ones do.
+  if (FCurrRowIdx > from)
+    AddDamagedSpan(static_cast<size_t>(from), static_cast<size_t>(FCurrRowIdx));
 }
 
 bool TFileAnalyzer::IsJournalHeader(std::string_view record) const {

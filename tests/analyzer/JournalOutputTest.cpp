@@ -148,22 +148,30 @@ TEST_F(Output, RepeatedCopiesAreLeftOut) {
     const char* name;
     std::vector<HeaderFields> receipts;  // after the version receipt, each with one line
     std::vector<bool> written;
+    const char* secondLine = "Lbread";  // the second receipt's line
   } cases[] = {
       {"two alike", {sale, sale}, {true, false}},
       {"three alike", {sale, sale, sale}, {true, false, false}},
       {"other clerk", {sale, {.mode = 0, .ccno = 2, .clerk = 5}}, {true, true}},
       {"other time", {sale, {.mode = 0, .minute = 31, .ccno = 2, .clerk = 4}}, {true, true}},
       {"other number", {sale, {.mode = 0, .ccno = 3, .clerk = 4}}, {true, true}},
+      // Equal header fields are no copy when the printed records differ.
+      {"other sale", {sale, sale}, {true, true}, "Lmilk"},
   };
   for (const auto& c : cases) {
     Log.reset();  // a fresh log for each case
     Log = std::make_unique<LogCapture>();
     JournalBuilder j = Tr4200Journal();
-    for (const auto& f : c.receipts)
-      j.Receipt(f).Line("Lbread");
+    for (size_t i = 0; i < c.receipts.size(); ++i)
+      j.Receipt(c.receipts[i]).Line(i == 1 ? c.secondLine : "Lbread");
     ASSERT_EQ(Convert(j.Records()), 0) << c.name;
-    // The summary counts every receipt of the journal, the left-out copies too.
+    // The summary counts every receipt of the journal, and those left out as copies.
     EXPECT_TRUE(HasEntry(Format("Gesamtanzahl Bons: %d", static_cast<int>(c.receipts.size()) + 1)))
+        << c.name;
+    const auto copies = std::count(c.written.begin(), c.written.end(), false);
+    EXPECT_EQ(
+        HasEntry(Format("Als wiederholte Kopie ausgelassene Bons: %d", static_cast<int>(copies))),
+        copies > 0)
         << c.name;
     ASSERT_EQ(Summaries.size(), c.receipts.size() + 1) << c.name;
     int count = 1;

@@ -223,7 +223,11 @@ TEST_F(ConvertTest, FailuresGiveExitStatusOne) {
                        "bersprungen, "
                        "zwischen Bon #1 und Dateiende",
                        "ZUSAMMENFASSUNG", "Es gibt 2 Hinweise."}));
-  EXPECT_NE(ReadFile(Export + "/pruefprotokoll.html").find("Datensätze 2 bis 3 (Byte 68 bis 135)"),
+  // The check report names the span and gives the account of the damaged journal's records.
+  const std::string report = ReadFile(Export + "/pruefprotokoll.html");
+  EXPECT_NE(report.find("Datensätze 2 bis 3 (Byte 68 bis 135)"), std::string::npos);
+  EXPECT_NE(report.find("Datensätze: 4 gelesen = 1 Bonköpfe + 0 in Zeilen + 0 Zeilendaten + 0 in "
+                        "ausgelassenen Kopien + 1 ohne eigene Zeile + 2 beschädigt übersprungen"),
             std::string::npos);
 }
 

@@ -119,7 +119,8 @@ TEST(BigReceipt, AMillionRecordReceiptConvertsInBoundedMemory) {
   const ChildRun run =
       RunCli({"convert", "--data-dir", tmp.Path("data"), "--output", out.string(), journal});
   EXPECT_EQ(run.signal, 0) << run.output;
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // The records skipped after the cut leave the file unclean; what is intact is exported.
+  EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_NE(run.output.find("Bon #2 "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("abgeschnitten"), std::string::npos) << run.output;
   const std::vector<std::string> files = FilesBelow(out);

@@ -244,4 +244,14 @@ std::vector<std::string> JournalBuilder::Records() const {
   return out;
 }
 
+std::vector<size_t> JournalBuilder::HeaderIndices() const {
+  std::vector<size_t> out;
+  size_t index = FLoose.size();
+  for (const Pending& p : FReceipts) {
+    out.push_back(index);
+    index += 1 + p.lines.size();
+  }
+  return out;
+}
+
 }  // namespace jornavo::test

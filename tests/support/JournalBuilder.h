@@ -1,6 +1,7 @@
 // JournalBuilder -- builds journal records and whole journal files field by field for tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -103,6 +104,8 @@ class JournalBuilder {
   JournalBuilder& RawReceipt(const std::string& header);
   std::vector<std::string> Records() const;
   std::string Bytes() const { return JournalBytes(Records()); }
+  // Where each receipt's header stands in Records(), in order.
+  std::vector<size_t> HeaderIndices() const;
 
  private:
   struct Pending {
