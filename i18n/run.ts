@@ -111,6 +111,26 @@
         <source>Die Einstellungsdatei &quot;%s&quot; ist keine gewöhnliche Datei und wird nicht gelesen; es gelten die Voreinstellungen.</source>
         <translation>The settings file &quot;%s&quot; is not a regular file and is not read; the defaults apply.</translation>
     </message>
+    <message>
+        <source>Der Eintrag &quot;%s&quot; kann nicht geprüft werden und wird übersprungen.</source>
+        <translation>The entry &quot;%s&quot; cannot be examined and is skipped.</translation>
+    </message>
+    <message>
+        <source>keine Berechtigung</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>der Pfad ist länger, als das System zulässt</source>
+        <translation>the path is longer than the system allows</translation>
+    </message>
+    <message>
+        <source>Lesefehler</source>
+        <translation>read error</translation>
+    </message>
+    <message>
+        <source>Grund: %s.</source>
+        <translation>Reason: %s.</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

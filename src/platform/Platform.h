@@ -89,15 +89,22 @@ std::string ResolvedPath(const std::string& path);
 // made absolute and normal. An unknown user's "~name" stays as it is (then taken as relative).
 std::string ExpandUserPath(const std::string& path);
 
+// Why an entry could not be looked at.
+enum class EntryError { None, AccessDenied, NameTooLong, Other };
 struct DirEntry {
   std::string name;
   bool isDir = false;
   bool isLink = false;  // a symbolic link, to whatever it leads
   bool hidden = false;  // name begins with "." (Windows: hidden or system attribute)
+  // Its kind could not be read (a folder that may be listed but not entered, a path beyond the
+  // system's limit): isDir and isLink are then false, and a walk must say it skipped the entry.
+  EntryError error = EntryError::None;
 };
 // Entries of `folder` sorted by name (byte order), without "." and "..". nullopt when it cannot
-// be listed. A link counts as a file (isDir false), so walks never follow one.
-std::optional<std::vector<DirEntry>> ListDir(const std::string& folder);
+// be listed, with the reason in `error` when given. A link counts as a file (isDir false), so
+// walks never follow one.
+std::optional<std::vector<DirEntry>> ListDir(const std::string& folder,
+                                             EntryError* error = nullptr);
 
 // Whole-file access. Only regular files are read (a FIFO or device under the name is refused at
 // once, never waited on) unless said otherwise.

@@ -148,12 +148,27 @@ std::string ExpandFileName(const std::string& path) {
   return out;
 }
 
-std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
-  if (InjectedFault(FileOp::List, folder)) return std::nullopt;
+namespace {
+
+EntryError ErrorOf(int error) {
+  if (error == EACCES || error == EPERM) return EntryError::AccessDenied;
+  if (error == ENAMETOOLONG) return EntryError::NameTooLong;
+  return EntryError::Other;
+}
+
+}  // namespace
+
+std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryError* error) {
+  if (error != nullptr) *error = EntryError::None;
+  if (InjectedFault(FileOp::List, folder)) {
+    if (error != nullptr) *error = EntryError::Other;
+    return std::nullopt;
+  }
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return std::nullopt;
-  std::string base = folder;
-  if (!base.empty() && base.back() != PathDelim) base += PathDelim;
+  if (!dir) {
+    if (error != nullptr) *error = ErrorOf(errno);
+    return std::nullopt;
+  }
   std::vector<DirEntry> entries;
   errno = 0;
   while (const dirent* ent = ::readdir(dir)) {
@@ -161,18 +176,25 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
     if (name == "." || name == "..") continue;
     DirEntry entry;
     entry.name = name;
-    // lstat: a link to a folder is an entry of its own, never a folder to walk into.
+    // Not followed: a link to a folder is an entry of its own, never a folder to walk into.
+    // Relative to the open folder, so neither the folder's path length nor its name matter.
     struct stat st {};
-    const bool known = ::lstat((base + name).c_str(), &st) == 0;
-    entry.isDir = known && S_ISDIR(st.st_mode);
-    entry.isLink = known && S_ISLNK(st.st_mode);
+    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      entry.isDir = S_ISDIR(st.st_mode);
+      entry.isLink = S_ISLNK(st.st_mode);
+    } else {
+      entry.error = ErrorOf(errno);
+    }
     entry.hidden = name[0] == '.';
     entries.push_back(std::move(entry));
     errno = 0;
   }
-  const bool failed = errno != 0;
+  const int readError = errno;
   ::closedir(dir);
-  if (failed) return std::nullopt;
+  if (readError != 0) {
+    if (error != nullptr) *error = ErrorOf(readError);
+    return std::nullopt;
+  }
   // The directory's own order differs between file systems; a sorted listing repeats.
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });

@@ -92,8 +92,9 @@ void ReadConvertSettings() {
 }
 
 // `outputFolder`: the run's own, when already known, is not searched.
+// `skippedPart` is set when part of a source folder could not be searched.
 std::vector<std::string> CollectSources(const std::vector<std::string>& sources,
-                                        const std::string& outputFolder) {
+                                        const std::string& outputFolder, bool& skippedPart) {
   std::vector<std::string> files;
   for (const std::string& source : sources) {
     const std::string path = platform::ExpandFileName(source);
@@ -102,11 +103,9 @@ std::vector<std::string> CollectSources(const std::vector<std::string>& sources,
       continue;
     }
     const TJournalSearch search = SearchJournalFiles(path, outputFolder);
-    for (const std::string& folder : search.Unreadable) {
-      LogWarning(
-          Format(Translate("Der Ordner \"%s\" kann nicht gelesen werden und wird übersprungen."),
-                 LogPath(folder)));
-    }
+    for (const std::string& message : SkippedEntryMessages(search))
+      LogWarning(message);
+    if (!search.Unreadable.empty()) skippedPart = true;
     for (const std::string& folder : search.Exports) {
       // clang-format off
       LogMsg(Format(Translate("Der Ordner \"%s\" enthält eine Ausgabe dieses Programms und wird nicht durchsucht."),
@@ -150,9 +149,11 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
     ReadConvertSettings();
     if (DebugMode) LogUnhandledItemcodes = true;
 
+    bool skippedPart = false;
     const std::vector<std::string> files = CollectSources(
         options.Sources,
-        options.OutputDir.empty() ? std::string() : platform::ExpandFileName(options.OutputDir));
+        options.OutputDir.empty() ? std::string() : platform::ExpandFileName(options.OutputDir),
+        skippedPart);
     // With --dest the run makes its own timestamped folder, never one another run is using.
     bool destIsNew = false;
     std::string destPath;
@@ -227,7 +228,8 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       }
     }
     const int errors = SessionLog->ErrorCount();
-    return (result != 0 || fatal || cancelled || errors > 0 || !logSaved ||
+    // A part of the card that could not be searched may hold journals the run never saw.
+    return (result != 0 || fatal || cancelled || errors > 0 || !logSaved || skippedPart ||
             (proof.Done && !proof.Clean))
                ? 1
                : 0;

@@ -317,7 +317,8 @@ std::string UsageText() {
          "Exit status: 0 when every file was converted, no error was logged and the export passed\n"
          "its verification (verify, extract: nothing was found), 1 when a file failed, was "
          "missing\n"
-         "or none was found, or the export has findings, 2 for a usage error.\n";
+         "or none was found, part of a source folder could not be searched, or the export has\n"
+         "findings, 2 for a usage error.\n";
 }
 
 }  // namespace jornavo

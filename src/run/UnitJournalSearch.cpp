@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/UnitTranslate.h"
 #include "platform/Platform.h"
 #include "run/UnitDataSetIndex.h"
+#include "run/UnitLogPath.h"
 #include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
 
 namespace jornavo {
 
@@ -27,15 +30,21 @@ void SearchFolder(const std::string& folder, TSearch& search, bool below) {
     search.Result.Exports.push_back(folder);
     return;
   }
-  const auto entries = platform::ListDir(folder);
+  platform::EntryError error = platform::EntryError::None;
+  const auto entries = platform::ListDir(folder, &error);
   if (!entries) {
-    search.Result.Unreadable.push_back(folder);
+    search.Result.Unreadable.push_back({folder, error, true});
     return;
   }
   const std::string prefix = WithTrailingBackslash(folder);
   for (const platform::DirEntry& entry : *entries) {
     // A link may lead anywhere, also into the export or out of the card: never followed.
     if (entry.hidden || entry.isLink) continue;
+    if (entry.error != platform::EntryError::None) {
+      // Neither a folder to enter nor a file to read, as far as can be told: said, not dropped.
+      search.Result.Unreadable.push_back({prefix + entry.name, entry.error, false});
+      continue;
+    }
     if (entry.isDir) {
       // The register's ONLINE folder holds live copies, not journals to export.
       if (!SameText(entry.name, "ONLINE")) SearchFolder(prefix + entry.name, search, true);
@@ -46,6 +55,34 @@ void SearchFolder(const std::string& folder, TSearch& search, bool below) {
 }
 
 }  // namespace
+
+std::vector<std::string> SkippedEntryMessages(const TJournalSearch& search) {
+  std::vector<std::string> messages;
+  for (const TJournalSearch::TSkipped& skipped : search.Unreadable) {
+    // clang-format off
+    std::string text = skipped.IsFolder
+        ? Format(Translate("Der Ordner \"%s\" kann nicht gelesen werden und wird übersprungen."), LogPath(skipped.Path))
+        : Format(Translate("Der Eintrag \"%s\" kann nicht geprüft werden und wird übersprungen."), LogPath(skipped.Path));
+    // clang-format on
+    std::string reason;
+    switch (skipped.Why) {
+      case platform::EntryError::AccessDenied:
+        reason = Translate("keine Berechtigung");
+        break;
+      case platform::EntryError::NameTooLong:
+        reason = Translate("der Pfad ist länger, als das System zulässt");
+        break;
+      case platform::EntryError::Other:
+        reason = Translate("Lesefehler");
+        break;
+      case platform::EntryError::None:
+        break;
+    }
+    if (!reason.empty()) text += " " + Format(Translate("Grund: %s."), reason);
+    messages.push_back(text);
+  }
+  return messages;
+}
 
 bool JournalPathLess(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());

@@ -4,13 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace jornavo {
 
 // What a search found, and what it left out below the folder searched.
 struct TJournalSearch {
-  std::vector<std::string> Files;       // the journals, as CollectJournalFiles gives them
-  std::vector<std::string> Unreadable;  // folders that could not be listed
-  std::vector<std::string> Exports;     // folders skipped as exports of this program
+  std::vector<std::string> Files;  // the journals, as CollectJournalFiles gives them
+  // What the search could not look into: a folder that cannot be listed, or an entry whose kind
+  // cannot be read. Part of the card may be missing from Files, so a run must say so.
+  struct TSkipped {
+    std::string Path;
+    platform::EntryError Why = platform::EntryError::Other;
+    bool IsFolder = true;
+  };
+  std::vector<TSkipped> Unreadable;
+  std::vector<std::string> Exports;  // folders skipped as exports of this program
 };
 
 // Searches `folder` depth-first for files named EJFILE.SDA in any letter case. Hidden entries,
@@ -23,6 +32,9 @@ struct TJournalSearch {
 TJournalSearch SearchJournalFiles(const std::string& folder,
                                   const std::string& outputFolder = std::string());
 std::vector<std::string> CollectJournalFiles(const std::string& folder);
+
+// One translated warning per skipped entry, naming it and the reason, for the run's log.
+std::vector<std::string> SkippedEntryMessages(const TJournalSearch& search);
 
 // Orders two paths as the search result does: ASCII letter case ignored, then byte order.
 bool JournalPathLess(const std::string& a, const std::string& b);

@@ -144,7 +144,7 @@ class TMainFrm : public QMainWindow {
   // Fields of the wizard.
   QTimer* FTimer = nullptr;
   TExportParams FExportParams;
-  std::vector<std::string> FUnreadableFolders;  // below the source, found by the last search
+  std::vector<std::string> FUnreadableFolders;  // warnings of what the last search skipped
   bool FFinished = false;
   TDateTime FExportStart = 0;
   bool FFatalError = false;

@@ -59,12 +59,8 @@ void TMainFrm::RunConversion() {
   FBtnBack->setVisible(false);
   FExportStart = Now();
   // The search left these out; the run's log says so, as jornavo-cli's does.
-  for (const std::string& folder : FUnreadableFolders) {
-    // clang-format off
-    LogWarning(Format(Translate("Der Ordner \"%s\" kann nicht gelesen werden und wird übersprungen."),
-                      LogPath(folder)));
-    // clang-format on
-  }
+  for (const std::string& message : FUnreadableFolders)
+    LogWarning(message);
 
   // The run goes on its own thread while the window keeps handling events: it repaints, and
   // "Abbrechen" or closing the window is seen at once, so the run stops at the next receipt

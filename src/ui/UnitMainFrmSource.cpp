@@ -52,7 +52,7 @@ void TMainFrm::ScanSourceFolder(const std::string& path) {
   FUnreadableFolders.clear();
   if (IsJournalFolder(path)) {
     TJournalSearch search = SearchJournalFiles(path);
-    FUnreadableFolders = std::move(search.Unreadable);  // the run names them in its log
+    FUnreadableFolders = SkippedEntryMessages(search);  // the run names them in its log
     for (const std::string& file : search.Files) {
       auto* item = new QListWidgetItem(PathToQ(file), FFileList);
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

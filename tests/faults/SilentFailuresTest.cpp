@@ -66,7 +66,8 @@ TEST(SilentFailures, AnUnreadableFolderBelowTheSourceIsAWarningNamingIt) {
       {"convert", "--data-dir", tmp.Path("data"), "--output", tmp.Path("out"), tmp.Path("card")},
       "test", console);
   platform::SetFileFaultHook({});
-  EXPECT_EQ(status, 0) << out.str();  // a warning, as for any other note of the run
+  // A warning, and exit status 1: a journal may be in the part that was not searched.
+  EXPECT_EQ(status, 1) << out.str();
   EXPECT_NE(out.str().find("Der Ordner \"" + locked +
                            "\" kann nicht gelesen werden und wird \xC3\xBC"
                            "bersprungen."),

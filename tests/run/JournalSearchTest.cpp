@@ -69,7 +69,9 @@ TEST(JournalSearch, UnreadableOrMissingFoldersYieldNothing) {
   platform::SetFileFaultHook(nullptr);
   EXPECT_EQ(search.Files, std::vector<std::string>{dir.Path("ok/EJFILE.SDA")});
   // The folder left out is named, so the run can say so.
-  EXPECT_EQ(search.Unreadable, std::vector<std::string>{dir.Path("locked")});
+  ASSERT_EQ(search.Unreadable.size(), 1u);
+  EXPECT_EQ(search.Unreadable[0].Path, dir.Path("locked"));
+  EXPECT_TRUE(search.Unreadable[0].IsFolder);
   EXPECT_TRUE(CollectJournalFiles(dir.Path("does-not-exist")).empty());
 }
 
