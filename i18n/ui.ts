@@ -331,5 +331,17 @@
         <source>Verzeichnis auswählen</source>
         <translation>Select folder</translation>
     </message>
+    <message>
+        <source>Gesucht wird nur im Ordner KORAX oder EJ der SD-Karte und darunter.</source>
+        <translation>Only the SD card's KORAX or EJ folder and the folders below it are searched.</translation>
+    </message>
+    <message>
+        <source>Wählen Sie bitte diesen Ordner.</source>
+        <translation>Please choose that folder.</translation>
+    </message>
+    <message>
+        <source>&amp;Ordner &quot;%s&quot; wählen</source>
+        <translation>&amp;Choose folder &quot;%s&quot;</translation>
+    </message>
 </context>
 </TS>

@@ -137,6 +137,7 @@ class TMainFrm : public QMainWindow {
   void ShowRunResult();
   void ShowVerdict(const TProofResult& proof);
   void SaveRunLog();
+  void UpdateSourceHint();
   QString CurrentTreeFolder() const;
   // Runs a command; an error it raises is shown instead of ending the program.
   void Guarded(const std::function<void()>& command);
@@ -180,6 +181,10 @@ class TMainFrm : public QMainWindow {
   std::unique_ptr<QFileIconProvider> FFolderIcons;  // outlives the model (destructor)
   QLabel* FFileListTitle = nullptr;
   QListWidget* FFileList = nullptr;
+  QLabel* FSourceHint = nullptr;        // which folder the search looks into
+  QPushButton* FSourceOffer = nullptr;  // selects the card's KORAX or EJ folder
+  bool FSourceHintShown = false;
+  QString FSourceHintFolder;     // the folder FSourceOffer selects, empty for none
   QLabel* FDestLabel = nullptr;  // its access key moves to the destination field
   QLineEdit* FDestEdit = nullptr;
   QPushButton* FDestButton = nullptr;

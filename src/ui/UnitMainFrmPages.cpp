@@ -229,6 +229,17 @@ QWidget* TMainFrm::BuildFilePage() {
   FFileList->addAction(ActNone);
   FFileList->installEventFilter(this);
   rightLayout->addWidget(FFileList, 1);
+  FSourceHint = PlainLabel(right, "SourceHint");
+  FSourceHint->setWordWrap(true);
+  FSourceHint->setVisible(false);
+  rightLayout->addWidget(FSourceHint);
+  FSourceOffer = new QPushButton(right);
+  FSourceOffer->setObjectName(QStringLiteral("SourceOffer"));
+  FSourceOffer->setVisible(false);
+  connect(FSourceOffer, &QPushButton::clicked, this, [this] {
+    if (!FSourceHintFolder.isEmpty()) SelectSourceFolder(FSourceHintFolder);
+  });
+  rightLayout->addWidget(FSourceOffer, 0, Qt::AlignLeft);
   splitter->addWidget(FFolderTree);
   splitter->addWidget(right);
   splitter->setSizes({300, 450});

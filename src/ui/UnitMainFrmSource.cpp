@@ -1,9 +1,14 @@
 // UnitMainFrmSource -- the file-selection page: the folder tree's search and the ticked files.
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 
+#include "app/UnitTranslate.h"
 #include "platform/Platform.h"
 #include "run/UnitJournalSearch.h"
 #include "ui/UnitCheckList.h"
@@ -21,6 +26,23 @@ bool IsJournalFolder(const std::string& path) {
   const std::string sep(1, platform::PathDelim);
   return upper.find(sep + "KORAX") != std::string::npos ||
          upper.find(sep + "EJ") != std::string::npos;
+}
+
+// The first subfolder of `folder` (by name, hidden ones left out) that passes the test above:
+// on the card's root, its KORAX or EJ folder. KORAX comes before EJ; empty when there is none.
+QString JournalSubfolder(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.toUpper().startsWith(QLatin1String("KORAX")) &&
+           !b.toUpper().startsWith(QLatin1String("KORAX"));
+  });
+  for (const QString& name : names) {
+    const QString upper = name.toUpper();
+    if (upper.startsWith(QLatin1String("KORAX")) || upper.startsWith(QLatin1String("EJ"))) {
+      return QDir(folder).filePath(name);
+    }
+  }
+  return QString();
 }
 
 }  // namespace
@@ -63,9 +85,31 @@ void TMainFrm::ScanSourceFolder(const std::string& path) {
     }
     FExportParams.SrcPath = path;
   }
+  FSourceHintFolder.clear();
+  FSourceHintShown = !IsJournalFolder(path);
+  if (FSourceHintShown) FSourceHintFolder = JournalSubfolder(PathToQ(path));
+  UpdateSourceHint();
   SetAllChecked(FFileList, true);
   FFileList->setUpdatesEnabled(true);
   UpdateActions();
+}
+
+// Below a folder the search does not look into, the page says which folder to choose and,
+// when the folder has one (the card's root), offers its KORAX or EJ folder.
+void TMainFrm::UpdateSourceHint() {
+  FSourceHint->setVisible(FSourceHintShown);
+  FSourceOffer->setVisible(FSourceHintShown && !FSourceHintFolder.isEmpty());
+  if (!FSourceHintShown) return;
+  QString text =
+      Q(Translate("Gesucht wird nur im Ordner KORAX oder EJ der SD-Karte und darunter."));
+  if (FSourceHintFolder.isEmpty()) {
+    text += QLatin1Char(' ') + Q(Translate("Wählen Sie bitte diesen Ordner."));
+  } else {
+    QString offer = Q(Translate("&Ordner \"%s\" wählen"));
+    FSourceOffer->setText(
+        offer.replace(QLatin1String("%s"), QFileInfo(FSourceHintFolder).fileName()));
+  }
+  FSourceHint->setText(text);
 }
 
 void TMainFrm::CollectSelectedFiles() {

@@ -32,6 +32,7 @@ void TMainFrm::RetranslateUi() {
       QLatin1Char('\n') +
       Q(Translate("Wählen Sie <Weiter>, um mit dem nächsten Schritt fortzufahren.")));
   FFileListTitle->setText(Q(Translate("Gefunden Dateien")));
+  UpdateSourceHint();
   ActAll->setText(Q(Translate("Alle")));
   ActAll->setToolTip(Q(Translate("Alle Dateien auswählen")));
   ActNone->setText(Q(Translate("Keine")));

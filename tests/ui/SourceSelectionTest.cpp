@@ -2,7 +2,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -62,6 +64,47 @@ class TestSourceSelection : public QObject {
     // "\EJ" is a plain text test: a folder named EJournal qualifies too.
     h.Window().SelectSourceFolder(card + QStringLiteral("/EJournal"));
     QCOMPARE(Entries(list), QStringList({card + "/EJournal/x/EJFILE.SDA"}));
+  }
+
+  // A folder the search does not look into says so on the page; on the card's root the page
+  // offers its KORAX folder, which then gives the journals. In both languages.
+  void aFolderOutsideKoraxAndEjSaysWhichFolderToChoose() {
+    for (int language : {1, 2}) {
+      WizardHarness h;
+      h.Window().SwitchLanguage(language);
+      const QString card = h.Path(QStringLiteral("card"));
+      MakeCard(card);
+      QDir().mkpath(h.Path(QStringLiteral("elsewhere/sub")));
+      while (h.Window().CurrentPage() < 2)
+        h.Window().NextPage();
+      auto* list = h.Find<QListWidget>("FileList");
+      auto* hint = h.Find<QLabel>("SourceHint");
+      auto* offer = h.Find<QPushButton>("SourceOffer");
+      QVERIFY(hint && offer);
+      const QString searched = language == 1
+                                   ? QStringLiteral("Gesucht wird nur im Ordner KORAX oder EJ")
+                                   : QStringLiteral("Only the SD card's KORAX or EJ folder");
+
+      h.Window().SelectSourceFolder(card);
+      QCOMPARE(list->count(), 0);
+      QVERIFY(hint->isVisibleTo(&h.Window()));
+      QVERIFY2(hint->text().startsWith(searched), qPrintable(hint->text()));
+      QVERIFY(offer->isVisibleTo(&h.Window()));
+      QCOMPARE(Caption(offer), language == 1 ? QStringLiteral("Ordner \"KORAX\" wählen")
+                                             : QStringLiteral("Choose folder \"KORAX\""));
+      offer->click();
+      QCOMPARE(QDir::fromNativeSeparators(PathToQ(h.Window().ExportParams().SrcPath)),
+               card + QStringLiteral("/KORAX"));
+      QCOMPARE(list->count(), 3);
+      QVERIFY(!hint->isVisibleTo(&h.Window()));
+      QVERIFY(!offer->isVisibleTo(&h.Window()));
+
+      // Nothing to offer: the hint alone, and the search finds nothing as before.
+      h.Window().SelectSourceFolder(h.Path(QStringLiteral("elsewhere")));
+      QCOMPARE(list->count(), 0);
+      QVERIFY(hint->isVisibleTo(&h.Window()));
+      QVERIFY(!offer->isVisibleTo(&h.Window()));
+    }
   }
 
   void ticksDecideTheRunsFilesInListOrder() {
