@@ -162,6 +162,7 @@ class TFileAnalyzer : public TReceiptOwner {
   bool IsPlausibleHeader(size_t index, const THeader& ref, std::string_view refLine);
   size_t EndCheck(TReceipt& receipt);  // the receipt's record count (header included)
   size_t FindReceiptEnd(TReceipt& receipt, size_t claimed);
+  size_t EndReceiptAt(TReceipt& receipt, size_t claimed, size_t records, size_t lastHeader);
   void SetCutWarning(TReceipt& receipt, size_t claimed, size_t records);
   size_t CutReceipt(TReceipt& receipt, size_t records, size_t lastHeader);
   void SkipToNextHeader(TReceipt& receipt);

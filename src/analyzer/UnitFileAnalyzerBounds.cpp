@@ -110,9 +110,7 @@ size_t TFileAnalyzer::EndCheck(TReceipt& receipt) {
       const size_t data = static_cast<size_t>(header.LineDataCount) + 1;
       for (size_t k = 1; k + data < body; ++k) {
         if (IsPlausibleHeader(c + k, header, receipt.HeaderLine())) {
-          SetCutWarning(receipt, claimed, k);
-          header.RecData = static_cast<uint16_t>(k);
-          return k;
+          return EndReceiptAt(receipt, claimed, k, 0);
         }
       }
       return r;
@@ -143,10 +141,7 @@ size_t TFileAnalyzer::FindReceiptEnd(TReceipt& receipt, size_t claimed) {
       if (k <= kMaxReceiptRecords) lastHeader = k;
       continue;
     }
-    if (k > kMaxReceiptRecords) return CutReceipt(receipt, k, lastHeader);
-    SetCutWarning(receipt, claimed, k);
-    header.RecData = static_cast<uint16_t>(k);
-    return k;
+    return EndReceiptAt(receipt, claimed, k, lastHeader);
   }
   lastHeader = 0;
   for (size_t k = 1; c + k < n; ++k) {
@@ -155,19 +150,22 @@ size_t TFileAnalyzer::FindReceiptEnd(TReceipt& receipt, size_t claimed) {
       if (k <= kMaxReceiptRecords) lastHeader = k;
       continue;
     }
-    if (k > kMaxReceiptRecords) return CutReceipt(receipt, k, lastHeader);
-    SetCutWarning(receipt, claimed, k);
-    header.RecData = static_cast<uint16_t>(k);
-    return k;
+    return EndReceiptAt(receipt, claimed, k, lastHeader);
   }
   // No header follows at all, and the count ends on a print record: the records up to the end
   // of the file are the receipt's (a count past the end keeps them anyway).
   const size_t rest = n - c;
   if (header.RecData >= rest) return header.RecData;
-  if (rest > kMaxReceiptRecords) return CutReceipt(receipt, rest, 0);
-  SetCutWarning(receipt, claimed, rest);
-  header.RecData = static_cast<uint16_t>(rest);
-  return rest;
+  return EndReceiptAt(receipt, claimed, rest, 0);
+}
+
+// The receipt ends `records` records after its header, unless that is more than a receipt holds.
+size_t TFileAnalyzer::EndReceiptAt(TReceipt& receipt, size_t claimed, size_t records,
+                                   size_t lastHeader) {
+  if (records > kMaxReceiptRecords) return CutReceipt(receipt, records, lastHeader);
+  SetCutWarning(receipt, claimed, records);
+  receipt.Header.RecData = static_cast<uint16_t>(records);
+  return records;
 }
 
 // The receipt ends `records` records after its header. Before a mode-11 receipt it is
