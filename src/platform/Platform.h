@@ -230,6 +230,53 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 void CatchStopRequests(std::atomic<bool>* stop);
 bool StandardErrorIsTerminal();
 
+// A folder tree someone else handed over (an export to verify): read without letting it steer
+// the reader. Relative paths use "/" between folders.
+enum class HandedKind {
+  File,         // a regular file
+  Folder,       // a folder (only where a file was expected)
+  EmptyFolder,  // a folder below the root with nothing in it
+  Link,         // a symbolic link, never followed
+  Special,      // a FIFO, device or socket, never opened for reading
+  Unreadable,   // a folder that cannot be listed, a file that cannot be opened
+  Missing,
+};
+struct HandedEntry {
+  std::string path;  // relative to the root
+  HandedKind kind;
+};
+// Every entry below `root`, walked once, sorted by name within each folder, links and folders
+// that cannot be entered reported rather than followed; the walk goes on past them. Files,
+// links, special files, empty and unreadable folders are listed; a folder with entries is not.
+// nullopt when `root` itself cannot be opened.
+std::optional<std::vector<HandedEntry>> WalkHandedFolder(const std::string& root);
+
+// A regular file below a handed-over folder, opened so that no link on the way (folder or file)
+// is followed and a FIFO or device is turned away without waiting.
+class HandedFile {
+ public:
+  // nullptr with the `kind` found when it is not a regular file or cannot be opened.
+  static std::unique_ptr<HandedFile> Open(const std::string& root, const std::string& relative,
+                                          HandedKind& kind);
+  ~HandedFile();
+  HandedFile(const HandedFile&) = delete;
+  HandedFile& operator=(const HandedFile&) = delete;
+
+  uint64_t Size() const { return FSize; }  // when it was opened
+  // Hands the bytes to `sink` in pieces of up to `piece` bytes until the end or until `sink`
+  // returns false; false when a read fails.
+  bool ReadChunks(const std::function<bool(std::string_view)>& sink, size_t piece = 1 << 20);
+  // The whole file; nullopt when a read fails or it holds more than `limit` bytes.
+  std::optional<std::string> ReadAll(uint64_t limit);
+  // A descriptor of its own for a library that reads by descriptor (it closes it); -1 on failure.
+  int DuplicateHandle() const;
+
+ private:
+  HandedFile(int fd, uint64_t size) : FFd(fd), FSize(size) {}
+  int FFd;
+  uint64_t FSize;
+};
+
 // Opens a folder with the desktop's file browser (path as one argument, no shell).
 bool OpenFolder(const std::string& path);
 bool OpenDocument(const std::string& path);

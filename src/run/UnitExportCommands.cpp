@@ -44,6 +44,19 @@ bool PrepareSettings(const TCliOptions& options, TBatchConsole& console) {
   return true;
 }
 
+// The notes, the findings and the verdict of a verification, one line each.
+void PrintReport(const TVerifyReport& report, std::ostream& out) {
+  for (const TVerifyFinding& note : report.Findings.Notes()) {
+    out << Cp1252ToUtf8(Translate("Hinweis")) << ": " << Cp1252ToUtf8(note.Subject) << ": "
+        << Cp1252ToUtf8(note.Text) << "\n";
+  }
+  for (const TVerifyFinding& finding : report.Findings.Listed()) {
+    out << Cp1252ToUtf8(Translate("Befund")) << ": " << Cp1252ToUtf8(finding.Subject) << ": "
+        << Cp1252ToUtf8(finding.Text) << "\n";
+  }
+  out << Cp1252ToUtf8(VerdictText(report.Findings)) << "\n";
+}
+
 }  // namespace
 
 int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
@@ -63,15 +76,7 @@ int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
         // clang-format on
       }
     }
-    for (const TVerifyFinding& note : report.Findings.Notes()) {
-      console.Out << Cp1252ToUtf8(Translate("Hinweis")) << ": " << Cp1252ToUtf8(note.Subject)
-                  << ": " << Cp1252ToUtf8(note.Text) << "\n";
-    }
-    for (const TVerifyFinding& finding : report.Findings.Listed()) {
-      console.Out << Cp1252ToUtf8(Translate("Befund")) << ": " << Cp1252ToUtf8(finding.Subject)
-                  << ": " << Cp1252ToUtf8(finding.Text) << "\n";
-    }
-    console.Out << Cp1252ToUtf8(VerdictText(report.Findings)) << "\n";
+    PrintReport(report, console.Out);
     return report.Findings.Clean() ? 0 : 1;
   } catch (const std::exception& e) {
     console.Err << "jornavo-cli: " << e.what() << "\n";
@@ -85,6 +90,8 @@ int RunExtractCommand(const TCliOptions& options, TBatchConsole& console) {
     const TExtractResult result =
         ExtractExport(platform::ExpandFileName(options.ExportDir),
                       platform::ExpandFileName(options.ExtractTo), ArchivePassword, options.Force);
+    // The verification that came first, when it found something: why the export is refused.
+    if (!result.Verification.Findings.Clean()) PrintReport(result.Verification, console.Out);
     for (const std::string& message : result.Messages)
       console.Err << Cp1252ToUtf8(message) << "\n";
     // A refused or failed start wrote nothing: its messages say why, without a count of none.

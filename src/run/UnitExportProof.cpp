@@ -140,7 +140,10 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
   const bool anyTable = std::any_of(journals.begin(), journals.end(),
                                     [](const TJournalRecord& j) { return !j.TableFile.empty(); });
   if (anyTable) {
-    const TVerifyReport verified = VerifyExport(dir, ArchivePassword, ExtractMode, foreign);
+    // The session log is saved after this check, over whatever stands under its name now.
+    std::set<std::string> notChecked = foreign;
+    notChecked.insert("gobdlog.txt");
+    const TVerifyReport verified = VerifyExport(dir, ArchivePassword, ExtractMode, notChecked);
     report.Findings.Append(verified.Findings);
     report.Tables = verified.Tables;
   }

@@ -2,11 +2,13 @@
 #include "verify/UnitArchiveRead.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <memory>
 #include <mutex>
 
 #include "app/UnitTranslate.h"
+#include "platform/Platform.h"
 #include "util/UnitFormat.h"
 
 namespace jornavo {
@@ -25,21 +27,94 @@ std::string ErrorText(zip_error_t* error) {
   return text != nullptr ? text : "unknown error";
 }
 
+constexpr size_t kPiece = 256 << 10;
+
+// Inflates (or passes on, for a stored entry) what libzip decrypted, never beyond `declared`
+// bytes, with the CRC of what came out.
+class TEntryInflater {
+ public:
+  TEntryInflater(bool deflated, uint64_t declared) : FDeflated(deflated), FDeclared(declared) {
+    if (FDeflated) FReady = inflateInit2(&FStream, -MAX_WBITS) == Z_OK;
+  }
+  ~TEntryInflater() {
+    if (FDeflated && FReady) inflateEnd(&FStream);
+  }
+  TEntryInflater(const TEntryInflater&) = delete;
+  TEntryInflater& operator=(const TEntryInflater&) = delete;
+
+  // Takes the next piece of the entry's stored bytes.
+  TArchiveProblem Take(std::string_view bytes, const std::function<bool(std::string_view)>& sink,
+                       bool& stopped) {
+    if (!FDeflated) return Give(bytes, sink, stopped);
+    if (!FReady) return TArchiveProblem::Damaged;
+    FStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    FStream.avail_in = static_cast<uInt>(bytes.size());
+    while (FStream.avail_in > 0 && !stopped) {
+      if (FEnded) return TArchiveProblem::Damaged;  // bytes after the end of the stream
+      FStream.next_out = reinterpret_cast<Bytef*>(FOut.data());
+      FStream.avail_out = static_cast<uInt>(FOut.size());
+      const int rc = inflate(&FStream, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END) return TArchiveProblem::Damaged;
+      FEnded = rc == Z_STREAM_END;
+      const size_t made = FOut.size() - FStream.avail_out;
+      const TArchiveProblem problem = Give(std::string_view(FOut.data(), made), sink, stopped);
+      if (problem != TArchiveProblem::None) return problem;
+    }
+    return TArchiveProblem::None;
+  }
+
+  // After the last piece: the stream ended where the header said.
+  TArchiveProblem Finish() const {
+    if (FDeflated && !FEnded) return TArchiveProblem::Damaged;
+    return FSize < FDeclared ? TArchiveProblem::Undersized : TArchiveProblem::None;
+  }
+  uLong Crc() const { return FCrc; }
+
+ private:
+  TArchiveProblem Give(std::string_view bytes, const std::function<bool(std::string_view)>& sink,
+                       bool& stopped) {
+    if (bytes.size() > FDeclared - FSize) return TArchiveProblem::Oversized;
+    FSize += bytes.size();
+    FCrc =
+        crc32(FCrc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    if (!bytes.empty() && !sink(bytes)) stopped = true;
+    return TArchiveProblem::None;
+  }
+
+  bool FDeflated;
+  uint64_t FDeclared;
+  uint64_t FSize = 0;
+  uLong FCrc = crc32(0, nullptr, 0);
+  bool FReady = false;
+  bool FEnded = false;
+  z_stream FStream{};
+  std::string FOut = std::string(1 << 20, '\0');
+};
+
 }  // namespace
 
-TArchiveReadResult ReadArchiveEntry(const std::string& zipPath, const std::string& entryName,
-                                    const std::string& password,
-                                    const std::function<void(std::string_view)>& sink) {
+TArchiveReadResult ReadArchiveEntry(const std::string& exportDir, const std::string& archiveName,
+                                    const std::string& entryName, const std::string& password,
+                                    const std::function<bool(std::string_view)>& sink) {
+  platform::HandedKind kind;
+  const auto file = platform::HandedFile::Open(exportDir, archiveName, kind);
+  if (!file) {
+    if (kind == platform::HandedKind::Link || kind == platform::HandedKind::Special ||
+        kind == platform::HandedKind::Folder) {
+      return {TArchiveProblem::NotAFile, {}};
+    }
+    return {TArchiveProblem::CannotOpen, "cannot open the file"};
+  }
   // Opening reads the directory, whose DOS times libzip turns into time_t through the C
   // library's time zone state; archives checked at once open one after the other.
   static std::mutex openLock;
   std::unique_lock<std::mutex> opening(openLock);
   int code = 0;
-  std::unique_ptr<zip_t, TZipClose> za(
-      zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+  const int fd = file->DuplicateHandle();
+  std::unique_ptr<zip_t, TZipClose> za(fd < 0 ? nullptr : zip_fdopen(fd, ZIP_CHECKCONS, &code));
   if (!za) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
+    zip_error_init_with_code(&error, fd < 0 ? ZIP_ER_OPEN : code);
     TArchiveReadResult result{TArchiveProblem::CannotOpen, ErrorText(&error)};
     zip_error_fini(&error);
     return result;
@@ -50,7 +125,8 @@ TArchiveReadResult ReadArchiveEntry(const std::string& zipPath, const std::strin
   }
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(za.get(), 0, 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0) {
+  constexpr zip_uint64_t kNeeded = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD;
+  if (zip_stat_index(za.get(), 0, 0, &st) != 0 || (st.valid & kNeeded) != kNeeded) {
     return {TArchiveProblem::CannotOpen, ErrorText(zip_get_error(za.get()))};
   }
   opening.unlock();
@@ -58,25 +134,45 @@ TArchiveReadResult ReadArchiveEntry(const std::string& zipPath, const std::strin
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || st.encryption_method != ZIP_EM_AES_256) {
     return {TArchiveProblem::NotEncrypted, {}};
   }
+  if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
+    return {TArchiveProblem::Damaged, Format("compression method %d", st.comp_method)};
+  }
+  // Decrypted (the authentication code checked at the end) but inflated here: that bounds the
+  // entry by its declared size, and an AE-2 entry is not held against its empty CRC field.
   std::unique_ptr<zip_file_t, TZipFileClose> zf(
-      zip_fopen_index_encrypted(za.get(), 0, 0, password.c_str()));
+      zip_fopen_index_encrypted(za.get(), 0, ZIP_FL_COMPRESSED, password.c_str()));
   if (!zf) {
     zip_error_t* error = zip_get_error(za.get());
     if (zip_error_code_zip(error) == ZIP_ER_WRONGPASSWD)
       return {TArchiveProblem::WrongPassword, {}};
     return {TArchiveProblem::Damaged, ErrorText(error)};
   }
-  std::string buffer(1 << 20, '\0');
-  while (true) {
+  TArchiveReadResult result;
+  result.DeclaredSize = st.size;
+  TEntryInflater inflater(st.comp_method == ZIP_CM_DEFLATE, st.size);
+  std::string buffer(kPiece, '\0');
+  while (!result.Stopped) {
     const zip_int64_t n = zip_fread(zf.get(), buffer.data(), buffer.size());
     if (n < 0) {
       // A wrong password that passed the two-byte check fails the authentication code here.
-      return {TArchiveProblem::Damaged, ErrorText(zip_file_get_error(zf.get()))};
+      result.Problem = TArchiveProblem::Damaged;
+      result.Detail = ErrorText(zip_file_get_error(zf.get()));
+      return result;
     }
     if (n == 0) break;
-    sink(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    result.Problem = inflater.Take(std::string_view(buffer.data(), static_cast<size_t>(n)), sink,
+                                   result.Stopped);
+    if (result.Problem == TArchiveProblem::Damaged) result.Detail = "inflate error";
+    if (result.Problem != TArchiveProblem::None) return result;
   }
-  return {};
+  if (result.Stopped) return result;
+  result.Problem = inflater.Finish();
+  if (result.Problem == TArchiveProblem::Damaged) result.Detail = "inflate error";
+  if (result.Problem == TArchiveProblem::None && (st.valid & ZIP_STAT_CRC) != 0 &&
+      inflater.Crc() != st.crc) {
+    result = {TArchiveProblem::Damaged, "CRC error", false, st.size};
+  }
+  return result;
 }
 
 std::string ArchiveProblemText(const TArchiveReadResult& result) {
@@ -85,6 +181,8 @@ std::string ArchiveProblemText(const TArchiveReadResult& result) {
       break;
     case TArchiveProblem::CannotOpen:
       return Format(Translate("Das Archiv lässt sich nicht öffnen (%s)"), result.Detail);
+    case TArchiveProblem::NotAFile:
+      return Translate("Das Archiv ist keine gewöhnliche Datei (ein Verweis oder Gerät)");
     case TArchiveProblem::EntryCount:
       return Format(Translate("Das Archiv enthält %s Einträge statt einem"), result.Detail);
     case TArchiveProblem::EntryName:
@@ -96,6 +194,15 @@ std::string ArchiveProblemText(const TArchiveReadResult& result) {
       return Translate("Das Kennwort öffnet das Archiv nicht");
     case TArchiveProblem::Damaged:
       return Format(Translate("Das Archiv ist beschädigt (%s)"), result.Detail);
+    case TArchiveProblem::Oversized:
+      // clang-format off
+      return Format(Translate("Das Archiv ist beschädigt: der Eintrag entpackt zu mehr als den angegebenen %s Bytes; die Tabelle wurde dort abgebrochen"),
+                    std::to_string(result.DeclaredSize));
+      // clang-format on
+    case TArchiveProblem::Undersized:
+      return Format(
+          Translate("Das Archiv ist beschädigt: der Eintrag endet vor den angegebenen %s Bytes"),
+          std::to_string(result.DeclaredSize));
   }
   return {};
 }

@@ -27,8 +27,7 @@ bool Walk(const std::string& folder, const std::string& relative, std::vector<st
       if (!Walk(WithTrailingBackslash(folder) + entry.name, rel, out)) return false;
       continue;
     }
-    if (relative.empty() && entry.name == ChecksumFileName) continue;
-    out.push_back(rel);
+    if (IsCoveredByChecksums(rel)) out.push_back(rel);
   }
   return true;
 }
@@ -37,6 +36,18 @@ bool Walk(const std::string& folder, const std::string& relative, std::vector<st
 
 std::optional<std::string> ExportFingerprint(const std::string& exportDir) {
   return Sha256OfFile(WithTrailingBackslash(exportDir) + ChecksumFileName);
+}
+
+bool IsCoveredByChecksums(const std::string& relative) {
+  if (relative == ChecksumFileName) return false;
+  size_t start = 0;
+  while (start < relative.size()) {
+    if (relative[start] == '.') return false;  // a hidden file or folder
+    const size_t slash = relative.find('/', start);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return true;
 }
 
 std::string ExportFilePath(const std::string& exportDir, const std::string& relative) {

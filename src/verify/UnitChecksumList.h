@@ -20,6 +20,8 @@ struct TChecksumEntry {
 // list once more after saving it, so that the fingerprint vouches for the log as well.
 // nullopt when a folder cannot be listed.
 std::optional<std::vector<std::string>> CoveredFiles(const std::string& exportDir);
+// Whether the file at `relative` (a regular file, "/" between folders) is one SHA256SUMS covers.
+bool IsCoveredByChecksums(const std::string& relative);
 
 // The text of SHA256SUMS: one "DIGEST  PATH" line per entry (LF), in the given order. A name
 // holding a backslash or a line break is escaped as GNU sha256sum does.

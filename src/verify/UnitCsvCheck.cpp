@@ -161,9 +161,23 @@ TCsvTableCheck::TCsvTableCheck(const TIndexTable& table, std::string subject,
     FDateFormats.emplace_back(column.Kind == TColumnKind::Date ? column.DateFormat : "");
 }
 
+bool TCsvTableCheck::TooLong(size_t size) {
+  if (size <= kMaxRecordBytes) return false;
+  Report([&] {
+    // clang-format off
+    return Format(Translate("Zeile %d ist länger als %d Bytes; die Prüfung der Tabelle endet dort"),
+                  static_cast<int>(FLine + 1), static_cast<int>(kMaxRecordBytes));
+    // clang-format on
+  });
+  FCarry.clear();
+  FCarry.shrink_to_fit();
+  FGaveUp = true;
+  return true;
+}
+
 void TCsvTableCheck::Feed(std::string_view bytes) {
   const std::string_view delimiter = FTable.RecordDelimiter;
-  if (delimiter.empty()) return;
+  if (delimiter.empty() || FGaveUp) return;
   if (!FCarry.empty() && delimiter.size() <= 2) {
     // The carried record ends in this piece; a two-byte delimiter may straddle the pieces.
     if (delimiter.size() == 2 && FCarry.back() == delimiter[0] && !bytes.empty() &&
@@ -175,7 +189,7 @@ void TCsvTableCheck::Feed(std::string_view bytes) {
     } else {
       const size_t end = FindDelimiter(bytes, 0);
       if (end == std::string_view::npos) {
-        FCarry.append(bytes);
+        if (!TooLong(FCarry.size() + bytes.size())) FCarry.append(bytes);
         return;
       }
       FCarry.append(bytes.substr(0, end));
@@ -186,6 +200,7 @@ void TCsvTableCheck::Feed(std::string_view bytes) {
   } else if (!FCarry.empty()) {
     // A longer delimiter: search across the joint.
     const size_t before = FCarry.size();
+    if (TooLong(before + bytes.size())) return;
     FCarry.append(bytes);
     const size_t searchFrom = before >= delimiter.size() ? before - delimiter.size() + 1 : 0;
     const size_t end = FCarry.find(delimiter, searchFrom);
@@ -200,9 +215,10 @@ void TCsvTableCheck::Feed(std::string_view bytes) {
     const size_t end = FindDelimiter(bytes, start);
     if (end == std::string_view::npos) break;
     Record(bytes.substr(start, end - start));
+    if (FGaveUp) return;
     start = end + delimiter.size();
   }
-  FCarry.assign(bytes.substr(start));
+  if (!TooLong(bytes.size() - start)) FCarry.assign(bytes.substr(start));
 }
 
 size_t TCsvTableCheck::FindDelimiter(std::string_view text, size_t from) const {
@@ -218,6 +234,7 @@ size_t TCsvTableCheck::FindDelimiter(std::string_view text, size_t from) const {
 }
 
 void TCsvTableCheck::Finish() {
+  if (FGaveUp) return;
   if (!FCarry.empty()) {
     FFindings.Add(FSubject, Translate("Der letzte Datensatz endet ohne Zeilenende"));
     Record(FCarry);
@@ -375,11 +392,14 @@ bool TCsvTableCheck::PassesPlain(std::string_view record) {
 }
 
 void TCsvTableCheck::Record(std::string_view record) {
+  if (FGaveUp || TooLong(record.size())) return;
   ++FLine;
   if (FLine > 1 && PassesPlain(record)) return;
   if (!SplitFields(record, FFields)) {
-    FFindings.Add(FSubject, Format(Translate("Zeile %d: Textbegrenzer nicht richtig geschlossen"),
-                                   static_cast<int>(FLine)));
+    Report([&] {
+      return Format(Translate("Zeile %d: Textbegrenzer nicht richtig geschlossen"),
+                    static_cast<int>(FLine));
+    });
     return;
   }
   const size_t declared = FTable.Columns.size();
@@ -402,9 +422,10 @@ void TCsvTableCheck::Record(std::string_view record) {
   }
   ++FRecords;
   if (FFields.size() != declared) {
-    FFindings.Add(FSubject,
-                  Format(Translate("Zeile %d hat %d Felder statt %d"), static_cast<int>(FLine),
-                         static_cast<int>(FFields.size()), static_cast<int>(declared)));
+    Report([&] {
+      return Format(Translate("Zeile %d hat %d Felder statt %d"), static_cast<int>(FLine),
+                    static_cast<int>(FFields.size()), static_cast<int>(declared));
+    });
     return;
   }
   for (size_t i = 0; i < declared; ++i) {
@@ -412,10 +433,11 @@ void TCsvTableCheck::Record(std::string_view record) {
     const std::string_view value = FFields[i];
     const bool ok = ValueFits(i, value, FDates);
     if (!ok) {
-      FFindings.Add(FSubject,
-                    Format(Translate("Zeile %d, Spalte %s: \"%s\" ist kein Wert vom Typ %s"),
-                           static_cast<int>(FLine), Utf8ToCp1252(column.Name), Shown(value),
-                           TypeName(column)));
+      Report([&] {
+        return Format(Translate("Zeile %d, Spalte %s: \"%s\" ist kein Wert vom Typ %s"),
+                      static_cast<int>(FLine), Utf8ToCp1252(column.Name), Shown(value),
+                      TypeName(column));
+      });
     }
   }
 }

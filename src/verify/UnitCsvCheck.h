@@ -1,6 +1,7 @@
 // UnitCsvCheck -- checks the rows of one CSV table against its declared columns as they stream.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -51,6 +52,12 @@ class TCsvTableCheck {
 
   void Feed(std::string_view bytes);
   void Finish();
+  // A record longer than kMaxRecordBytes ends the check of the table (a finding): no row of a
+  // journal comes near it, and a table without line ends must not fill the memory. Safe to ask
+  // from another thread, so the reader can stop too.
+  bool GaveUp() const { return FGaveUp; }
+
+  static constexpr size_t kMaxRecordBytes = 1 << 20;
 
   int64_t Records() const { return FRecords; }
   int64_t ZeroDates() const { return FDates.Zero; }
@@ -65,6 +72,13 @@ class TCsvTableCheck {
     int32_t Max = 0;
   };
   void Record(std::string_view record);
+  // Adds a finding whose text is made only when it is spelled out.
+  template <class TText>
+  void Report(TText text) {
+    FFindings.Add(FSubject, FFindings.WouldList(FSubject) ? text() : std::string());
+  }
+  // Gives up on a record that grew past the limit; true when it did.
+  bool TooLong(size_t size);
   // The common row in one pass, each value checked as it is split off: false when the row needs
   // a closer look (a finding, a doubled quote), and then nothing of this pass is kept.
   bool PassesPlain(std::string_view record);
@@ -86,6 +100,7 @@ class TCsvTableCheck {
   int64_t FLine = 0;
   int64_t FRecords = 0;
   TDateTally FDates;
+  std::atomic<bool> FGaveUp{false};
 };
 
 // A value against a date format of YYYY, MM, DD and literal characters: yyyymmdd, 0 when it

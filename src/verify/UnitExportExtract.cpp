@@ -10,6 +10,7 @@
 #include "verify/UnitArchiveRead.h"
 #include "verify/UnitChecksumList.h"
 #include "verify/UnitExportIndex.h"
+#include "verify/UnitPublishedDtd.h"
 #include "verify/UnitTableRederive.h"
 
 namespace jornavo {
@@ -29,26 +30,26 @@ std::string ArchiveNameOf(const std::string& url) {
 bool WriteTable(const std::string& from, const std::string& to, const TIndexTable& table,
                 const std::string& password, TExtractResult& result) {
   const std::string url = Utf8ToCp1252(table.Url);
-  const std::string archive = from + ArchiveNameOf(table.Url);
+  const std::string archive = ArchiveNameOf(table.Url);
   const auto out = platform::OutputFile::Create(to + table.Url);
   if (!out) {
     result.Messages.push_back(Format(Translate("%s: kann nicht geschrieben werden"), url));
     return false;
   }
   bool written = true;
-  if (platform::FileExists(archive)) {
-    const TArchiveReadResult read =
-        ReadArchiveEntry(archive, table.Url, password,
-                         [&](std::string_view bytes) { written = out->Write(bytes) && written; });
+  const auto write = [&](std::string_view bytes) {
+    written = out->Write(bytes) && written;
+    return written;
+  };
+  platform::HandedKind kind;
+  if (platform::EntryExists(from + archive)) {
+    const TArchiveReadResult read = ReadArchiveEntry(from, archive, table.Url, password, write);
     if (read.Problem != TArchiveProblem::None) {
-      result.Messages.push_back(ExtractFileName(archive) + ": " + ArchiveProblemText(read));
+      result.Messages.push_back(Utf8ToCp1252(archive) + ": " + ArchiveProblemText(read));
       return false;  // the unclosed file is removed
     }
-  } else if (platform::FileExists(from + table.Url)) {
-    written = platform::ReadFileChunks(
-                  from + table.Url,
-                  [&](std::string_view bytes) { written = out->Write(bytes) && written; }) &&
-              written;
+  } else if (const auto file = platform::HandedFile::Open(from, table.Url, kind)) {
+    written = file->ReadChunks(write) && written;
   } else {
     result.Messages.push_back(Format(Translate("%s: die Datei der Tabelle fehlt"), url));
     return false;
@@ -60,6 +61,31 @@ bool WriteTable(const std::string& from, const std::string& to, const TIndexTabl
   return true;
 }
 
+// The target is usable: not the export or inside it, and empty unless `force`.
+bool CheckTarget(const std::string& from, const std::string& to, bool force,
+                 TExtractResult& result) {
+  // By identity: a link or bind mount of the export is the export.
+  if (to.rfind(from, 0) == 0 || platform::IsSameOrInside(to, from)) {
+    // clang-format off
+    result.Messages.push_back(Translate("Der Zielordner ist der Exportordner oder liegt darin; der Export bleibt unverändert."));
+    // clang-format on
+    return false;
+  }
+  if (platform::DirectoryExists(to)) {
+    const auto entries = platform::ListDir(to);
+    if (!entries) {
+      result.Messages.push_back(Format(Translate("Der Ordner \"%s\" lässt sich nicht lesen"), to));
+      return false;
+    }
+    if (!entries->empty() && !force) {
+      result.Messages.push_back(Format(
+          Translate("Der Ordner \"%s\" ist nicht leer (--force schreibt trotzdem hinein)"), to));
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 TExtractResult ExtractExport(const std::string& exportDir, const std::string& toDir,
@@ -67,29 +93,19 @@ TExtractResult ExtractExport(const std::string& exportDir, const std::string& to
   TExtractResult result;
   const std::string from = WithTrailingBackslash(platform::ExpandFileName(exportDir));
   const std::string to = WithTrailingBackslash(platform::ExpandFileName(toDir));
-  // By identity: a link or bind mount of the export is the export.
-  if (to.rfind(from, 0) == 0 || platform::IsSameOrInside(to, from)) {
+  if (!CheckTarget(from, to, force, result)) return result;
+
+  result.Verification = VerifyExport(from, password);
+  const bool sound = result.Verification.Findings.Clean();
+  if (!sound && !force) {
     // clang-format off
-    result.Messages.push_back(Translate("Der Zielordner ist der Exportordner oder liegt darin; der Export bleibt unverändert."));
+    result.Messages.push_back(Translate("Der Export hat Befunde; es wird nichts entpackt (--force entpackt, was lesbar ist, ohne SHA256SUMS)."));
     // clang-format on
     return result;
   }
-  if (platform::DirectoryExists(to)) {
-    const auto entries = platform::ListDir(to);
-    if (!entries) {
-      result.Messages.push_back(Format(Translate("Der Ordner \"%s\" lässt sich nicht lesen"), to));
-      return result;
-    }
-    if (!entries->empty() && !force) {
-      result.Messages.push_back(Format(
-          Translate("Der Ordner \"%s\" ist nicht leer (--force schreibt trotzdem hinein)"), to));
-      return result;
-    }
-  }
-
   TExportIndex index;
   std::vector<std::string> problems;
-  if (!ReadExportIndex(from + "index.xml", index, problems) || index.Tables.empty()) {
+  if (!ReadExportIndex(from, index, problems) || index.Tables.empty()) {
     result.Messages.push_back(Translate("index.xml fehlt oder ist nicht lesbar"));
     for (const std::string& p : problems)
       result.Messages.push_back("index.xml: " + Utf8ToCp1252(p));
@@ -118,10 +134,22 @@ TExtractResult ExtractExport(const std::string& exportDir, const std::string& to
     }
     // The table's source goes along, so the extracted folder is re-derived as the export is.
     const std::string source = TableRawDataPath(table);
-    if (!source.empty() && platform::FileExists(ExportFilePath(from, source))) {
+    platform::HandedKind sourceKind;
+    const auto sourceFile =
+        source.empty() ? nullptr : platform::HandedFile::Open(from, source, sourceKind);
+    if (sourceFile) {
       const std::string target = ExportFilePath(to, source);
       ForceFolders(ExtractFilePath(target));
-      if (platform::CopyFile(ExportFilePath(from, source), target)) {
+      const auto out = platform::OutputFile::Create(target);
+      bool copied = out != nullptr;
+      if (out) {
+        copied = sourceFile->ReadChunks([&](std::string_view bytes) {
+          copied = out->Write(bytes);
+          return copied;
+        }) && copied &&
+                 out->Close();
+      }
+      if (copied) {
         written.push_back(source);
       } else {
         result.Messages.push_back(Format(Translate("%s: kann nicht geschrieben werden"), source));
@@ -129,13 +157,28 @@ TExtractResult ExtractExport(const std::string& exportDir, const std::string& to
       }
     }
   }
-  for (const char* name : {"index.xml", DtdFileName}) {
-    if (platform::FileExists(from + name) && platform::CopyFile(from + name, to + name)) {
+  // index.xml as the export has it (read through no link), and the published DTD it is valid
+  // under: the program's own copy, whatever the export brought along.
+  platform::HandedKind kind;
+  const auto indexFile = platform::HandedFile::Open(from, "index.xml", kind);
+  const auto indexBytes = indexFile ? indexFile->ReadAll(kMaxIndexBytes) : std::nullopt;
+  for (const auto& [name, bytes] :
+       {std::pair<std::string, std::optional<std::string>>{"index.xml", indexBytes},
+        {DtdFileName, std::string(PublishedDtdBytes())}}) {
+    if (bytes && platform::WriteWholeFile(to + name, *bytes)) {
       written.push_back(name);
-    } else if (platform::FileExists(from + name)) {
+    } else {
       result.Messages.push_back(Format(Translate("%s: kann nicht geschrieben werden"), name));
       ok = false;
     }
+  }
+  if (!sound) {
+    // A list left by an earlier extraction into this folder would vouch for these files.
+    platform::DeleteFile(to + ChecksumFileName);
+    // clang-format off
+    result.Messages.push_back(Translate("Mit --force entpackt, obwohl der Export Befunde hat; kein SHA256SUMS geschrieben."));
+    // clang-format on
+    return result;  // Ok stays false: the export is not sound
   }
   std::map<std::string, std::string> digests;
   if (!WriteChecksums(to, written, digests)) {

@@ -9,11 +9,15 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 
+#include "app/UnitExportFiles.h"
+#include "app/UnitTranslate.h"
 #include "platform/Platform.h"
-#include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
+#include "util/UnitUTF8.h"
+#include "verify/UnitPublishedDtd.h"
 
 namespace jornavo {
 
@@ -36,11 +40,16 @@ const xmlNode* Child(const xmlNode* parent, const char* name) {
   return nullptr;
 }
 
+// The element's own text. An entity reference is never expanded: a document of a few KB could
+// otherwise make gigabytes of it (the entity's declaration is a finding of its own).
 std::string Text(const xmlNode* node) {
-  if (node == nullptr) return {};
-  xmlChar* content = xmlNodeGetContent(node);
-  std::string text = content != nullptr ? reinterpret_cast<const char*>(content) : "";
-  xmlFree(content);
+  std::string text;
+  if (node == nullptr) return text;
+  for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
+    if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content != nullptr) {
+      text += reinterpret_cast<const char*>(n->content);
+    }
+  }
   return text;
 }
 
@@ -76,7 +85,9 @@ TIndexTable ReadTable(const xmlNode* node) {
       table.ValidFrom = ChildText(range, "From");
       table.ValidTo = ChildText(range, "To");
     }
-    table.ValidityFormat = ChildText(validity, "Format");
+    // Without a Format the published DTD's default applies, not the one this program writes.
+    table.ValidityFormat =
+        Child(validity, "Format") != nullptr ? ChildText(validity, "Format") : "DD.MM.YYYY";
   }
   table.DecimalSymbol = FirstChar(ChildText(node, "DecimalSymbol"), ',');
   table.DigitGroupingSymbol = FirstChar(ChildText(node, "DigitGroupingSymbol"), '\0');
@@ -106,7 +117,8 @@ void ReadTables(const xmlDoc* doc, TExportIndex& index) {
   }
 }
 
-// Collects libxml2's messages of one parse instead of letting them go to stderr.
+// Collects libxml2's messages of one parse instead of letting them go to stderr. They are in
+// English whatever the language of the run; a translated lead-in says whose words they are.
 struct TErrorSink {
   std::vector<std::string>* Problems;
   static void Collect(void* context, const xmlError* error) {
@@ -119,66 +131,120 @@ struct TErrorSink {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
       message.pop_back();
     }
-    sink->Problems->push_back(error->line > 0 ? Format("line %d: %s", error->line, message)
-                                              : message);
+    sink->Problems->push_back(
+        error->line > 0
+            ? Format(Translated("Zeile %d, Meldung der XML-Bibliothek: %s"), error->line, message)
+            : Format(Translated("Meldung der XML-Bibliothek: %s"), message));
   }
+  // A translated text in UTF-8, as the problems are.
+  static std::string Translated(const char* german) { return Cp1252ToUtf8(Translate(german)); }
 };
+
+// Nothing an export names is ever loaded: no external entity, no external DTD, no network.
+xmlParserInputPtr RefuseEverything(const char*, const char*, xmlParserCtxtPtr) {
+  return nullptr;
+}
+
+void RefuseExternalEntities() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlSetExternalEntityLoader(RefuseEverything); });
+}
+
+// Parses from memory, never with XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: entities
+// stay references, no DTD is fetched, and libxml2's own expansion limits hold.
+TDoc ParseMemory(std::string_view text) {
+  RefuseExternalEntities();
+  return TDoc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "index.xml", nullptr,
+                            XML_PARSE_NONET));
+}
+
+// What the DOCTYPE of `doc` brings along beyond naming the published DTD: the name it gives, and
+// whether it declares anything itself (an entity, or an element that would override the DTD).
+void CheckDoctype(const xmlDoc* doc, std::vector<std::string>& messages) {
+  const xmlDtd* declared = doc->intSubset;
+  const std::string systemId = declared != nullptr && declared->SystemID != nullptr
+                                   ? reinterpret_cast<const char*>(declared->SystemID)
+                                   : "";
+  if (systemId.empty()) {
+    messages.push_back(TErrorSink::Translated("index.xml nennt keine DTD"));
+  } else if (systemId != DtdFileName) {
+    messages.push_back(Format(TErrorSink::Translated("index.xml nennt die DTD \"%s\" statt %s"),
+                              systemId, std::string(DtdFileName)));
+  }
+  if (declared != nullptr && (declared->children != nullptr || declared->entities != nullptr ||
+                              declared->pentities != nullptr)) {
+    // clang-format off
+    messages.push_back(TErrorSink::Translated("index.xml bringt eigene Deklarationen (Entitäten oder Elemente) mit; ein Export braucht keine"));
+    // clang-format on
+  }
+}
+
+// The copy of the DTD beside index.xml must be the published one, byte for byte.
+void CheckDtdCopy(const std::string& exportDir, std::vector<std::string>& messages) {
+  platform::HandedKind kind;
+  const auto file = platform::HandedFile::Open(exportDir, DtdFileName, kind);
+  const std::string_view published = PublishedDtdBytes();
+  const auto bytes = file ? file->ReadAll(published.size()) : std::nullopt;
+  if (!file && kind == platform::HandedKind::Missing) {
+    messages.push_back(Format(TErrorSink::Translated("Die DTD %s fehlt neben index.xml"),
+                              std::string(DtdFileName)));
+  } else if (!file) {
+    messages.push_back(
+        Format(TErrorSink::Translated("Die DTD %s ist keine gewöhnliche Datei oder nicht lesbar"),
+               std::string(DtdFileName)));
+  } else if (!bytes || *bytes != published) {
+    messages.push_back(
+        Format(TErrorSink::Translated("Die DTD %s weicht von der veröffentlichten DTD ab"),
+               std::string(DtdFileName)));
+  }
+}
+
+// Validates `doc` under the published DTD the program carries.
+bool ValidUnderPublishedDtd(xmlDoc* doc) {
+  const std::string_view published = PublishedDtdBytes();
+  xmlParserInputBuffer* input = xmlParserInputBufferCreateMem(
+      published.data(), static_cast<int>(published.size()), XML_CHAR_ENCODING_NONE);
+  xmlDtd* dtd = input != nullptr ? xmlIOParseDTD(nullptr, input, XML_CHAR_ENCODING_NONE) : nullptr;
+  if (dtd == nullptr) return false;
+  xmlValidCtxt* vctxt = xmlNewValidCtxt();
+  const bool valid = vctxt != nullptr && xmlValidateDtd(vctxt, doc, dtd) == 1;
+  xmlFreeValidCtxt(vctxt);
+  xmlFreeDtd(dtd);
+  return valid;
+}
 
 }  // namespace
 
-bool ReadExportIndex(const std::string& xmlPath, TExportIndex& index,
+bool ReadExportIndex(const std::string& exportDir, TExportIndex& index,
                      std::vector<std::string>& problems) {
-  // Both files are read here and handed to libxml2 from memory: it then never resolves a name
-  // as a URI (a folder with blanks or umlauts would break that) and never reaches the network.
-  const auto xml = platform::ReadWholeFile(xmlPath);
+  // Read here and handed to libxml2 from memory: it then never resolves a name as a URI, never
+  // follows a link and never waits on a FIFO.
+  platform::HandedKind kind;
+  const auto file = platform::HandedFile::Open(exportDir, "index.xml", kind);
+  const auto xml = file ? file->ReadAll(kMaxIndexBytes) : std::nullopt;
   if (!xml) {
-    problems.push_back("the file cannot be read");
+    problems.push_back(
+        file ? Format(TErrorSink::Translated("index.xml ist größer als %d MiB oder nicht lesbar"),
+                      static_cast<int>(kMaxIndexBytes >> 20))
+             : TErrorSink::Translated("index.xml ist keine gewöhnliche Datei oder nicht lesbar"));
     return false;
   }
   std::vector<std::string> messages;
   TErrorSink sink{&messages};
   xmlSetStructuredErrorFunc(&sink, [](void* c, xmlError* e) { TErrorSink::Collect(c, e); });
-  TDoc doc(xmlReadMemory(xml->data(), static_cast<int>(xml->size()), "index.xml", nullptr,
-                         XML_PARSE_NONET));
-  bool valid = doc != nullptr;
+  TDoc doc = ParseMemory(*xml);
   if (doc != nullptr) {
     ReadTables(doc.get(), index);
-    const xmlDtd* declared = doc->intSubset;
-    const std::string systemId = declared != nullptr && declared->SystemID != nullptr
-                                     ? reinterpret_cast<const char*>(declared->SystemID)
-                                     : "";
-    const std::string dtdPath = ExtractFilePath(xmlPath) + systemId;
-    std::optional<std::string> dtdText;
-    if (systemId.empty()) {
-      messages.push_back("the document names no DTD");
-    } else if (systemId.find_first_of("/\\:") != std::string::npos) {
-      messages.push_back("the DTD is not named as a file beside index.xml: " + systemId);
-    } else if (!(dtdText = platform::ReadWholeFile(dtdPath))) {
-      messages.push_back("the DTD " + systemId + " is missing beside index.xml");
+    CheckDoctype(doc.get(), messages);
+    CheckDtdCopy(exportDir, messages);
+    if (!ValidUnderPublishedDtd(doc.get()) && messages.empty()) {
+      messages.push_back(TErrorSink::Translated("index.xml ist nach der DTD nicht gültig"));
     }
-    xmlDtd* dtd = nullptr;
-    if (dtdText) {
-      xmlParserInputBuffer* input = xmlParserInputBufferCreateMem(
-          dtdText->data(), static_cast<int>(dtdText->size()), XML_CHAR_ENCODING_NONE);
-      if (input != nullptr) dtd = xmlIOParseDTD(nullptr, input, XML_CHAR_ENCODING_NONE);
-      if (dtd == nullptr) messages.push_back("the DTD " + systemId + " cannot be read");
-    }
-    valid = dtd != nullptr;
-    if (dtd != nullptr) {
-      xmlValidCtxt* vctxt = xmlNewValidCtxt();
-      valid = vctxt != nullptr && xmlValidateDtd(vctxt, doc.get(), dtd) == 1;
-      xmlFreeValidCtxt(vctxt);
-      xmlFreeDtd(dtd);
-    }
+  } else if (messages.empty()) {
+    messages.push_back(TErrorSink::Translated("index.xml ist kein wohlgeformtes XML"));
   }
   xmlSetStructuredErrorFunc(nullptr, nullptr);
-  if (!valid) {
-    if (messages.empty()) {
-      messages.push_back(doc != nullptr ? "the document is not valid under its DTD"
-                                        : "the document is not well-formed XML");
-    }
-    problems.insert(problems.end(), messages.begin(), messages.end());
-  }
+  problems.insert(problems.end(), messages.begin(), messages.end());
   return doc != nullptr;
 }
 
@@ -186,8 +252,7 @@ bool ParseIndexText(const std::string& xmlText, TExportIndex& index) {
   std::vector<std::string> ignored;
   TErrorSink sink{&ignored};
   xmlSetStructuredErrorFunc(&sink, [](void* c, xmlError* e) { TErrorSink::Collect(c, e); });
-  TDoc doc(xmlReadMemory(xmlText.data(), static_cast<int>(xmlText.size()), "index.xml", nullptr,
-                         XML_PARSE_NONET));
+  TDoc doc = ParseMemory(xmlText);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
   if (!doc) return false;
   ReadTables(doc.get(), index);

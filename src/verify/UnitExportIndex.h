@@ -2,6 +2,7 @@
 // and the tables with their declared columns.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,17 @@ struct TExportIndex {
   std::vector<TIndexTable> Tables;
 };
 
-// Parses `xmlPath` (its DTD is looked up beside it, never over the network) and validates it.
-// Each problem (not well-formed, DTD missing, a validity error with its line) is added to
-// `problems` as one UTF-8 text; the tables are read even from an invalid document, as far as
-// they can be. False when the document could not be parsed at all.
-bool ReadExportIndex(const std::string& xmlPath, TExportIndex& index,
+// The largest index.xml read: one of this program's exports needs a few KB per table.
+inline constexpr uint64_t kMaxIndexBytes = 4u << 20;
+
+// Reads `exportDir`/index.xml as a file someone else made: from memory, without loading anything
+// it names (no external entity, no DTD but the published one the program carries, no network),
+// no link followed. Validates it under the published DTD and checks that its DOCTYPE names that
+// DTD, declares nothing of its own, and that the DTD copy beside it is the published one byte
+// for byte. Each problem is added to `problems` as one UTF-8 text in the language of the run
+// (libxml2's own messages, English, with a translated lead-in); the tables are read even from
+// an invalid document, as far as they can be. False when the document could not be parsed.
+bool ReadExportIndex(const std::string& exportDir, TExportIndex& index,
                      std::vector<std::string>& problems);
 
 // The tables of an index document held in memory, without DTD validation (for descriptions the

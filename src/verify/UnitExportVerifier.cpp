@@ -17,11 +17,11 @@
 #include "platform/Platform.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
-#include "util/UnitSha256.h"
 #include "util/UnitUTF8.h"
 #include "verify/UnitArchiveRead.h"
 #include "verify/UnitChecksumList.h"
 #include "verify/UnitCsvCheck.h"
+#include "verify/UnitExportEntries.h"
 #include "verify/UnitExportIndex.h"
 #include "verify/UnitPiecePipe.h"
 #include "verify/UnitTableRederive.h"
@@ -36,19 +36,6 @@ constexpr const char* kIndexName = "index.xml";
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of("/\\:") == std::string::npos;
-}
-
-// A relative path of SHA256SUMS that stays below the export folder.
-bool StaysBelow(const std::string& path) {
-  if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
-  size_t start = 0;
-  while (true) {
-    const size_t end = path.find('/', start);
-    const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    if (end == std::string::npos) return true;
-    start = end + 1;
-  }
 }
 
 std::string ArchiveNameOf(const std::string& url) {
@@ -116,35 +103,43 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
   const std::string archive = ArchiveNameOf(table.Url);
   const std::string folder = WithTrailingBackslash(dir);
   TVerifiedTable seen{Utf8ToCp1252(table.Name), archive};
-  if (archives && platform::FileExists(folder + archive)) {
-    TCsvTableCheck check(table, archive, findings, std::move(headerNames));
+  if (archives && platform::EntryExists(folder + archive)) {
+    // The rows' findings wait until the archive was read: a damaged archive's own error comes
+    // first, it is the cause of whatever the rows show.
+    TVerifyFindings rowFindings;
+    TCsvTableCheck check(table, archive, rowFindings, std::move(headerNames));
     // The table converted again from its RawData copy, beside the reading.
     TTableRederive rederive(dir, table, archive);
     TArchiveReadResult read;
     rederive.Run([&](const std::function<void(std::string_view)>& feed) {
       TPiecePipe rows([&check](std::string_view bytes) { check.Feed(bytes); });
-      read = ReadArchiveEntry(folder + archive, table.Url, password,
-                              [&rows, &feed](std::string_view bytes) {
-                                rows.Push(bytes);
-                                feed(bytes);
-                              });
+      read = ReadArchiveEntry(dir, archive, table.Url, password, [&](std::string_view bytes) {
+        if (check.GaveUp()) return false;
+        rows.Push(bytes);
+        feed(bytes);
+        return true;
+      });
       rows.Close();
       return read.Problem == TArchiveProblem::None;
     });
     if (read.Problem != TArchiveProblem::None) {
       findings.Add(archive, ArchiveProblemText(read));
-    } else {
+    } else if (!read.Stopped) {
       check.Finish();
     }
+    findings.Append(rowFindings);
     rederive.Report(findings);
     TakeCounts(check, seen);
-  } else if (platform::FileExists(folder + table.Url)) {
+  } else if (platform::EntryExists(folder + table.Url)) {
     seen.File = url;
     TCsvTableCheck check(table, url, findings, std::move(headerNames));
     const auto readCsv = [&](const std::function<void(std::string_view)>& feed) {
-      return platform::ReadFileChunks(folder + table.Url, [&](std::string_view bytes) {
+      platform::HandedKind kind;
+      const auto file = platform::HandedFile::Open(dir, table.Url, kind);
+      return file && file->ReadChunks([&](std::string_view bytes) {
         check.Feed(bytes);
         feed(bytes);
+        return !check.GaveUp();
       });
     };
     // An export's own tables are re-derived; the journals of extraction mode name no source.
@@ -152,7 +147,8 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
     if (archives) rederive.emplace(dir, table, url);
     const bool read = rederive ? rederive->Run(readCsv) : readCsv([](std::string_view) {});
     if (!read) {
-      findings.Add(url, Translate("Die Datei lässt sich nicht lesen"));
+      findings.Add(url,
+                   Translate("Die Datei lässt sich nicht lesen oder ist keine gewöhnliche Datei"));
     } else {
       check.Finish();
     }
@@ -198,6 +194,10 @@ void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
     t.join();
   for (size_t i = 0; i < tables.size(); ++i) {
     if (errors[i]) std::rethrow_exception(errors[i]);
+    if (IsPlainFileName(tables[i].Url)) {
+      report.TableFiles.insert(tables[i].Url);
+      if (archives) report.TableFiles.insert(ArchiveNameOf(tables[i].Url));
+    }
     report.Findings.Append(parts[i].Findings);
     report.Tables.insert(report.Tables.end(), parts[i].Tables.begin(), parts[i].Tables.end());
   }
@@ -207,7 +207,7 @@ void CheckIndexedTables(const std::string& dir, const std::string& password,
                         TVerifyReport& report) {
   TExportIndex index;
   std::vector<std::string> problems;
-  ReadExportIndex(WithTrailingBackslash(dir) + kIndexName, index, problems);
+  ReadExportIndex(dir, index, problems);
   for (const std::string& problem : problems) {
     report.Findings.Add(kIndexName, Utf8ToCp1252(problem));
   }
@@ -224,7 +224,7 @@ std::vector<std::string> FilesNamed(const std::string& dir, const std::string& p
   std::vector<std::string> names;
   if (const auto entries = platform::ListDir(dir)) {
     for (const platform::DirEntry& e : *entries) {
-      if (!e.isDir && !e.hidden && e.name.rfind(prefix, 0) == 0 &&
+      if (!e.isDir && !e.isLink && !e.hidden && e.name.rfind(prefix, 0) == 0 &&
           LowerCase(e.name).ends_with(extension)) {
         names.push_back(e.name);
       }
@@ -265,52 +265,6 @@ void CheckPlainJournals(const std::string& dir, bool plainJournals,
   CheckTables(dir, tables, "", headerNames, false, report);
 }
 
-void CheckChecksums(const std::string& dir, const std::set<std::string>& notOfThisExport,
-                    TVerifyFindings& findings) {
-  const std::string listPath = WithTrailingBackslash(dir) + ChecksumFileName;
-  const auto text = platform::ReadWholeFile(listPath);
-  if (!text) {
-    findings.Add(ChecksumFileName, Translate("SHA256SUMS fehlt"));
-    return;
-  }
-  std::vector<int> badLines;
-  const std::vector<TChecksumEntry> entries = ParseChecksumList(*text, badLines);
-  for (const int line : badLines) {
-    findings.Add(ChecksumFileName, Format(Translate("Zeile %d ist keine Prüfsummenzeile"), line));
-  }
-  std::set<std::string> listed;
-  for (const TChecksumEntry& entry : entries) {
-    if (!StaysBelow(entry.Path)) {
-      findings.Add(
-          ChecksumFileName,
-          Format(Translate("Der Pfad \"%s\" liegt außerhalb des Exportordners"), entry.Path));
-      continue;
-    }
-    listed.insert(entry.Path);
-    const std::string path = ExportFilePath(dir, entry.Path);
-    if (!platform::FileExists(path)) {
-      findings.Add(entry.Path, Translate("In SHA256SUMS genannt, aber nicht vorhanden"));
-      continue;
-    }
-    const auto digest = Sha256OfFile(path);
-    if (!digest) {
-      findings.Add(entry.Path, Translate("Die Datei lässt sich nicht lesen"));
-    } else if (*digest != entry.Digest) {
-      findings.Add(entry.Path,
-                   entry.Path.rfind("RawData/", 0) == 0
-                       ? Translate("Die Kopie weicht von den gelesenen Quelldaten ab (SHA-256)")
-                       : Translate("Die Prüfsumme stimmt nicht (SHA-256)"));
-    }
-  }
-  const auto covered = CoveredFiles(dir);
-  if (!covered) return;
-  for (const std::string& file : *covered) {
-    if (listed.count(file) == 0 && notOfThisExport.count(file) == 0) {
-      findings.Add(file, Translate("Nicht in SHA256SUMS erfasst"));
-    }
-  }
-}
-
 }  // namespace
 
 TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
@@ -320,19 +274,24 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
     report.Findings.Add(exportDir, Translate("Der Exportordner existiert nicht"));
     return report;
   }
+  const auto entries = ExportEntries(exportDir);
+  if (!entries) {
+    report.Findings.Add(exportDir, Translate("Der Exportordner lässt sich nicht lesen"));
+    return report;
+  }
   // The checksums read every file once more; they go beside the tables, on a thread of their
   // own, so the verification costs about the time of the longest table.
   TVerifyFindings checksumFindings;
   std::exception_ptr checksumError;
   std::thread checksums([&] {
     try {
-      CheckChecksums(exportDir, notOfThisExport, checksumFindings);
+      CheckChecksums(exportDir, *entries, notOfThisExport, checksumFindings);
     } catch (...) {
       checksumError = std::current_exception();
     }
   });
   try {
-    if (!plainJournals && platform::FileExists(WithTrailingBackslash(exportDir) + kIndexName)) {
+    if (!plainJournals && platform::EntryExists(WithTrailingBackslash(exportDir) + kIndexName)) {
       CheckIndexedTables(exportDir, password, report);
     } else {
       CheckPlainJournals(exportDir, plainJournals, notOfThisExport, report);
@@ -344,6 +303,7 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
   checksums.join();
   if (checksumError) std::rethrow_exception(checksumError);
   report.Findings.Append(checksumFindings);
+  CheckEntries(*entries, report.TableFiles, notOfThisExport, report.Findings);
   report.Findings.CloseSubjects();
   return report;
 }

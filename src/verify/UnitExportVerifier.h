@@ -23,6 +23,7 @@ struct TVerifiedTable {
 struct TVerifyReport {
   TVerifyFindings Findings;
   std::vector<TVerifiedTable> Tables;
+  std::set<std::string> TableFiles;  // the files the tables name, relative to the export
 };
 
 // Reads `exportDir` as an auditor receives it, sharing nothing with the run that wrote it:

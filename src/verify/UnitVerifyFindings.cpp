@@ -15,9 +15,19 @@ void TVerifyFindings::Note(const std::string& subject, const std::string& text) 
   FNotes.push_back({subject, text});
 }
 
+bool TVerifyFindings::WouldList(const std::string& subject) const {
+  const auto found = FPerSubject.find(subject);
+  return found == FPerSubject.end() || found->second < kPerSubjectLimit;
+}
+
 void TVerifyFindings::Append(const TVerifyFindings& other) {
   FCount += other.FCount;
-  FListed.insert(FListed.end(), other.FListed.begin(), other.FListed.end());
+  // What this one already listed of a subject counts against the limit of the other's.
+  std::map<std::string, size_t> listed;
+  for (const TVerifyFinding& finding : other.FListed) {
+    size_t& taken = listed.try_emplace(finding.Subject, FPerSubject[finding.Subject]).first->second;
+    if (++taken <= kPerSubjectLimit) FListed.push_back(finding);
+  }
   FNotes.insert(FNotes.end(), other.FNotes.begin(), other.FNotes.end());
   for (const auto& [subject, count] : other.FPerSubject)
     FPerSubject[subject] += count;

@@ -22,7 +22,11 @@ class TVerifyFindings {
   // Something worth knowing that is no fault (e.g. rows without a date).
   void Note(const std::string& subject, const std::string& text);
 
-  // Takes over the findings and notes of `other`, after its own.
+  // Whether a further finding of `subject` would be spelled out (a caller may then skip making
+  // its text: Add with an empty text still counts it).
+  bool WouldList(const std::string& subject) const;
+
+  // Takes over the findings and notes of `other`, after its own (within the limit per subject).
   void Append(const TVerifyFindings& other);
 
   // Adds one finding per subject that had findings left out ("... more findings").

@@ -170,7 +170,7 @@ TEST_F(ExportVerifyTest, EveryKindOfDamageIsFound) {
          xml.replace(xml.find("<Name>EJ0</Name>"), 16, "<Name>EJ0</Name><Remark>x</Remark>");
          platform::WriteWholeFile(Copy + "/index.xml", xml);
        },
-       {"index.xml: line ", "No declaration for element Remark"},
+       {"index.xml: Zeile ", "Meldung der XML-Bibliothek: No declaration for element Remark"},
        nullptr},
       {"missing table file",
        [&] { fs::remove(Copy + "/EJ20210323_0001.dtu"); },
@@ -484,7 +484,7 @@ TEST_F(ExportVerifyTest, AConversionWhoseExportFailsVerificationFails) {
   const std::string log = ReadFile(out + "/gobdlog.txt");
   EXPECT_TRUE(InOrder(log, {"Pr\xFC"
                             "fung des Exports",
-                            "index.xml: the DTD gdpdu-01-09-2004.dtd",
+                            "index.xml: Die DTD gdpdu-01-09-2004.dtd fehlt",
                             "Pr\xFC"
                             "fung nicht bestanden: ",
                             "ZUSAMMENFASSUNG", "Es gibt"}))

@@ -1,0 +1,154 @@
+// UnitExportEntries -- every entry of an export folder, walked once: what it is, whether it
+// belongs to the export, and whether SHA256SUMS holds for it.
+#include "verify/UnitExportEntries.h"
+
+#include "app/UnitExportFiles.h"
+#include "app/UnitTranslate.h"
+#include "util/UnitFormat.h"
+#include "util/UnitSha256.h"
+#include "verify/UnitChecksumList.h"
+
+namespace jornavo {
+
+namespace {
+
+// The largest SHA256SUMS read: a line per file, a few hundred bytes each.
+constexpr uint64_t kMaxChecksumListBytes = 4u << 20;
+
+// The files every export may hold beside its tables: the description, its DTD, the readme, the
+// extraction program, the check report, the session log and the checksums; and the lock a run
+// holds while it verifies its own export.
+const std::set<std::string>& FixedFiles() {
+  static const std::set<std::string> names{
+      "index.xml",           DtdFileName,   "readme.txt",     "Xtrovo.exe",
+      "pruefprotokoll.html", "gobdlog.txt", ChecksumFileName, platform::FolderLock::LockFileName};
+  return names;
+}
+
+std::string KindText(platform::HandedKind kind) {
+  switch (kind) {
+    case platform::HandedKind::Link:
+      return Translate("Ein Verweis (Link); ein Export enthält nur gewöhnliche Dateien");
+    case platform::HandedKind::Special:
+      return Translate("Keine gewöhnliche Datei (FIFO, Gerät oder Socket)");
+    case platform::HandedKind::Folder:
+      return Translate("Ein Ordner statt einer Datei");
+    case platform::HandedKind::Unreadable:
+      return Translate("Lässt sich nicht lesen");
+    case platform::HandedKind::Missing:
+      return Translate("In SHA256SUMS genannt, aber nicht vorhanden");
+    case platform::HandedKind::EmptyFolder:
+      return Translate("Ein leerer Ordner");
+    case platform::HandedKind::File:
+      break;
+  }
+  return {};
+}
+
+std::optional<std::string> DigestOf(const std::string& dir, const std::string& relative,
+                                    platform::HandedKind& kind) {
+  const auto file = platform::HandedFile::Open(dir, relative, kind);
+  if (!file) return std::nullopt;
+  TSha256 sha;
+  if (!file->ReadChunks([&](std::string_view bytes) {
+        sha.Update(bytes);
+        return true;
+      })) {
+    kind = platform::HandedKind::Unreadable;
+    return std::nullopt;
+  }
+  return sha.HexDigest();
+}
+
+}  // namespace
+
+std::optional<std::vector<platform::HandedEntry>> ExportEntries(const std::string& exportDir) {
+  return platform::WalkHandedFolder(exportDir);
+}
+
+std::string NormalChecksumPath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return {};
+  std::string normal;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") return {};
+    if (!part.empty() && part != ".") normal += (normal.empty() ? "" : "/") + part;
+    start = end + 1;
+  }
+  return normal;
+}
+
+void CheckChecksums(const std::string& dir, const std::vector<platform::HandedEntry>& entries,
+                    const std::set<std::string>& notOfThisExport, TVerifyFindings& findings) {
+  platform::HandedKind kind;
+  const auto listFile = platform::HandedFile::Open(dir, ChecksumFileName, kind);
+  const auto text = listFile ? listFile->ReadAll(kMaxChecksumListBytes) : std::nullopt;
+  if (!text) {
+    findings.Add(ChecksumFileName, kind == platform::HandedKind::Missing
+                                       ? Translate("SHA256SUMS fehlt")
+                                       : Translate("SHA256SUMS lässt sich nicht lesen"));
+    return;
+  }
+  std::vector<int> badLines;
+  const std::vector<TChecksumEntry> lines = ParseChecksumList(*text, badLines);
+  for (const int line : badLines) {
+    findings.Add(ChecksumFileName, Format(Translate("Zeile %d ist keine Prüfsummenzeile"), line));
+  }
+  std::set<std::string> listed;
+  for (const TChecksumEntry& entry : lines) {
+    const std::string path = NormalChecksumPath(entry.Path);
+    if (path.empty()) {
+      findings.Add(
+          ChecksumFileName,
+          Format(Translate("Der Pfad \"%s\" liegt außerhalb des Exportordners"), entry.Path));
+      continue;
+    }
+    listed.insert(path);
+    if (notOfThisExport.count(path) != 0) continue;
+    const auto digest = DigestOf(dir, path, kind);
+    if (!digest) {
+      findings.Add(path, KindText(kind));
+    } else if (*digest != entry.Digest) {
+      findings.Add(path,
+                   path.rfind("RawData/", 0) == 0
+                       ? Translate("Die Kopie weicht von den gelesenen Quelldaten ab (SHA-256)")
+                       : Translate("Die Prüfsumme stimmt nicht (SHA-256)"));
+    }
+  }
+  for (const platform::HandedEntry& entry : entries) {
+    if (entry.kind == platform::HandedKind::File && IsCoveredByChecksums(entry.path) &&
+        listed.count(entry.path) == 0 && notOfThisExport.count(entry.path) == 0) {
+      findings.Add(entry.path, Translate("Nicht in SHA256SUMS erfasst"));
+    }
+  }
+}
+
+void CheckEntries(const std::vector<platform::HandedEntry>& entries,
+                  const std::set<std::string>& tableFiles,
+                  const std::set<std::string>& notOfThisExport, TVerifyFindings& findings) {
+  for (const platform::HandedEntry& entry : entries) {
+    if (notOfThisExport.count(entry.path) != 0) continue;
+    if (entry.kind != platform::HandedKind::File) {
+      findings.Add(entry.path.empty() ? "." : entry.path,
+                   entry.kind == platform::HandedKind::Unreadable
+                       ? Translate("Der Ordner lässt sich nicht lesen; der Rest wurde geprüft")
+                       : KindText(entry.kind));
+      continue;
+    }
+    // A table's CSV that an earlier run wrote is kept beside it as ".bak".
+    const bool earlierCsv =
+        entry.path.ends_with(".bak") &&
+        tableFiles.count(entry.path.substr(0, entry.path.size() - 4) + ".csv") != 0;
+    const bool belongs =
+        tableFiles.count(entry.path) != 0 || FixedFiles().count(entry.path) != 0 || earlierCsv ||
+        (entry.path.rfind("RawData/", 0) == 0 && entry.path.find("/.") == std::string::npos);
+    if (!belongs) {
+      findings.Add(entry.path,
+                   Translate("Gehört nicht zum Export: weder in index.xml noch eine feste Datei"));
+    }
+  }
+}
+
+}  // namespace jornavo

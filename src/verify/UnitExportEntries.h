@@ -1,0 +1,35 @@
+// UnitExportEntries -- every entry of an export folder, walked once: what it is, whether it
+// belongs to the export, and whether SHA256SUMS holds for it.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "verify/UnitVerifyFindings.h"
+
+namespace jornavo {
+
+// The entries of the export folder as found, without following a link. nullopt when the folder
+// itself cannot be opened.
+std::optional<std::vector<platform::HandedEntry>> ExportEntries(const std::string& exportDir);
+
+// A path of SHA256SUMS in the form the walk gives: "./" and empty parts dropped, as sha256sum -c
+// reads it. Empty when it is absolute or leaves the folder ("..").
+std::string NormalChecksumPath(const std::string& path);
+
+// SHA256SUMS against the export: every line names a regular file (never a link) whose digest
+// matches, and every file it should cover is listed. Reads only regular files.
+// `notOfThisExport`: files a conversion knows an earlier run left; it reports them itself.
+void CheckChecksums(const std::string& exportDir, const std::vector<platform::HandedEntry>& entries,
+                    const std::set<std::string>& notOfThisExport, TVerifyFindings& findings);
+
+// Every entry is a regular file that belongs: a table's file (`tableFiles`, relative paths), one
+// of the files every export holds, or below RawData. A link, FIFO or device, an empty or
+// unreadable folder and any other file (hidden ones too) is a finding.
+void CheckEntries(const std::vector<platform::HandedEntry>& entries,
+                  const std::set<std::string>& tableFiles,
+                  const std::set<std::string>& notOfThisExport, TVerifyFindings& findings);
+
+}  // namespace jornavo
