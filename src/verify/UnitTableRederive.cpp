@@ -29,6 +29,39 @@ namespace {
 constexpr size_t kAheadLimit = 1 << 20;
 // What a finding shows of a row.
 constexpr size_t kShownRow = 160;
+// The converted rows are handed over in pieces of about this size, not a receipt at a time.
+constexpr size_t kBatch = 1 << 16;
+
+// Bytes waiting to be compared: appended at the end, dropped from the front without moving the
+// rest each time.
+class TPending {
+ public:
+  void Append(std::string_view bytes) {
+    if (FHead > 0 && FHead >= FBytes.size() / 2) {
+      FBytes.erase(0, FHead);
+      FHead = 0;
+    }
+    FBytes.append(bytes);
+  }
+  std::string_view View() const { return std::string_view(FBytes).substr(FHead); }
+  size_t Size() const { return FBytes.size() - FHead; }
+  bool Empty() const { return Size() == 0; }
+  void Drop(size_t n) {
+    FHead += n;
+    if (FHead == FBytes.size()) {
+      FBytes.clear();
+      FHead = 0;
+    }
+  }
+  void Clear() {
+    std::string().swap(FBytes);
+    FHead = 0;
+  }
+
+ private:
+  std::string FBytes;
+  size_t FHead = 0;
+};
 
 // A path below RawData/ that cannot leave it: no empty, "." or ".." part, no backslash.
 bool IsRawDataPath(const std::string& path) {
@@ -161,10 +194,10 @@ class TTableRederive::TState {
     {
       std::unique_lock<std::mutex> lock(FLock);
       FChanged.wait(lock, [this] {
-        return FTableDone || FTableBuf.find('\n') != std::string::npos ||
-               FTableBuf.size() >= kAheadLimit;
+        return FTableDone || FTableBuf.View().find('\n') != std::string_view::npos ||
+               FTableBuf.Size() >= kAheadLimit;
       });
-      timeSeparator = TimeSeparatorOf(FTableBuf);
+      timeSeparator = TimeSeparatorOf(FTableBuf.View());
     }
     Derive(timeSeparator);
     FReader.join();
@@ -179,10 +212,10 @@ class TTableRederive::TState {
     std::unique_lock<std::mutex> lock(FLock);
     FTableRows += static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     if (!FProblem.empty() || FSettled) return;
-    FTableBuf.append(bytes);
+    FTableBuf.Append(bytes);
     Compare();
     FChanged.notify_all();
-    FChanged.wait(lock, [this] { return FTableBuf.size() < kAheadLimit || FSettled; });
+    FChanged.wait(lock, [this] { return FTableBuf.Size() < kAheadLimit || FSettled; });
   }
 
   void Prepare() {
@@ -225,6 +258,7 @@ class TTableRederive::TState {
                           FHexItemCodes, timeSeparator);
       FResult = analyzer.Execute();
       FXmlList = analyzer.XMLList;
+      Hand();
     } catch (const TSourceReadError&) {
       FError = Translate("sie lässt sich nicht vollständig lesen");
     } catch (const std::exception& e) {
@@ -236,17 +270,31 @@ class TTableRederive::TState {
     FChanged.notify_all();
   }
 
+  // On the converting thread: gathers rows, hands them over a batch at a time.
   void Push(std::string_view rows, int32_t receipt) {
+    FBatch.append(rows);
+    FBatchSpans.push_back({rows.size(), receipt});
+    FBatchRows += static_cast<int64_t>(std::count(rows.begin(), rows.end(), '\n'));
+    if (FBatch.size() >= kBatch) Hand();
+  }
+
+  void Hand() {
     std::unique_lock<std::mutex> lock(FLock);
-    FDerivedRows += static_cast<int64_t>(std::count(rows.begin(), rows.end(), '\n'));
-    FLastReceipt = receipt;
-    if (FSettled) return;
-    FDerivedBuf.append(rows);
-    FDerivedPushed += rows.size();
-    FSpans.push_back({FDerivedPushed, receipt});
-    Compare();
-    FChanged.notify_all();
-    FChanged.wait(lock, [this] { return FDerivedBuf.size() < kAheadLimit || FSettled; });
+    FDerivedRows += FBatchRows;
+    if (!FBatchSpans.empty()) FLastReceipt = FBatchSpans.back().second;
+    if (!FSettled) {
+      FDerivedBuf.Append(FBatch);
+      for (const auto& [size, receipt] : FBatchSpans) {
+        FDerivedPushed += size;
+        FSpans.push_back({FDerivedPushed, receipt});
+      }
+      Compare();
+      FChanged.notify_all();
+      FChanged.wait(lock, [this] { return FDerivedBuf.Size() < kAheadLimit || FSettled; });
+    }
+    FBatch.clear();
+    FBatchSpans.clear();
+    FBatchRows = 0;
   }
 
   int32_t ReceiptAt(uint64_t offset) const {
@@ -255,38 +303,39 @@ class TTableRederive::TState {
     return FLastReceipt;
   }
 
-  static std::string RowFrom(const std::string& head, const std::string& buf) {
+  static std::string RowFrom(const std::string& head, std::string_view buf) {
     const size_t end = buf.find('\n');
-    return ShownRow(head + buf.substr(0, end == std::string::npos ? kShownRow : end));
+    return ShownRow(head +
+                    std::string(buf.substr(0, end == std::string_view::npos ? kShownRow : end)));
   }
 
   // Under the lock: compares what both sides have, keeps only what one side is ahead by.
   void Compare() {
     if (FSettled) return;
-    const size_t n = std::min(FTableBuf.size(), FDerivedBuf.size());
-    const auto diff = std::mismatch(
-        FTableBuf.begin(), FTableBuf.begin() + static_cast<std::ptrdiff_t>(n), FDerivedBuf.begin());
-    const auto same = static_cast<size_t>(diff.first - FTableBuf.begin());
+    const std::string_view table = FTableBuf.View();
+    const std::string_view derived = FDerivedBuf.View();
+    const size_t n = std::min(table.size(), derived.size());
+    const auto diff = std::mismatch(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(n),
+                                    derived.begin());
+    const auto same = static_cast<size_t>(diff.first - table.begin());
     Consume(same);
     if (same < n) {
       Settle(TKind::Differs);
       return;
     }
-    if (FTableDone && FTableBuf.empty() && !FDerivedBuf.empty()) {
+    if (FTableDone && FTableBuf.Empty() && !FDerivedBuf.Empty()) {
       Settle(TKind::TableShort);
-    } else if (FDerivedDone && FDerivedBuf.empty() && !FTableBuf.empty()) {
+    } else if (FDerivedDone && FDerivedBuf.Empty() && !FTableBuf.Empty()) {
       Settle(TKind::TableLong);
-    } else if (FDerivedDone && FTableDone && FDerivedBuf.empty() && FTableBuf.empty()) {
+    } else if (FDerivedDone && FTableDone && FDerivedBuf.Empty() && FTableBuf.Empty()) {
       FSettled = true;
     }
   }
 
-  // Drops `n` equal bytes from both sides, counting their rows.
+  // Drops `n` equal bytes from both sides, keeping the start of the row they end in.
   void Consume(size_t n) {
     if (n == 0) return;
-    const std::string_view done(FTableBuf.data(), n);
-    const auto rows = std::count(done.begin(), done.end(), '\n');
-    FComparedRows += rows;
+    const std::string_view done = FTableBuf.View().substr(0, n);
     const size_t lastEnd = done.rfind('\n');
     if (lastEnd == std::string_view::npos) {
       if (FRowHead.size() < kShownRow) FRowHead.append(done.substr(0, kShownRow));
@@ -294,8 +343,8 @@ class TTableRederive::TState {
       FRowHead.assign(done.substr(lastEnd + 1, kShownRow));
     }
     FCompared += n;
-    FTableBuf.erase(0, n);
-    FDerivedBuf.erase(0, n);
+    FTableBuf.Drop(n);
+    FDerivedBuf.Drop(n);
     while (!FSpans.empty() && FSpans.front().first <= FCompared)
       FSpans.pop_front();
   }
@@ -305,15 +354,15 @@ class TTableRederive::TState {
   // Under the lock, with the equal part consumed: both sides part at their buffers' start.
   void Settle(TKind kind) {
     FKind = kind;
-    FRow = FComparedRows + 1;
+    // The rows compared: all the table's rows read so far but those still waiting.
+    const std::string_view waiting = FTableBuf.View();
+    FRow = FTableRows - std::count(waiting.begin(), waiting.end(), '\n') + 1;
     FReceipt = ReceiptAt(FCompared);
-    if (kind != TKind::TableShort) FTableRow = RowFrom(FRowHead, FTableBuf);
-    if (kind != TKind::TableLong) FDerivedRow = RowFrom(FRowHead, FDerivedBuf);
+    if (kind != TKind::TableShort) FTableRow = RowFrom(FRowHead, FTableBuf.View());
+    if (kind != TKind::TableLong) FDerivedRow = RowFrom(FRowHead, FDerivedBuf.View());
     FSettled = true;
-    FTableBuf.clear();
-    FTableBuf.shrink_to_fit();
-    FDerivedBuf.clear();
-    FDerivedBuf.shrink_to_fit();
+    FTableBuf.Clear();
+    FDerivedBuf.Clear();
   }
 
  public:
@@ -407,12 +456,14 @@ class TTableRederive::TState {
   bool FTableDone = false;
   bool FDerivedDone = false;
   bool FSettled = false;
-  std::string FTableBuf;
-  std::string FDerivedBuf;
+  TPending FTableBuf;
+  TPending FDerivedBuf;
+  std::string FBatch;  // converted rows not yet handed over, with their receipts
+  std::vector<std::pair<size_t, int32_t>> FBatchSpans;
+  int64_t FBatchRows = 0;
   std::deque<std::pair<uint64_t, int32_t>> FSpans;  // end offset of each piece, its receipt
   uint64_t FDerivedPushed = 0;
   uint64_t FCompared = 0;
-  int64_t FComparedRows = 0;
   std::string FRowHead;  // the compared start of the row being compared
   int64_t FTableRows = 0;
   int64_t FDerivedRows = 0;
