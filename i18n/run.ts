@@ -131,6 +131,14 @@
         <source>Grund: %s.</source>
         <translation>Reason: %s.</translation>
     </message>
+    <message>
+        <source>Dieser Ordner ist eine Ausgabe dieses Programms. Die Suche nach Journaldateien übergeht ihn, damit seine RawData-Kopien nicht als Journale einer Karte gelesen werden.</source>
+        <translation>This folder is an export of this program. The search for journal files passes it by, so that its RawData copies are never read as the journals of a card.</translation>
+    </message>
+    <message>
+        <source>Kennzeichnet den Ordner als Ausgabe dieses Programms, damit er nie als Quelle gelesen wird</source>
+        <translation>Marks the folder as an export of this program, so that it is never read as a source</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

@@ -120,8 +120,16 @@ TAnalyzerMaster::~TAnalyzerMaster() {
     // A destructor must not throw; a CSV that could not be removed simply stays.
   }
   FLock.reset();
-  // A run that wrote nothing leaves no folder of its own behind (it fails when not empty).
-  if (FCreatedFolder || DestPathIsNew) platform::RemoveDir(Params.DestPath);
+  // A run that wrote nothing leaves no folder of its own behind (it fails when not empty); the
+  // marker alone is nothing.
+  if (FCreatedFolder || DestPathIsNew) {
+    const auto entries = platform::ListDir(Params.DestPath);
+    if (FMarkerIsNew && entries && entries->size() == 1 &&
+        (*entries)[0].name == ExportMarkerFileName) {
+      platform::DeleteFile(WithTrailingBackslash(Params.DestPath) + ExportMarkerFileName);
+    }
+    platform::RemoveDir(Params.DestPath);
+  }
 }
 
 void TAnalyzerMaster::DeleteArchivedCsvFiles() {
@@ -613,6 +621,18 @@ int TAnalyzerMaster::Execute() {
 
   const std::string destKept = ClearDestDir ? ClearDestinationFolder() : std::string();
 
+  // Marked as an export before anything of it is written, so that even a run that breaks off
+  // leaves a folder the journal search passes by.
+  // An earlier export's marker stays as it is (its SHA256SUMS covers it).
+  const std::string marker = WithTrailingBackslash(Params.DestPath) + ExportMarkerFileName;
+  FMarkerIsNew = !Params.DestPath.empty() && !platform::FileExists(marker);
+  if (FMarkerIsNew && !WriteExportMarker(WithTrailingBackslash(Params.DestPath))) {
+    LogError(
+        Format(Translate("Die Datei \"%s\" konnte nicht geschrieben werden."), LogPath(marker)));
+    FFatalError = true;
+    return 0;
+  }
+
   try {
     BeginDataSet(XMLData);
     FFileList.clear();
@@ -662,6 +682,8 @@ int TAnalyzerMaster::Execute() {
     FFatalError = true;
     FBrokenOff = true;
   }
+  // A run that analysed no file leaves nothing of its own, its marker neither.
+  if (OutPutDirectory.empty() && FMarkerIsNew) platform::DeleteFile(marker);
   return 0;
 }
 

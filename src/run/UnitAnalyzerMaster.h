@@ -112,6 +112,7 @@ class TAnalyzerMaster {
   bool FBrokenOff = false;
   std::vector<std::string> FNotStarted;
   bool FCreatedFolder = false;  // Execute made Params.DestPath
+  bool FMarkerIsNew = false;    // Execute wrote the export marker
   std::vector<std::string> FFileList;
   std::vector<std::string> FRawDataNames;  // per source file, unique within the run
   std::unique_ptr<platform::FolderLock> FLock;

@@ -101,6 +101,11 @@ std::string FileMeaning(const std::string& rel, const std::vector<TJournalRecord
     return Translate("SHA-256-Prüfsummen aller Dateien (prüfbar mit sha256sum -c SHA256SUMS)");
   }
   if (rel == "gobdlog.txt") return Translate("Sitzungsprotokoll des Laufs");
+  if (rel == ExportMarkerFileName) {
+    return Translate(
+        "Kennzeichnet den Ordner als Ausgabe dieses Programms, damit er nie als Quelle gelesen "
+        "wird");
+  }
   if (rel == CheckReportFileName) return Translate("Dieses Prüfprotokoll");
   return Translate("Weitere Datei im Ausgabeordner");
 }

@@ -100,6 +100,23 @@ bool HoldsOwnIndexXml(const std::string& folder) {
          bytes->find(Format("<Name>%s</Name>", SupplierName)) != std::string::npos;
 }
 
+bool WriteExportMarker(const std::string& destDir) {
+  // clang-format off
+  const std::string note = Translate("Dieser Ordner ist eine Ausgabe dieses Programms. Die Suche nach Journaldateien übergeht ihn, damit seine RawData-Kopien nicht als Journale einer Karte gelesen werden.");
+  // clang-format on
+  return platform::WriteWholeFile(destDir + ExportMarkerFileName,
+                                  std::string(ExportMarkerSignature) + "\r\n" + note + "\r\n");
+}
+
+bool IsOwnExport(const std::string& folder) {
+  const std::string marker = WithTrailingBackslash(folder) + ExportMarkerFileName;
+  if (platform::FileExists(marker)) {
+    const auto bytes = platform::ReadWholeFile(marker);
+    if (bytes && bytes->rfind(std::string(ExportMarkerSignature) + "\r\n", 0) == 0) return true;
+  }
+  return HoldsOwnIndexXml(folder);
+}
+
 void WriteIndexXml(const std::vector<std::string>& XMLData, const std::string& destDir) {
   WriteFileReplacing(destDir + "index.xml", IndexXmlBytes(XMLData));
 }

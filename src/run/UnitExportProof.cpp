@@ -30,7 +30,8 @@ std::string StemOf(const std::string& name) {
 // The relative paths this run wrote or may have written into the folder.
 std::set<std::string> FilesOfThisRun(const std::vector<TJournalRecord>& journals,
                                      const TProofRun& run) {
-  std::set<std::string> own = {CheckReportFileName, ChecksumFileName, "gobdlog.txt"};
+  std::set<std::string> own = {CheckReportFileName, ChecksumFileName, "gobdlog.txt",
+                               ExportMarkerFileName};
   for (const TJournalRecord& j : journals) {
     if (!j.RawDataPath.empty()) own.insert(j.RawDataPath);
     if (j.TableFile.empty()) continue;

@@ -26,7 +26,7 @@ struct TSearch {
 
 void SearchFolder(const std::string& folder, TSearch& search, bool below) {
   if (below && ((search.OutputFolder && platform::IdentityOf(folder) == search.OutputFolder) ||
-                HoldsOwnIndexXml(folder))) {
+                IsOwnExport(folder))) {
     search.Result.Exports.push_back(folder);
     return;
   }

@@ -25,7 +25,7 @@ struct TJournalSearch {
 // Searches `folder` depth-first for files named EJFILE.SDA in any letter case. Hidden entries,
 // links (to files or folders) and folders named ONLINE (any letter case) are skipped; a folder
 // that cannot be read yields nothing. Below `folder`, the folder `outputFolder` (compared
-// by identity; empty for none) and every folder that holds an index.xml of this program are
+// by identity; empty for none) and every folder marked as an export of this program are
 // exports, not searched: their RawData copies are not journals of the card. Files holds full
 // paths (folder + separator + name, the name in its own letter case), sorted by path without
 // regard to ASCII letter case, as the wizard's list shows them.

@@ -504,9 +504,9 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
     EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
     EXPECT_EQ(runs[1].status, runs[0].status);
     // 5 CSV files (what is intact of the damaged journal too), 5 RawData copies, SHA256SUMS,
-    // the check report; with the archives also index.xml, readme.txt and the DTD (the CSV files
-    // stay beside their archives, as a file of the run failed)
-    ASSERT_EQ(runs[0].contents.size(), extract ? 12u : 20u);
+    // the check report, the export marker; with the archives also index.xml, readme.txt and the
+    // DTD (the CSV files stay beside their archives, as a file of the run failed)
+    ASSERT_EQ(runs[0].contents.size(), extract ? 13u : 21u);
     EXPECT_TRUE(runs[1].contents == runs[0].contents);
     for (const auto& [name, bytes] : runs[0].contents) {
       const auto other = runs[1].contents.find(name);

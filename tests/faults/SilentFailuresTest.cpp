@@ -3,6 +3,7 @@
 // folder below the source whose own RawData copies a second run took for journals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -79,11 +80,11 @@ TEST(SilentFailures, AnUnreadableFolderBelowTheSourceIsAWarningNamingIt) {
 }
 
 // Run twice into a folder below the card, with --output and with --dest, in both modes: the
-// second run converts the card's journal once, not its own earlier RawData copy as well.
+// second run converts the card's journal once, not its own earlier RawData copy as well. An
+// extraction-mode export has no index.xml; its marker file tells it from a card's folder.
 TEST(SilentFailures, AnOutputFolderBelowTheSourceIsNotSearched) {
   for (const bool dest : {false, true}) {
     for (const bool extract : {false, true}) {
-      if (dest && extract) continue;  // no index.xml marks an extraction-mode export
       const std::string what = std::string(dest ? "--dest" : "--output") +
                                (extract ? ", extraction mode" : ", archive mode");
       TempFolder tmp;
@@ -108,6 +109,34 @@ TEST(SilentFailures, AnOutputFolderBelowTheSourceIsNotSearched) {
           << what;
     }
   }
+}
+
+// An export below the card that a run left without index.xml (it broke off before the end):
+// its marker keeps a later run from converting its RawData copies as journals of the card.
+TEST(SilentFailures, AnExportWithoutIndexBelowTheSourceIsNotSearched) {
+  TempFolder tmp;
+  WriteCard(tmp, "ECR001", 1);
+  const std::vector<std::string> args{
+      "convert",       "--data-dir", tmp.Path("data"), "--dest", tmp.Path("card/exports"),
+      tmp.Path("card")};
+  ASSERT_EQ(RunCli(args).exitCode, 0);
+  const std::vector<std::string> first = FilesBelow(tmp.Path("card/exports"));
+  const auto index = std::find_if(first.begin(), first.end(), [](const std::string& f) {
+    return fs::path(f).filename() == "index.xml";
+  });
+  ASSERT_NE(index, first.end());
+  fs::remove(tmp.Path("card/exports/" + *index));
+  const TreeState card = Snapshot(tmp.Path("card"), {tmp.Path("card/exports")});
+  const ChildRun second = RunCli(args);
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(second.output.find("RawData/EJFILE.SDA\"."), std::string::npos)
+      << "read an earlier run's copy\n"
+      << second.output;
+  const std::vector<std::string> files = FilesBelow(tmp.Path("card/exports"));
+  EXPECT_EQ(Count(files, ".dtu"), 2);
+  for (const std::string& file : files)
+    EXPECT_EQ(file.find("_0001"), std::string::npos) << file;
+  EXPECT_EQ(TreeDifference(card, Snapshot(tmp.Path("card"), {tmp.Path("card/exports")})), "");
 }
 
 }  // namespace
