@@ -21,6 +21,10 @@ TReceiptSummary TReceiptSummary::Of(const TReceipt& receipt) {
   s.IsRegmode = receipt.IsRegmode();
   s.FlgRecallTransaction = receipt.FlgRecallTransaction();
   s.WarningMsg = receipt.FwarningMsg;
+  size_t bytes = 0;
+  for (const TLineBuffer& line : receipt.Items())
+    bytes += 2 + line.LineData().size();
+  s.Content.reserve(bytes);
   for (const TLineBuffer& line : receipt.Items()) {
     const std::string& record = line.LineData();
     s.Content += static_cast<char>(record.size() & 0xFF);
