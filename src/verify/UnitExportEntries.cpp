@@ -16,12 +16,13 @@ namespace {
 constexpr uint64_t kMaxChecksumListBytes = 4u << 20;
 
 // The files every export may hold beside its tables: the description, its DTD, the readme, the
-// extraction program, the check report, the session log and the checksums; and the lock a run
-// holds while it verifies its own export.
+// extraction program, the check report, the session log, the checksums and the export marker;
+// and the lock a run holds while it verifies its own export.
 const std::set<std::string>& FixedFiles() {
   static const std::set<std::string> names{
       "index.xml",           DtdFileName,   "readme.txt",     "Xtrovo.exe",
-      "pruefprotokoll.html", "gobdlog.txt", ChecksumFileName, platform::FolderLock::LockFileName};
+      "pruefprotokoll.html", "gobdlog.txt", ChecksumFileName, platform::FolderLock::LockFileName,
+      ExportMarkerFileName};
   return names;
 }
 
