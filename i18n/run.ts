@@ -258,5 +258,9 @@
         <source>SHA-256 der Datei SHA256SUMS, die jede Datei des Exports erfasst; er steht am Ende der Ausgabe des Laufs und seines Sitzungsprotokolls, geht getrennt von den Daten zusammen mit dem Kennwort an den Empfänger und wird dort mit jornavo-cli verify --fingerprint FINGERABDRUCK ORDNER geprüft.</source>
         <translation>SHA-256 of the file SHA256SUMS, which covers every file of the export; it stands at the end of the run's output and of its session log, goes to the recipient together with the password, apart from the data, and is checked there with jornavo-cli verify --fingerprint FINGERPRINT FOLDER.</translation>
     </message>
+    <message>
+        <source>Archivpasswort aus der Datei "%s"</source>
+        <translation>Archive password from the file "%s"</translation>
+    </message>
 </context>
 </TS>

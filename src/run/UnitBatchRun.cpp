@@ -131,6 +131,15 @@ std::string TimestampedFolder(const std::string& base, double now) {
 int RunBatchConversion(const TCliOptions& options, const std::string& appVersion,
                        TBatchConsole& console) {
   try {
+    // A password file that cannot serve is a usage error, before anything of the run exists.
+    std::string filePassword;
+    if (!options.PasswordFile.empty()) {
+      std::string error;
+      if (!ReadPasswordFile(platform::ExpandFileName(options.PasswordFile), filePassword, error)) {
+        console.Err << "jornavo-cli: " << error << "\n";
+        return 2;
+      }
+    }
     InitGlobals();
     ExtractMode = options.ExtractMode;
     DebugMode = options.DebugMode;
@@ -147,6 +156,11 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       LogMsg("");
     }
     ReadConvertSettings();
+    if (!filePassword.empty()) {
+      ArchivePassword = filePassword;
+      LogMsg(Format(Translate("Archivpasswort aus der Datei \"%s\""),
+                    LogPath(platform::ExpandFileName(options.PasswordFile))));
+    }
     if (DebugMode) LogUnhandledItemcodes = true;
 
     bool skippedPart = false;

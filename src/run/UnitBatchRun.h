@@ -37,6 +37,11 @@ int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console);
 // extract EXPORT_DIR --to DIR: 0 when every table was written, 1 otherwise, 2 as verify.
 int RunExtractCommand(const TCliOptions& options, TBatchConsole& console);
 
+// The archive password from --password-file: the first line of a UTF-8 file (a byte-order
+// mark aside), as its Windows-1252 bytes. False with a one-line message when the file cannot be
+// read, is empty, or holds a letter Windows-1252 lacks.
+bool ReadPasswordFile(const std::string& path, std::string& password, std::string& error);
+
 // The run's output folder for `--dest base`: base + separator + "YYYYMMDD_hhnnss" of `now`.
 std::string TimestampedFolder(const std::string& base, double now);
 

@@ -229,6 +229,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
       target = &options.DestBase;
     } else if (name == "--data-dir") {
       target = &options.DataDir;
+    } else if (name == "--password-file") {
+      target = &options.PasswordFile;
+    } else if (name == "--password") {
+      // Never on the command line: it would show in the process list and the shell's history.
+      error = "the password is never given on the command line: use --password-file FILE";
+      return false;
     } else if (name == "--language" || name == "--jobs") {
       target = &option.Value;
     }
@@ -307,8 +313,9 @@ std::string UsageText() {
          "  --jobs N          journals converted at once (default: the setting CONVERT/Jobs,\n"
          "                    else one per core); --jobs 1 converts one after the other\n"
          "\n"
-         "  --password-file FILE  the archive password (first line of FILE) instead of the\n"
-         "                    setting CONVERT/ArchivePassword; never give it on the command line\n"
+         "  --password-file FILE  the archive password (first line of FILE, UTF-8) instead of\n"
+         "                    the setting CONVERT/ArchivePassword (convert, verify, extract);\n"
+         "                    never give it on the command line\n"
          "  --to DIR          extract: the folder for the plain CSVs (must be empty)\n"
          "  --force           extract: write into a folder that is not empty\n"
          "  --fingerprint HEX verify: the export's fingerprint (SHA-256 of SHA256SUMS) as\n"

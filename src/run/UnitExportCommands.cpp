@@ -26,21 +26,11 @@ bool PrepareSettings(const TCliOptions& options, TBatchConsole& console) {
                                      : ReadIniInteger(SettingsFileName(), "UI", "Language", 1);
   LoadArchivePassword();
   if (options.PasswordFile.empty()) return true;
-  // A file, or a pipe such as /dev/stdin; a password is short, so a larger input is no password
-  // file (and /dev/zero cannot keep the program reading).
-  constexpr size_t kMaxPasswordFile = 64 * 1024;
-  const auto text = platform::ReadSmallInput(options.PasswordFile, kMaxPasswordFile);
-  if (!text) {
-    console.Err << "jornavo-cli: cannot read the password file '" << options.PasswordFile
-                << "' (a regular file, a pipe or a terminal of at most 64 KiB)\n";
+  std::string error;
+  if (!ReadPasswordFile(options.PasswordFile, ArchivePassword, error)) {
+    console.Err << "jornavo-cli: " << error << "\n";
     return false;
   }
-  std::string password = text->substr(0, text->find_first_of("\r\n"));
-  if (password.empty()) {
-    console.Err << "jornavo-cli: the password file '" << options.PasswordFile << "' is empty\n";
-    return false;
-  }
-  ArchivePassword = password;
   return true;
 }
 
@@ -58,6 +48,35 @@ void PrintReport(const TVerifyReport& report, std::ostream& out) {
 }
 
 }  // namespace
+
+bool ReadPasswordFile(const std::string& path, std::string& password, std::string& error) {
+  // A file, or a pipe such as /dev/stdin; a password is short, so a larger input is no password
+  // file (and /dev/zero cannot keep the program reading).
+  constexpr size_t kMaxPasswordFile = 64 * 1024;
+  const auto text = platform::ReadSmallInput(path, kMaxPasswordFile);
+  if (!text) {
+    error = "cannot read the password file '" + path +
+            "' (a regular file, a pipe or a terminal of at most 64 KiB)";
+    return false;
+  }
+  std::string_view line(*text);
+  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);  // a byte-order mark
+  line = line.substr(0, line.find_first_of("\r\n"));
+  if (line.empty()) {
+    error = "the password file '" + path + "' is empty";
+    return false;
+  }
+  // The file is UTF-8, as any editor of this system writes it; the archives take the password's
+  // Windows-1252 bytes. A letter without such a byte would open no archive at all.
+  std::string cp1252 = Utf8ToCp1252(line);
+  if (Cp1252ToUtf8(cp1252) != line) {
+    error = "the password file '" + path +
+            "' is not UTF-8 text of letters Windows-1252 has (the archives take those bytes)";
+    return false;
+  }
+  password = std::move(cp1252);
+  return true;
+}
 
 int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
   try {

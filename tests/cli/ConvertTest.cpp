@@ -205,6 +205,44 @@ TEST_F(ConvertTest, PasswordOutsideAsciiIsKeptAndWarnedAboutWithoutShowingIt) {
   }
 }
 
+// A password file is UTF-8, as an editor writes it: every command reads it so, and the archives
+// take its Windows-1252 bytes. A letter Windows-1252 lacks, or the password itself on the command
+// line, is a usage error.
+TEST_F(ConvertTest, PasswordFileIsUtf8InEveryCommand) {
+  const std::string utf8 =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC 5";  // "Grüße € 5"
+  const std::string cp1252 =
+      "Gr\xFC\xDF"
+      "e \x80 5";
+  platform::WriteWholeFile(Dir.Path("pw.txt"), "\xEF\xBB\xBF" + utf8 + "\n");
+  ASSERT_EQ(Cli({"convert", "--password-file", Dir.Path("pw.txt"), "--output", Export, Kmc}), 0)
+      << Out << Err;
+  const std::string dtu = Quoted(Export + "/EJ20210323_0000.dtu");
+  EXPECT_EQ(Shell("bsdtar -xOf " + dtu + " --passphrase " + Quoted(cp1252) + " >/dev/null"), 0);
+  EXPECT_EQ(Out.find(utf8), std::string::npos);
+  EXPECT_EQ(SessionLogText().find(cp1252), std::string::npos);
+  EXPECT_NE(SessionLogText().find("Archivpasswort aus der Datei \"" + Dir.Path("pw.txt") + "\""),
+            std::string::npos);
+  EXPECT_EQ(Cli({"verify", "--password-file", Dir.Path("pw.txt"), Export}), 0) << Out;
+  EXPECT_EQ(
+      Cli({"extract", "--password-file", Dir.Path("pw.txt"), Export, "--to", Dir.Path("plain")}), 0)
+      << Err;
+  EXPECT_EQ(Cli({"verify", Export}), 1);  // the default password does not open them
+
+  platform::WriteWholeFile(Dir.Path("greek.txt"), "\xCE\xA9mega\n");  // U+03A9
+  platform::WriteWholeFile(Dir.Path("latin1.txt"), cp1252 + "\n");    // not UTF-8
+  for (const char* file : {"greek.txt", "latin1.txt"}) {
+    EXPECT_EQ(Cli({"convert", "--password-file", Dir.Path(file), "--output", Dir.Path("x"), Kmc}),
+              2)
+        << file;
+    EXPECT_NE(Err.find("Windows-1252"), std::string::npos) << Err;
+    EXPECT_FALSE(Exists(Dir.Path("x")));
+    EXPECT_EQ(Cli({"verify", "--password-file", Dir.Path(file), Export}), 2) << file;
+  }
+  EXPECT_EQ(Cli({"convert", "--password", "secret", "--output", Dir.Path("x"), Kmc}), 2);
+}
+
 TEST_F(ConvertTest, FailuresGiveExitStatusOne) {
   // A missing file and a file with an invalid header; the good journal is still converted, and
   // so is what is intact of the damaged one, yet the run does not pass as clean.
