@@ -1,6 +1,7 @@
 // UnitSessionLog -- one log file per program start below DataFolder/logs/YYYYMMDD/.
 #include "log/UnitSessionLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/UnitGlobals.h"
@@ -102,6 +103,18 @@ void TSessionLog::WriteStats() {
   }
   WriteMsg("");
   WriteMsg("");
+}
+
+void TSessionLog::BeginRun() {
+  FWarningCount = 0;
+  FErrorCount = 0;
+  FRunStart = platform::FileSize(LogFileName()).value_or(0);
+}
+
+std::optional<std::string> TSessionLog::RunText() const {
+  auto text = platform::ReadWholeFile(LogFileName());
+  if (text) text->erase(0, std::min<size_t>(FRunStart, text->size()));
+  return text;
 }
 
 void TSessionLog::DeleteLogDirs(int DaysToKeep) {

@@ -1,7 +1,9 @@
 // UnitSessionLog -- the one session log of the program: entries, counters, summary, old folders.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,14 @@ class TSessionLog {
   void WriteMsg(const std::string& MsgStr);
   void WriteWarning(const std::string& MsgStr);
   void WriteError(const std::string& MsgStr);
+  // The summary of the warnings and errors since the start, or since BeginRun.
   void WriteStats();
+  // A run begins: the counters start again and RunText holds what is written from now on, so a
+  // run's export carries its own entries only, not those of earlier runs of the session.
+  void BeginRun();
+  // The bytes of the log file written since BeginRun (the whole file without it); nullopt when
+  // the file cannot be read.
+  std::optional<std::string> RunText() const;
   // Sees every warning and error as it is written (the check report keeps each journal's).
   using TNoticeObserver = std::function<void(bool isError, const std::string& text)>;
   void SetNoticeObserver(TNoticeObserver observer) { FNoticeObserver = std::move(observer); }
@@ -42,6 +51,7 @@ class TSessionLog {
   int FWarningCount = 0;
   int FErrorCount = 0;
   int FRowCount = 0;
+  uint64_t FRunStart = 0;  // byte offset in the file where the current run's entries begin
   std::string FTimeStr;
   TDateTime FStart = 0;
   std::string FAppVersion;

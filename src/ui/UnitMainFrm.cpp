@@ -189,8 +189,11 @@ void TMainFrm::NextPage() {
   if (FRunning) return;
   switch (CurrentPage()) {
     case pgWelcome:
+      SetPage(pgSDCard);
+      break;
     case pgSDCard:
-      SetPage(CurrentPage() + 1);
+      SetPage(pgFiles);
+      RescanSourceFolder();
       break;
     case pgFiles:
       CollectSelectedFiles();

@@ -77,6 +77,8 @@ class TMainFrm : public QMainWindow {
   // Selects `path` in the folder tree, which starts the search there.
   void SelectSourceFolder(const QString& path);
   void ScanSourceFolder(const std::string& path);
+  // Searches the folder chosen in the tree again, as it is now.
+  void RescanSourceFolder();
   // Shows only the folders below `path` in the tree (the page renderer's own demo media).
   void SetFolderTreeRoot(const QString& path);
   void CollectSelectedFiles();

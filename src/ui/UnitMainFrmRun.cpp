@@ -58,6 +58,9 @@ void TMainFrm::RunConversion() {
   SetPage(pgRun);
   FBtnBack->setVisible(false);
   FExportStart = Now();
+  // From here on the session log's entries are this run's: its summary counts them only, and
+  // its gobdlog.txt holds them only (never an earlier run's, another client's, paths).
+  if (SessionLog) SessionLog->BeginRun();
   // The search left these out; the run's log says so, as jornavo-cli's does.
   for (const std::string& message : FUnreadableFolders)
     LogWarning(message);
@@ -94,7 +97,12 @@ void TMainFrm::RunConversion() {
     master->DeleteArchivedCsvFiles();  // the archived CSV files go before the log is shown
     try {
       // The export is verified as it now stands on disk, before the summary counts the errors.
-      proof = ProveExport(FOutputDirectory, master->Journals, JORNAVO_PRODUCT_VERSION);
+      TProofRun run;
+      run.Cancelled = master->Cancelled();
+      run.BrokenOff = master->BrokenOff();
+      run.WroteDataSet = master->AnythingAdded() && !ExtractMode && !run.BrokenOff;
+      run.NotStarted = master->NotStarted();
+      proof = ProveExport(FOutputDirectory, master->Journals, JORNAVO_PRODUCT_VERSION, run);
     } catch (const std::exception& e) {
       LogError(e.what());
     }
@@ -136,9 +144,12 @@ void TMainFrm::RunConversion() {
 void TMainFrm::ShowVerdict(const TProofResult& proof) {
   FVerdictBar->setVisible(proof.Done);
   if (!proof.Done) return;
-  // Green for a clean export, red with the count of findings otherwise.
-  FVerdictLabel->setText(
-      Q(proof.Clean ? Translate("Der Export wurde geprüft: bestanden.") : proof.Verdict));
+  // Green for a clean export, red with the count of findings otherwise; a stopped run says which
+  // journals are finished and which were discarded.
+  std::string text =
+      proof.Clean ? Translate("Der Export wurde geprüft: bestanden.") : proof.Verdict;
+  if (!proof.Journals.empty()) text += "\n" + proof.Journals;
+  FVerdictLabel->setText(Q(text));
   FVerdictBar->setProperty("verdict", proof.Clean ? "passed" : "failed");
   FVerdictBar->setStyleSheet(proof.Clean ? QStringLiteral("#VerdictBar { background: #e3f4e6; } "
                                                           "#VerdictLabel { color: #1d5a2a; "
@@ -172,9 +183,11 @@ void TMainFrm::SaveRunLog() {
   // With no file analysed the run has no folder; nothing else of it exists, so no log copy.
   if (FOutputDirectory.empty()) return;
   const std::string fileName = WithTrailingBackslash(FOutputDirectory) + "gobdlog.txt";
-  if (!MemoLogView->SaveToFile(fileName)) {
-    QString text = Q(Translate("Die Datei \"%s\" konnte nicht gespeichert werden."));
-    ShowErrorMessage(text.replace(QLatin1String("%s"), PathToQ(fileName)));
+  // This run's entries only; the log page goes on showing the whole session.
+  const auto text = SessionLog ? SessionLog->RunText() : std::nullopt;
+  if (!text || !platform::WriteWholeFile(fileName, *text)) {
+    QString message = Q(Translate("Die Datei \"%s\" konnte nicht gespeichert werden."));
+    ShowErrorMessage(message.replace(QLatin1String("%s"), PathToQ(fileName)));
   }
 }
 

@@ -112,6 +112,16 @@ void TMainFrm::UpdateSourceHint() {
   FSourceHint->setText(text);
 }
 
+void TMainFrm::RescanSourceFolder() {
+  // The card may have been swapped under the same path ("Nächste Karte"): the list shows what
+  // the folder holds now, never the journals of the card before.
+  QString folder = CurrentTreeFolder();
+  if (folder.isEmpty()) folder = PathToQ(FExportParams.SrcPath);
+  if (!folder.isEmpty() && platform::DirectoryExists(QToPath(folder))) {
+    ScanSourceFolder(QToPath(folder));
+  }
+}
+
 void TMainFrm::CollectSelectedFiles() {
   FExportParams.SrcFiles.clear();
   for (int i = 0; i < FFileList->count(); ++i) {

@@ -154,6 +154,25 @@ TEST_F(SessionLogTest, CountersCoverEveryRunSinceStart) {
   EXPECT_EQ(lines[lines.size() - 3], std::string(kStamp) + "Es gibt Hinweise.");
 }
 
+// A run begun in a session counts its own warnings and errors, and its text starts with it.
+TEST_F(SessionLogTest, ARunCountsAndHoldsItsOwnEntries) {
+  TSessionLog log("1.0");
+  log.WriteMsg("first run");
+  log.WriteError("e1");
+  log.WriteStats();
+  log.BeginRun();
+  log.WriteMsg("second run");
+  log.WriteWarning("w1");
+  log.WriteStats();
+  const auto text = log.RunText();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(text->rfind(std::string(kStamp) + "second run\r\n", 0), 0u) << *text;
+  EXPECT_EQ(text->find("first run"), std::string::npos);
+  EXPECT_EQ(text->find("e1"), std::string::npos);
+  EXPECT_NE(text->find("Es ist ein Hinweis vorhanden."), std::string::npos) << *text;
+  EXPECT_EQ(text->find("Es gibt Hinweise."), std::string::npos) << *text;
+}
+
 // Logs started in the same millisecond (runs side by side) each get a file of their own.
 TEST_F(SessionLogTest, LogsStartedInTheSameMillisecondKeepApart) {
   TSessionLog first("1.0");

@@ -121,12 +121,16 @@ class TestRun : public QObject {
     QVERIFY(QFile::exists(out + QStringLiteral("/RawData/ECRXXX/2022/EJFILE.SDA")));
     QVERIFY(QDir(out).entryList({"*.csv"}).isEmpty());  // archived CSVs are gone
     QCOMPARE(QDir(out).entryList({"*.dtu"}).size(), 2);
-    // The page shows the log as saved, then the export's fingerprint, logged after the save: the
-    // SHA-256 of SHA256SUMS, which covers gobdlog.txt too.
+    // gobdlog.txt holds the run's own entries, from its start to its summary, as shown; then the
+    // page shows the export's fingerprint, logged after the save: the SHA-256 of SHA256SUMS,
+    // which covers gobdlog.txt too.
     const QByteArray saved = ReadFileBytes(out + QStringLiteral("/gobdlog.txt"));
-    QCOMPARE(saved,
-             (lines.mid(0, lines.size() - 1).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
-                 .toLatin1());
+    const qsizetype runStart =
+        lines.indexOf(QRegularExpression(QStringLiteral(".*Starte Verarbeitung der .*")));
+    QVERIFY(runStart > 0);
+    QCOMPARE(saved, (lines.mid(runStart, lines.size() - 1 - runStart).join(QStringLiteral("\r\n")) +
+                     QStringLiteral("\r\n"))
+                        .toLatin1());
     const QByteArray sums = ReadFileBytes(out + QStringLiteral("/SHA256SUMS"));
     QVERIFY(sums.contains("  gobdlog.txt\n"));
     QVERIFY(lines.last().endsWith(
@@ -270,6 +274,77 @@ class TestRun : public QObject {
     QVERIFY(ReadFileBytes(out + QStringLiteral("/gobdlog.txt"))
                 .contains("Die Verarbeitung wurde vom Benutzer abgebrochen."));
     QVERIFY(h.OpenedFolders.empty());  // "Zielordner nach Abschluss öffnen" is not for a cancel
+  }
+
+  // A cancelled run never shows the green band: it says the run was cancelled and which
+  // journals are finished and which were discarded.
+  void aCancelledRunSaysSoInItsBand() {
+    RunHarness h({"/DONOTASKBEFORE"}, kSerialRun);
+    QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
+      if (value != 2) return;
+      ClickInNextMessageBox(QStringLiteral("Yes"));
+      h.Find<QPushButton>("BtnClose")->click();
+    });
+    h.RunInto(h.Path(QStringLiteral("export")), false);
+    QVERIFY(h.Find<QWidget>("VerdictBar")->isVisible());
+    QCOMPARE(h.Find<QWidget>("VerdictBar")->property("verdict").toString(),
+             QStringLiteral("failed"));
+    const QString band = h.Find<QLabel>("VerdictLabel")->text();
+    QVERIFY2(band.startsWith(QStringLiteral("Prüfung: abgebrochen.")), qPrintable(band));
+    QVERIFY2(!band.contains(QStringLiteral("bestanden")), qPrintable(band));
+    QVERIFY2(band.contains(QRegularExpression(QStringLiteral("Fertig: [^\n]*2021/EJFILE.SDA\\."))),
+             qPrintable(band));
+    QVERIFY2(
+        band.contains(QRegularExpression(QStringLiteral("Verworfen: [^\n]*2022/EJFILE.SDA\\."))),
+        qPrintable(band));
+  }
+
+  // "Nächste Karte" with the card swapped under the same path: the file list is searched again,
+  // so the new card's journals are listed and converted; the second export's log holds its own
+  // run only, and its summary counts that run.
+  void theNextCardIsSearchedAgainAndItsLogIsItsOwn() {
+    RunHarness h;
+    JournalBuilder noModel(mtTR4200);  // a journal the run warns about and leaves out
+    noModel.Receipt({.mode = 0, .ccno = 1}).Line("X");
+    WriteJournal(QToPath(h.Path(QStringLiteral("card/KORAX/EJ/ECRXXX/2020/EJFILE.SDA"))),
+                 noModel.Records());
+    h.RunInto(h.Path(QStringLiteral("first")), false);
+    const QString firstOut = PathToQ(h.Window().OutputDirectory());
+    const QByteArray firstLog = ReadFileBytes(firstOut + QStringLiteral("/gobdlog.txt"));
+    QVERIFY2(!firstLog.contains("Es sind keine Hinweise vorhanden."), firstLog.constData());
+
+    QVERIFY(QDir(h.Path(QStringLiteral("card"))).removeRecursively());
+    WriteJournal(QToPath(h.Path(QStringLiteral("card/KORAX/EJ/ECRXXX/2023/EJFILE.SDA"))),
+                 CashJournal({2}));
+    TMainFrm& w = h.Window();
+    w.NextPage();  // "Nächste Karte"
+    QCOMPARE(w.CurrentPage(), 1);
+    w.NextPage();
+    QCOMPARE(w.CurrentPage(), 2);
+    auto* list = h.Find<QListWidget>("FileList");
+    QCOMPARE(list->count(), 1);
+    QVERIFY2(list->item(0)->text().endsWith(QStringLiteral("2023/EJFILE.SDA")),
+             qPrintable(list->item(0)->text()));
+    w.NextPage();
+    h.Find<QLineEdit>("DestEdit")->setText(h.Path(QStringLiteral("second")));
+    w.NextPage();
+    w.NextPage();
+    QCOMPARE(w.CurrentPage(), 5);
+    const QString secondOut = PathToQ(w.OutputDirectory());
+    QVERIFY(secondOut != firstOut);
+    const QByteArray log = ReadFileBytes(secondOut + QStringLiteral("/gobdlog.txt"));
+    QVERIFY2(!log.contains("nicht gefunden"), log.constData());
+    QVERIFY2(!log.contains(QToPath(firstOut).c_str()), log.constData());
+    QVERIFY(!log.contains("2020/EJFILE.SDA"));
+    QCOMPARE(log.count("Starte Verarbeitung"), 1);
+    QVERIFY2(log.contains("Es sind keine Hinweise vorhanden."), log.constData());
+    QCOMPARE(QDir(secondOut).entryList({"*.dtu"}).size(), 1);
+    // The log page still shows the whole session.
+    QCOMPARE(h.Find<TLogView>("MemoLogView")
+                 ->Lines()
+                 .filter(QStringLiteral("Starte Verarbeitung"))
+                 .size(),
+             2);
   }
 
   void answeringNoLetsTheRunGoOn() {
