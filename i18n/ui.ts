@@ -343,5 +343,41 @@
         <source>&amp;Ordner &quot;%s&quot; wählen</source>
         <translation>&amp;Choose folder &quot;%s&quot;</translation>
     </message>
+    <message>
+        <source>Archiv&amp;passwort festlegen...</source>
+        <translation>Set archive &amp;password...</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>keine: unverschlüsselte CSV-Dateien (Extraktionsmodus)</source>
+        <translation>none: unencrypted CSV files (extraction mode)</translation>
+    </message>
+    <message>
+        <source>AES-256-verschlüsselt, Passwort aus der Einstellung CONVERT/ArchivePassword</source>
+        <translation>AES-256 encrypted, password from the setting CONVERT/ArchivePassword</translation>
+    </message>
+    <message>
+        <source>AES-256-verschlüsselt mit dem Standardpasswort (CONVERT/ArchivePassword ist nicht gesetzt)</source>
+        <translation>AES-256 encrypted with the default password (CONVERT/ArchivePassword is not set)</translation>
+    </message>
+    <message>
+        <source>Das Passwort dem Empfänger getrennt von den Daten übergeben.</source>
+        <translation>Hand the password to the recipient separately from the data.</translation>
+    </message>
+    <message>
+        <source>Archivpasswort</source>
+        <translation>Archive password</translation>
+    </message>
+    <message>
+        <source>Neues Passwort der Archive (es wird nicht angezeigt und nicht protokolliert):</source>
+        <translation>New password of the archives (it is neither shown nor logged):</translation>
+    </message>
+    <message>
+        <source>Das Passwort enthält Zeichen, die Windows-1252 nicht kennt.</source>
+        <translation>The password holds characters Windows-1252 does not have.</translation>
+    </message>
 </context>
 </TS>

@@ -216,12 +216,6 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
 
     TOptionArg option = SplitOption(arg);
     const std::string& name = option.Name;
-    if (name == "--password" || name == "--password-file") {
-      error =
-          "convert takes the archive password from the settings file "
-          "(CONVERT/ArchivePassword), never from the command line";
-      return false;
-    }
     std::string* target = nullptr;
     if (name == "--output") {
       target = &options.OutputDir;
@@ -233,7 +227,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
       target = &options.PasswordFile;
     } else if (name == "--password") {
       // Never on the command line: it would show in the process list and the shell's history.
-      error = "the password is never given on the command line: use --password-file FILE";
+      error =
+          "the password is never given on the command line: use --password-file FILE or the "
+          "setting (CONVERT/ArchivePassword)";
       return false;
     } else if (name == "--language" || name == "--jobs") {
       target = &option.Value;

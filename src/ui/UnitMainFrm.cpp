@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "ui/UnitFileDialogs.h"
 #include "ui/UnitQtText.h"
 #include "ui/bsMisc.h"
+#include "util/UnitUTF8.h"
 
 namespace jornavo {
 
@@ -251,6 +253,38 @@ void TMainFrm::FillSummary() {
   addRow(Q(Translate("Selektierte Dateien")), QString::number(CountChecked(FFileList)));
   for (const std::string& file : FExportParams.SrcFiles)
     addRow(QString(), PathToQ(file));
+  addRow(QString(), QString());
+  // Where the password comes from, never the password itself.
+  const bool ownPassword =
+      !ReadIniString(SettingsFileName(), "CONVERT", "ArchivePassword", "").empty();
+  // clang-format off
+  const std::string archives =
+      ExtractMode ? Translate("keine: unverschlüsselte CSV-Dateien (Extraktionsmodus)")
+      : ownPassword ? Translate("AES-256-verschlüsselt, Passwort aus der Einstellung CONVERT/ArchivePassword")
+                    : Translate("AES-256-verschlüsselt mit dem Standardpasswort (CONVERT/ArchivePassword ist nicht gesetzt)");
+  // clang-format on
+  addRow(Q(Translate("Archive")), Q(archives));
+  addRow(QString(), Q(Translate("Das Passwort dem Empfänger getrennt von den Daten übergeben.")));
+  FBtnSetPassword->setVisible(!ExtractMode);
+}
+
+void TMainFrm::SetArchivePassword() {
+  bool ok = false;
+  const QString entered = QInputDialog::getText(
+      this, Q(Translate("Archivpasswort")),
+      Q(Translate("Neues Passwort der Archive (es wird nicht angezeigt und nicht protokolliert):")),
+      QLineEdit::Password, QString(), &ok);
+  if (!ok || entered.isEmpty()) return;
+  // The archives take the password's Windows-1252 bytes; a letter without one would lock them.
+  const std::string utf8 = entered.toStdString();
+  const std::string cp1252 = Utf8ToCp1252(utf8);
+  if (Cp1252ToUtf8(cp1252) != utf8) {
+    ShowErrorMessage(Q(Translate("Das Passwort enthält Zeichen, die Windows-1252 nicht kennt.")));
+    return;
+  }
+  WriteIniString(SettingsFileName(), "CONVERT", "ArchivePassword", cp1252);
+  ArchivePassword = cp1252;
+  FillSummary();
 }
 
 QString TMainFrm::SelectedPath() const {

@@ -134,6 +134,8 @@ class TMainFrm : public QMainWindow {
   void SetPage(int page);
   void OnPageChanged();
   void FillSummary();
+  // Asks for a new archive password and stores it as the setting CONVERT/ArchivePassword.
+  void SetArchivePassword();
   void BrowseDestination();
   void RunConversion();
   void ShowRunResult();
@@ -192,6 +194,7 @@ class TMainFrm : public QMainWindow {
   QPushButton* FDestButton = nullptr;
   QCheckBox* FOpenDestCheck = nullptr;
   QTreeWidget* FSummaryList = nullptr;
+  QPushButton* FBtnSetPassword = nullptr;  // on the summary page
   QStackedWidget* FRunPages = nullptr;
   QLabel* LabelTotal = nullptr;
   QProgressBar* GaugeTotal = nullptr;

@@ -294,6 +294,15 @@ QWidget* TMainFrm::BuildCheckPage() {
   FSummaryList->setColumnWidth(1, 1200);
   FSummaryList->installEventFilter(this);
   layout->addWidget(FSummaryList);
+  // The archives' password is the user's to choose: the recipient gets it separately.
+  FBtnSetPassword = new QPushButton(page);
+  FBtnSetPassword->setObjectName(QStringLiteral("SetPasswordButton"));
+  connect(FBtnSetPassword, &QPushButton::clicked, this,
+          [this] { Guarded([this] { SetArchivePassword(); }); });
+  auto* buttonRow = new QHBoxLayout();
+  buttonRow->addWidget(FBtnSetPassword);
+  buttonRow->addStretch(1);
+  layout->addLayout(buttonRow);
   return page;
 }
 

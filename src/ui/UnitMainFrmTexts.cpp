@@ -41,6 +41,7 @@ void TMainFrm::RetranslateUi() {
   FDestButton->setText(Q(Translate("&Verzeichnis wählen")));
   FBrowseAction->setToolTip(Q(Translate("Verzeichnis wählen")));
   FOpenDestCheck->setText(Q(Translate("Zielordner nach &Abschluss öffnen")));
+  FBtnSetPassword->setText(Q(Translate("Archiv&passwort festlegen...")));
   FBtnOpenReport->setText(Q(Translate("&Prüfprotokoll öffnen")));
   ActSaveLog->setText(Q(Translate("Speichern unter")));
   ActSaveLog->setToolTip(Q(Translate("Das Protokoll unter neuem Namen speichern")));

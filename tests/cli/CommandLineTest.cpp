@@ -64,7 +64,6 @@ TEST(CommandLine, UsageErrorsGiveOneLine) {
       {{"convert", "--output", "o", "-x", "x"}, "unknown option '-x'"},
       {{"convert", "--output", "o", "-extract#mode", "x"}, "unknown option"},
       {{"convert", "--output", "o", "--password", "pw", "x"}, "(CONVERT/ArchivePassword)"},
-      {{"convert", "--output", "o", "--password-file=pw.txt", "x"}, "(CONVERT/ArchivePassword)"},
       {{"convert", "x", "--output"}, "option '--output' needs a value"},
       {{"convert", "--output", "--extract-mode", "x"}, "option '--output' needs a value"},
       {{"convert", "--output=", "x"}, "option '--output' needs a value"},

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
@@ -23,6 +24,7 @@
 #include "support/JournalBuilder.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitQtText.h"
+#include "verify/UnitArchiveRead.h"
 
 namespace jornavo::test {
 
@@ -345,6 +347,62 @@ class TestRun : public QObject {
                  .filter(QStringLiteral("Starte Verarbeitung"))
                  .size(),
              2);
+  }
+
+  // The summary says the archives are encrypted and where their password comes from, and lets
+  // the user set one (stored as the setting, never shown or logged); the run then packs with it.
+  void theSummaryShowsThePasswordSourceAndSetsOne() {
+    RunHarness h;
+    TMainFrm& w = h.Window();
+    while (w.CurrentPage() < 2)
+      w.NextPage();
+    w.SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
+    w.NextPage();
+    h.Find<QLineEdit>("DestEdit")->setText(h.Path(QStringLiteral("export")));
+    w.NextPage();
+    QCOMPARE(w.CurrentPage(), 4);
+    auto summary = [&h] {
+      QStringList rows;
+      auto* list = h.Find<QTreeWidget>("SummaryList");
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << list->topLevelItem(i)->text(0) + QLatin1Char('|') + list->topLevelItem(i)->text(1);
+      return rows.join(QLatin1Char('\n'));
+    };
+    QVERIFY2(summary().contains(
+                 QStringLiteral("Archive|AES-256-verschlüsselt mit dem Standardpasswort")),
+             qPrintable(summary()));
+    bool hidden = false;
+    const auto seen = AnswerNextModal([&hidden](QDialog* dialog) {
+      auto* edit = dialog->findChild<QLineEdit*>();
+      hidden = edit && edit->echoMode() == QLineEdit::Password;
+      if (edit) edit->setText(QStringLiteral("Grüße"));
+      dialog->accept();
+    });
+    h.Find<QPushButton>("SetPasswordButton")->click();
+    QVERIFY(seen->seen);
+    QVERIFY(hidden);
+    const QByteArray password =
+        "Gr\xFC\xDF"
+        "e";  // its Windows-1252 bytes
+    QVERIFY(ReadFileBytes(PathToQ(h.SettingsFile())).contains("ArchivePassword=" + password));
+    QVERIFY2(
+        summary().contains(QStringLiteral("Passwort aus der Einstellung CONVERT/ArchivePassword")),
+        qPrintable(summary()));
+    QVERIFY(!summary().contains(QStringLiteral("Grüße")));
+
+    w.NextPage();
+    QCOMPARE(w.CurrentPage(), 5);
+    const QString out = PathToQ(w.OutputDirectory());
+    const QStringList tables = QDir(out).entryList({"*.dtu"});
+    QCOMPARE(tables.size(), 2);
+    const std::string dtu = QToPath(out + QLatin1Char('/') + tables[0]);
+    const std::string entry = QToPath(tables[0].chopped(4) + QStringLiteral(".csv"));
+    const auto ignore = [](std::string_view) {};
+    QCOMPARE(ReadArchiveEntry(dtu, entry, password.toStdString(), ignore).Problem,
+             TArchiveProblem::None);
+    QCOMPARE(ReadArchiveEntry(dtu, entry, DefaultArchivePassword, ignore).Problem,
+             TArchiveProblem::WrongPassword);
+    QVERIFY(!ReadFileBytes(out + QStringLiteral("/gobdlog.txt")).contains(password));
   }
 
   void answeringNoLetsTheRunGoOn() {

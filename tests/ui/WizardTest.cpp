@@ -102,7 +102,7 @@ class TestWizard : public QObject {
     }
     // The summary of page 4.
     auto* summary = h.Find<QTreeWidget>("SummaryList");
-    QCOMPARE(summary->topLevelItemCount(), 6);
+    QCOMPARE(summary->topLevelItemCount(), 9);  // then a blank row, the archives and the hand-over
     QCOMPARE(summary->topLevelItem(1)->text(0), QStringLiteral("Zielpfad"));
     QCOMPARE(summary->topLevelItem(1)->text(1), h.DataDir());
     QCOMPARE(summary->topLevelItem(3)->text(0), QStringLiteral("Selektierte Dateien"));
@@ -111,6 +111,7 @@ class TestWizard : public QObject {
              h.Path(QStringLiteral("card/KORAX/EJ/1/EJFILE.SDA")));
     QVERIFY(summary->topLevelItem(0)->text(0).isEmpty() &&
             summary->topLevelItem(2)->text(1).isEmpty());
+    QCOMPARE(summary->topLevelItem(7)->text(0), QStringLiteral("Archive"));
 
     // Back goes one page down with the caption "Weiter"; page 1 is the lowest it reaches.
     w.PreviousPage();
