@@ -395,13 +395,16 @@ class TestRun : public QObject {
     const QString out = PathToQ(w.OutputDirectory());
     const QStringList tables = QDir(out).entryList({"*.dtu"});
     QCOMPARE(tables.size(), 2);
-    const std::string dtu = QToPath(out + QLatin1Char('/') + tables[0]);
     const std::string entry = QToPath(tables[0].chopped(4) + QStringLiteral(".csv"));
-    const auto ignore = [](std::string_view) {};
-    QCOMPARE(ReadArchiveEntry(dtu, entry, password.toStdString(), ignore).Problem,
-             TArchiveProblem::None);
-    QCOMPARE(ReadArchiveEntry(dtu, entry, DefaultArchivePassword, ignore).Problem,
-             TArchiveProblem::WrongPassword);
+    const auto ignore = [](std::string_view) { return true; };
+    QCOMPARE(
+        ReadArchiveEntry(QToPath(out), QToPath(tables[0]), entry, password.toStdString(), ignore)
+            .Problem,
+        TArchiveProblem::None);
+    QCOMPARE(
+        ReadArchiveEntry(QToPath(out), QToPath(tables[0]), entry, DefaultArchivePassword, ignore)
+            .Problem,
+        TArchiveProblem::WrongPassword);
     QVERIFY(!ReadFileBytes(out + QStringLiteral("/gobdlog.txt")).contains(password));
   }
 
