@@ -3,6 +3,8 @@
 #include "ui/UnitFileDialogs.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -67,6 +69,17 @@ void PrepareFileDialog(QFileDialog& dialog) {
     rest += width;
   }
   header->resizeSection(0, std::max(220, dialog.width() - 200 - rest));
+}
+
+QString NearestExistingFolder(const QString& path) {
+  if (path.isEmpty()) return QString();
+  QString current = QDir::cleanPath(QDir::fromNativeSeparators(path));
+  while (!QFileInfo(current).isDir()) {
+    const QString parent = QFileInfo(current).absolutePath();
+    if (parent == current) return QString();
+    current = parent;
+  }
+  return current;
 }
 
 TFolderDialog::TFolderDialog(QWidget* parent, const QString& startFolder)

@@ -7,6 +7,9 @@
 
 namespace jornavo {
 
+// `path` when it is a folder, else its nearest parent that is; empty when none is.
+QString NearestExistingFolder(const QString& path);
+
 // Not the desktop's dialog (it would ignore the appearance); sized and with its columns set.
 void PrepareFileDialog(QFileDialog& dialog);
 

@@ -296,9 +296,18 @@ void TMainFrm::SetSelectedPath(const QString& path) {
 }
 
 void TMainFrm::BrowseDestination() {
-  TFolderDialog dialog(this, SelectedPath());
+  // Where the user is: the typed destination as the run would take it ("~" expanded, made
+  // absolute) or its nearest existing parent; with nothing typed, the folder chosen last.
+  const QString typed = SelectedPath().trimmed();
+  const QString wanted = typed.isEmpty() ? PathToQ(FFolderDialogPath)
+                                         : PathToQ(platform::ExpandUserPath(QToPath(typed)));
+  QString start = NearestExistingFolder(wanted);
+  if (start.isEmpty()) start = QDir::homePath();
+  TFolderDialog dialog(this, start);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SetSelectedPath(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+  const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+  FFolderDialogPath = QToPath(chosen);
+  SetSelectedPath(chosen);
 }
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event) {

@@ -155,7 +155,9 @@ class TMainFrm : public QMainWindow {
   bool FFatalError = false;
   int FPathCounter = 0;
   std::string FOutputDirectory;
-  std::string FReportPath;  // the run's check report, empty when there is none
+  std::string FReportPath;        // the run's check report, empty when there is none
+  std::string FFolderDialogPath;  // the folder last chosen with "Verzeichnis wählen"
+  std::string FSaveDialogPath;    // the folder "Speichern unter" last saved into
 
   // Window state beyond those.
   TDataContainerFrm* FContainer;

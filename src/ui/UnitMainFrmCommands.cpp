@@ -1,5 +1,7 @@
 // UnitMainFrmCommands -- the window's own commands: quick guide, log view, language and appearance.
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
@@ -51,11 +53,18 @@ void TMainFrm::SaveLogAs() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   dialog.setNameFilter(DialogFilter(Q(Translate("Textdateien|*.txt"))));
+  // In the export just made, where the log belongs; without one, where the last log was saved.
+  QString start =
+      NearestExistingFolder(PathToQ(FOutputDirectory.empty() ? FSaveDialogPath : FOutputDirectory));
+  if (start.isEmpty()) start = QDir::homePath();
+  dialog.setDirectory(start);
   dialog.selectFile(ZBFEdition ? QStringLiteral("gdpdulogzbf.txt")
                                : QStringLiteral("gdpduplogtr.txt"));
   PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const std::string fileName = QToPath(dialog.selectedFiles().constFirst());
+  const QString chosen = dialog.selectedFiles().constFirst();
+  FSaveDialogPath = QToPath(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()));
+  const std::string fileName = QToPath(chosen);
   if (!MemoLogView->SaveToFile(fileName)) {
     QString text = Q(Translate("Die Datei \"%s\" konnte nicht gespeichert werden."));
     ShowErrorMessage(text.replace(QLatin1String("%s"), PathToQ(fileName)));

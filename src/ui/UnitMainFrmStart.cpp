@@ -85,6 +85,8 @@ void TMainFrm::LoadSettings() {
   FExportParams.ECRNo = ReadPlainInteger(file, "PARAMS", "EcrNo", 0);
   FExportParams.DestPath = ReadIniString(file, "PARAMS", "Destpath", std::string());
   FExportParams.SrcPath = ReadIniString(file, "PARAMS", "Srcpath", std::string());
+  FFolderDialogPath = ReadIniString(file, "UI", "FolderDialogPath", std::string());
+  FSaveDialogPath = ReadIniString(file, "UI", "SaveDialogPath", std::string());
   FWelcomePage->CheckDontShow->setChecked(ReadPlainInteger(file, "UI", "ShowStartPage", 0) == 1);
   LogUnhandledItemcodes = ReadPlainInteger(file, "CONVERT", "LogUnhandledItemcodes", 0) == 1;
   FWelcomePage->SetLinked(!ReadIniString(file, "UI", "WebSite", std::string()).empty());
@@ -99,6 +101,8 @@ void TMainFrm::SaveSettings() {
   WriteIniString(file, "PARAMS", "Destpath", FExportParams.DestPath);
   WriteIniString(file, "PARAMS", "Srcpath", FExportParams.SrcPath);
   WriteIniString(file, "UI", "Language", std::to_string(UILanguage));
+  WriteIniString(file, "UI", "FolderDialogPath", FFolderDialogPath);
+  WriteIniString(file, "UI", "SaveDialogPath", FSaveDialogPath);
   WriteIniString(file, "UI", "ShowStartPage", FWelcomePage->CheckDontShow->isChecked() ? "1" : "0");
 }
 
