@@ -68,7 +68,10 @@ std::optional<std::vector<platform::HandedEntry>> ExportEntries(const std::strin
 }
 
 std::string NormalChecksumPath(const std::string& path) {
-  if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return {};
+  // A backslash is a separator only where the system makes it one; elsewhere it is a byte of a
+  // name (a folder "ECR\002"), which SHA256SUMS holds in its escaped form.
+  if (path.empty() || path[0] == '/') return {};
+  if (platform::PathDelim == '\\' && path.find('\\') != std::string::npos) return {};
   std::string normal;
   size_t start = 0;
   while (start <= path.size()) {

@@ -63,9 +63,11 @@ class TPending {
   size_t FHead = 0;
 };
 
-// A path below RawData/ that cannot leave it: no empty, "." or ".." part, no backslash.
+// A path below RawData/ that cannot leave it: no empty, "." or ".." part, and no backslash
+// where the system takes it for a separator (elsewhere it is a byte of a folder's name).
 bool IsRawDataPath(const std::string& path) {
-  if (path.rfind("RawData/", 0) != 0 || path.find('\\') != std::string::npos) return false;
+  if (path.rfind("RawData/", 0) != 0) return false;
+  if (platform::PathDelim == '\\' && path.find('\\') != std::string::npos) return false;
   size_t start = 0;
   while (true) {
     const size_t end = path.find('/', start);
