@@ -262,5 +262,33 @@
         <source>Archivpasswort aus der Datei "%s"</source>
         <translation>Archive password from the file "%s"</translation>
     </message>
+    <message>
+        <source>Bons pro Tag, in vier Stufen bis zum stärksten Tag (heller: weniger)</source>
+        <translation>Receipts per day, in four steps up to the busiest day (lighter: fewer)</translation>
+    </message>
+    <message>
+        <source>fehlender Tag</source>
+        <translation>missing day</translation>
+    </message>
+    <message>
+        <source>ohne Bon, nach den Lückenregeln nicht fehlend</source>
+        <translation>no receipt, not missing under the gap rules</translation>
+    </message>
+    <message>
+        <source>außerhalb des Zeitraums</source>
+        <translation>outside the period</translation>
+    </message>
+    <message>
+        <source>Seite</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>of</translation>
+    </message>
+    <message>
+        <source>%d Bon(s) ohne Datum (00000000)</source>
+        <translation>%d receipt(s) without a date (00000000)</translation>
+    </message>
 </context>
 </TS>

@@ -359,10 +359,19 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, params);
       record.Sha256 = analyzer->SourceSha256();
       analyzer->SetReceiptObserver([&record](const TReceiptSummary& receipt) {
-        if (receipt.CCNo != 0) AddNumberToRanges(record.NumbersSeen, receipt.CCNo);
-        ++record.ReceiptsPerDay[DateOf(receipt.Date)];
+        if (receipt.CCNo != 0) {
+          AddNumberToRanges(record.NumbersSeen, receipt.CCNo);
+          AddNumberToRuns(record.NumberRuns, receipt.CCNo);
+        }
+        const int day = DateOf(receipt.Date);
+        ++record.ReceiptsPerDay[day];
         if (!receipt.Written) ++record.SkippedCopies;
-        if (receipt.IsReset) record.Resets.push_back({receipt.Date + receipt.Time, receipt.CCNo});
+        if (receipt.IsReset) {
+          record.Resets.push_back({receipt.Date + receipt.Time, receipt.CCNo, day});
+        } else if (day > 0) {
+          for (auto r = record.Resets.rbegin(); r != record.Resets.rend() && r->Day <= 0; ++r)
+            r->Day = day;
+        }
       });
       const int result = analyzer->Execute();
       record.Failed = result != 0;

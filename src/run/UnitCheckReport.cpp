@@ -8,6 +8,7 @@
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "run/UnitDataSetIndex.h"
+#include "run/UnitLogPath.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
@@ -81,7 +82,7 @@ std::string FileMeaning(const std::string& rel, const std::vector<TJournalRecord
   const std::string lower = LowerCase(rel);
   for (const TJournalRecord& j : journals) {
     if (!j.RawDataPath.empty() && rel == j.RawDataPath) {
-      return Format(Translate("Unveränderte Kopie der Quelldatei \"%s\""), j.SourcePath);
+      return Format(Translate("Unveränderte Kopie der Quelldatei \"%s\""), LogPath(j.SourcePath));
     }
   }
   if (rel.rfind("RawData/", 0) == 0) return Translate("Kopie einer Quelldatei");
@@ -110,7 +111,7 @@ std::string FileMeaning(const std::string& rel, const std::vector<TJournalRecord
   return Translate("Weitere Datei im Ausgabeordner");
 }
 
-// One block per calendar year: 7 rows (Monday first) by up to 54 week columns.
+// One block per half year: 7 rows (Monday first) by up to 27 week columns.
 std::string CalendarSvg(const TJournalRecord& j) {
   if (j.ReceiptsPerDay.empty()) return {};
   // The covered period: the days with receipts, apart from the zero date and the unset date of
@@ -139,17 +140,19 @@ std::string CalendarSvg(const TJournalRecord& j) {
   };
   auto resetOn = [&j](int day) {
     return std::any_of(j.Resets.begin(), j.Resets.end(),
-                       [day](const TJournalRecord::TReset& r) { return DateOf(r.When) == day; });
+                       [day](const TJournalRecord::TReset& r) { return r.Day == day; });
   };
   static const std::array<const char*, 12> kMonths{"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
                                                    "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
   static const std::array<const char*, 7> kDays{"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
   constexpr int kCell = 14, kLeft = 26, kTop = 14;
   std::string out;
-  // One block per calendar year, from the first to the last month the journal covers.
-  for (int year = y0; year <= y1; ++year) {
-    const int firstMonth = year == y0 ? m0 : 1;
-    const int lastMonth = year == y1 ? m1 : 12;
+  // One block per half year, from the first to the last month the journal covers: six months
+  // are 27 weeks at most, which fit the width of an A4 page.
+  for (int block = y0 * 2 + (m0 - 1) / 6; block <= y1 * 2 + (m1 - 1) / 6; ++block) {
+    const int year = block / 2;
+    const int firstMonth = std::max(year == y0 ? m0 : 1, (block % 2) * 6 + 1);
+    const int lastMonth = std::min(year == y1 ? m1 : 12, (block % 2) * 6 + 6);
     const int start = DateOf(EncodeDate(year, firstMonth, 1));
     const int end = lastMonth == 12 ? DateOf(EncodeDate(year, 12, 31))
                                     : DateOf(EncodeDate(year, lastMonth + 1, 1)) - 1;
@@ -199,22 +202,28 @@ std::string CalendarSvg(const TJournalRecord& j) {
     }
     out += "</svg>\n";
   }
+  // One key per shade drawn above.
   out +=
       "<p class=\"legend\"><span class=\"k c1\"></span><span class=\"k c2\"></span><span "
-      "class=\"k c4\"></span> " +
-      T("Bons pro Tag (heller: weniger)") + " &nbsp; <span class=\"k m\"></span> " +
-      T("Tag ohne Bon (fehlt)") + " &nbsp; <span class=\"k e\"></span> " + T("Tag ohne Bon") +
+      "class=\"k c3\"></span><span class=\"k c4\"></span> " +
+      T("Bons pro Tag, in vier Stufen bis zum stärksten Tag (heller: weniger)") +
+      " &nbsp; <span class=\"k m\"></span> " + T("fehlender Tag") +
+      " &nbsp; <span class=\"k e\"></span> " + T("ohne Bon, nach den Lückenregeln nicht fehlend") +
+      " &nbsp; <span class=\"k o\"></span> " + T("außerhalb des Zeitraums") +
       " &nbsp; <span class=\"k r\"></span> " + T("Reset") + "</p>\n";
   return out;
 }
 
 const char* kStyle = R"(
-@page { size: A4; margin: 14mm 12mm; }
+@page { size: A4; margin: 16mm 12mm 14mm; }
+@media print { body { padding: 0; } }
 body { font: 10pt/1.4 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #1a1a1a;
        margin: 0 auto; max-width: 186mm; padding: 8mm 0; }
 h1 { font-size: 16pt; margin: 0 0 2mm; }
 h2 { font-size: 12.5pt; margin: 7mm 0 2mm; border-bottom: 1px solid #999; padding-bottom: 1mm; }
 h3 { font-size: 11pt; margin: 5mm 0 1.5mm; }
+h1, h2, h3 { break-after: avoid-page; page-break-after: avoid; }
+tr, svg.cal, p.legend, .verdict { break-inside: avoid-page; page-break-inside: avoid; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; }
 td { overflow-wrap: anywhere; }
 th, td { text-align: left; vertical-align: top; padding: 1.2mm 2mm; border-bottom: 1px solid #ddd; }
@@ -226,7 +235,6 @@ td.mono, span.mono { font-family: "DejaVu Sans Mono", monospace; font-size: 8.5p
 .bad { background: #fbe5e3; border: 1px solid #c8554b; color: #7c1d15; }
 ul.findings { margin: 1mm 0; padding-left: 6mm; }
 li.error { color: #7c1d15; } li.warning { color: #7a5200; }
-section.journal { page-break-inside: avoid; break-inside: avoid-page; }
 section.journal + section.journal { border-top: 1px dashed #bbb; margin-top: 5mm; }
 svg.cal { display: block; margin: 2mm 0 0; }
 svg.cal text { font-size: 8px; fill: #555; } svg.cal text.y { font-weight: 700; fill: #222; }
@@ -238,7 +246,9 @@ svg.cal path.x { stroke: #c8554b; stroke-width: .9; }
 svg.cal circle.r { fill: #f0a500; stroke: #222; stroke-width: .6; }
 p.legend { font-size: 8pt; color: #444; margin: 1mm 0 0; }
 span.k { display: inline-block; width: 9px; height: 9px; vertical-align: -1px; margin-right: 1px; }
-span.k.c1 { background: #c6dbef; } span.k.c2 { background: #85b4da; } span.k.c4 { background: #1f5a96; }
+span.k.c1 { background: #c6dbef; } span.k.c2 { background: #85b4da; }
+span.k.c3 { background: #4a8bc4; } span.k.c4 { background: #1f5a96; }
+span.k.o { background: #f4f4f4; border: 1px solid #e4e4e4; width: 7px; height: 7px; }
 span.k.m { background: #fbd3cf; border: 1px solid #c8554b; width: 7px; height: 7px; }
 span.k.e { background: #fff; border: 1px solid #ccc; width: 7px; height: 7px; }
 span.k.r { background: #f0a500; border-radius: 50%; border: 1px solid #222; width: 7px; height: 7px; }
@@ -248,6 +258,35 @@ table.files td:first-child { font-family: "DejaVu Sans Mono", monospace; font-si
 p.note { color: #555; font-size: 9pt; }
 footer { margin-top: 8mm; font-size: 8pt; color: #666; }
 )";
+
+// A text as a CSS string: quotes and backslashes escaped, no line break.
+std::string CssString(const std::string& utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n' || c == '\r' || c == '<') {
+      out += ' ';
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+// On every printed page: the report and the export's folder name at the top, the page number
+// and the page count at the bottom.
+std::string RunningHeader(const TCheckReportRun& run) {
+  std::string folder = run.OutputDir;
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+    folder.pop_back();
+  const std::string name = Cp1252ToUtf8(LogPath(ExtractFileName(folder)));
+  return "@page { @top-left { content: " +
+         CssString(Cp1252ToUtf8(Translate("Prüfprotokoll")) + " \u00B7 " + name) +
+         "; font-size: 8pt; color: #555; } @bottom-right { content: " +
+         CssString(Cp1252ToUtf8(Translate("Seite")) + " ") + " counter(page) " +
+         CssString(" " + Cp1252ToUtf8(Translate("von")) + " ") +
+         " counter(pages); font-size: 8pt; color: #555; } }\n";
+}
 
 void AppendNotices(std::string& out, const TJournalRecord& j) {
   std::string notices;
@@ -269,12 +308,14 @@ void AppendNotices(std::string& out, const TJournalRecord& j) {
 
 void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
   out += "<section class=\"journal\">\n";
-  const std::string title = j.RawDataPath.empty() ? ExtractFileName(j.SourcePath) : j.RawDataPath;
+  const std::string title =
+      LogPath(j.RawDataPath.empty() ? ExtractFileName(j.SourcePath) : j.RawDataPath);
   out += Format("<h3>%s %d: %s</h3>\n", T("Journal"), static_cast<int>(number), H(title));
   out += "<table class=\"facts\">\n";
-  Row(out, T("Quelldatei"), H(j.SourcePath));
+  Row(out, T("Quelldatei"), H(LogPath(j.SourcePath)));
   Row(out, T("Kopie im Export"),
-      j.RawDataPath.empty() ? T("keine (die Kopie ist fehlgeschlagen)") : H(j.RawDataPath));
+      j.RawDataPath.empty() ? T("keine (die Kopie ist fehlgeschlagen)")
+                            : H(LogPath(j.RawDataPath)));
   Row(out, "SHA-256", "<span class=\"mono\">" + H(j.Sha256) + "</span>");
   Row(out, T("Tabellendatei"), j.TableFile.empty() ? T("keine") : H(j.TableFile));
   if (j.Discarded) {
@@ -308,13 +349,34 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
     Row(out, T("Beschädigt übersprungen"), "<ul class=\"findings\">" + spans + "</ul>");
   }
   if (j.Receipts > 0) {
-    Row(out, T("Zeitraum"),
-        j.MinDate == j.MaxDate
-            ? H(ShortDateString(j.MinDate))
-            : H(ShortDateString(j.MinDate) + " - " + ShortDateString(j.MaxDate)));
+    // Receipts dated 0 (a register whose clock was not set yet) have no day: the period is the
+    // one of the dated receipts, and the zero date is named, not shown as 30.12.1899.
+    int firstDay = DateOf(j.MinDate);
+    if (firstDay <= 0) {
+      firstDay = 0;
+      for (const auto& [day, count] : j.ReceiptsPerDay) {
+        if (day > 0) {
+          firstDay = day;
+          break;
+        }
+      }
+    }
+    const int lastDay = DateOf(j.MaxDate);
+    std::string period = firstDay <= 0 ? std::string()
+                         : firstDay == lastDay
+                             ? ShortDateString(firstDay)
+                             : ShortDateString(firstDay) + " - " + ShortDateString(lastDay);
+    if (DateOf(j.MinDate) <= 0) {
+      const auto zero = j.ReceiptsPerDay.find(0);
+      const int undated = zero == j.ReceiptsPerDay.end() ? 0 : zero->second;
+      period += (period.empty() ? "" : "; ") +
+                Format(Translate("%d Bon(s) ohne Datum (00000000)"), undated);
+    }
+    Row(out, T("Zeitraum"), H(period));
   }
+  // As the journal holds them, so a counter that wraps shows every lap.
   Row(out, T("Bonnummern"),
-      j.NumbersSeen.empty() ? T("keine") : H(RangesText(j.NumbersSeen, kRangeLimit)));
+      j.NumberRuns.empty() ? T("keine") : H(RangesText(j.NumberRuns, kRangeLimit)));
   int64_t missingCount = 0;
   for (const auto& [a, b] : j.NumbersMissing)
     missingCount += b - a + 1;
@@ -326,10 +388,17 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
   int missingDays = 0;
   for (const auto& [a, b] : j.DaysMissing)
     missingDays += b - a + 1;
-  Row(out, T("Fehlende Tage"),
-      j.DaysMissing.empty() ? T("keine")
-                            : "<b>" + H(Format(Translate("%d fehlen"), missingDays)) + ":</b> " +
-                                  H(DayRangesText(j.DaysMissing)));
+  std::string days = j.DaysMissing.empty()
+                         ? T("keine")
+                         : "<b>" + H(Format(Translate("%d fehlen"), missingDays)) + ":</b> " +
+                               H(DayRangesText(j.DaysMissing));
+  if (!j.DaysMissing.empty() && j.DaysMissing.front().first <= 1) {
+    // A range from the zero date: told as the log tells it.
+    // clang-format off
+    days += "<br><span class=\"note\">" + T("Es kann vorkommen, dass z.B. nach Master-Reset das Datum des ersten Bons nicht gesetzt ist, so dass der Datumsbereich scheinbar unvollständig ist.") + "</span>";
+    // clang-format on
+  }
+  Row(out, T("Fehlende Tage"), days);
   std::string resets;
   for (const TJournalRecord::TReset& r : j.Resets) {
     if (!resets.empty()) resets += ", ";
@@ -374,14 +443,14 @@ std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& ver
   out += "<!DOCTYPE html>\n<html lang=\"";
   out += UILanguage == 2 ? "en" : "de";
   out += "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + T("Prüfprotokoll") + "</title>\n";
-  out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+  out += "<style>" + std::string(kStyle) + RunningHeader(run) + "</style>\n</head>\n<body>\n";
   out += "<h1>" + T("Prüfprotokoll des Datenexports") + "</h1>\n";
   out += "<table class=\"facts\">\n";
   Row(out, T("Programm"), H(AppTitle + " " + run.AppVersion));
   Row(out, T("Erstellt am"),
       H(ShortDateString(run.Created) + " " + FormatDateTime("hh:nn:ss", run.Created)));
   Row(out, T("Datenlieferant"), H(std::string(SupplierName) + ", " + SupplierLocation));
-  Row(out, T("Ausgabeordner"), H(run.OutputDir));
+  Row(out, T("Ausgabeordner"), H(LogPath(run.OutputDir)));
   Row(out, T("Journale"), std::to_string(journals.size()));
   // The fingerprint cannot stand here: SHA256SUMS covers this page, so its digest is known only
   // after the page is written. The page says where it is and how to check it.
@@ -418,7 +487,8 @@ std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& ver
   out += "<h2>" + T("Dateien des Exports") + "</h2>\n<table class=\"files\">\n";
   out += "<tr><th>" + T("Datei") + "</th><th>" + T("Inhalt") + "</th></tr>\n";
   for (const std::string& rel : files) {
-    out += "<tr><td>" + H(rel) + "</td><td>" + H(FileMeaning(rel, journals)) + "</td></tr>\n";
+    out +=
+        "<tr><td>" + H(LogPath(rel)) + "</td><td>" + H(FileMeaning(rel, journals)) + "</td></tr>\n";
   }
   out += "</table>\n";
   if (!run.OtherFiles.empty()) {
@@ -427,7 +497,7 @@ std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& ver
              "erfasst sie nicht.") +
            "</p>\n<ul>\n";
     for (const std::string& rel : run.OtherFiles)
-      out += "<li>" + H(rel) + "</li>\n";
+      out += "<li>" + H(LogPath(rel)) + "</li>\n";
     out += "</ul>\n";
   }
   // clang-format off

@@ -5,6 +5,15 @@
 
 namespace jornavo {
 
+void AddNumberToRuns(std::vector<std::pair<int64_t, int64_t>>& runs, int64_t number) {
+  if (!runs.empty() && number == runs.back().second) return;
+  if (!runs.empty() && number == runs.back().second + 1) {
+    runs.back().second = number;
+  } else {
+    runs.push_back({number, number});
+  }
+}
+
 void AddNumberToRanges(std::vector<std::pair<int64_t, int64_t>>& ranges, int64_t number) {
   if (!ranges.empty()) {
     auto& last = ranges.back();

@@ -40,7 +40,13 @@ struct TJournalRecord {
   struct TReset {
     TDateTime When;
     int32_t Number;
+    // The calendar day it is drawn on: its own, or for a reset without a date (the register's
+    // clock starts again with it) the day of the next receipt that has one; 0 while unknown.
+    int Day = 0;
   };
+  // Receipt numbers (0 aside) as the journal holds them: runs of consecutive numbers in file
+  // order, so a counter that wraps shows as 1-9999, 1-3245.
+  std::vector<std::pair<int64_t, int64_t>> NumberRuns;
   std::vector<TReset> Resets;
   std::map<int, int> ReceiptsPerDay;  // day number -> receipts
   struct TNotice {
@@ -52,6 +58,9 @@ struct TJournalRecord {
 
 // Adds a receipt number to sorted-on-demand ranges: runs of consecutive numbers stay one entry.
 void AddNumberToRanges(std::vector<std::pair<int64_t, int64_t>>& ranges, int64_t number);
+// Adds a receipt number to runs in file order: the next number extends the last run, the same
+// number again adds nothing, any other starts a new run.
+void AddNumberToRuns(std::vector<std::pair<int64_t, int64_t>>& runs, int64_t number);
 // Sorts and merges what AddNumberToRanges collected.
 void NormalizeRanges(std::vector<std::pair<int64_t, int64_t>>& ranges);
 

@@ -12,6 +12,7 @@
 #include "run/RunJournals.h"
 #include "run/UnitBatchRun.h"
 #include "support/CsvRow.h"
+#include "support/JournalBuilder.h"
 #include "support/ShellCommand.h"
 #include "util/UnitUTF8.h"
 
@@ -287,6 +288,58 @@ TEST_F(ConvertTest, UnwritableDestinationIsAnErrorNotASuccess) {
   EXPECT_EQ(Out.find("Ausgabeordner"), std::string::npos);
 }
 
+// The check report of a journal whose counter wraps at a reset, whose first receipt has no date
+// and whose reset has none either: the numbers as the journal holds them, the period of the
+// dated receipts with the undated ones counted, the reset drawn on the day the counting went on,
+// and a calendar that fits an A4 page.
+TEST_F(ConvertTest, TheCheckReportTellsWrapsZeroDatesAndResetsAsTheJournalHasThem) {
+  JournalBuilder j(mtTR4200);
+  j.Receipt({.mode = 9, .year = 0, .month = 0, .day = 0, .ccno = 1})
+      .Line("VERSION")
+      .Line("TR-4200 V1.2!");
+  const auto sale = [&j](uint32_t number, int day) {
+    j.Receipt({.mode = 0, .day = day, .ccno = number, .clerk = 3})
+        .Line("BED. ANNA")
+        .Line("BAR                     12,50", 0x1201);
+  };
+  sale(9998, 23);
+  sale(9999, 23);
+  j.Receipt({.mode = 0, .year = 0, .month = 0, .day = 0, .ccno = 0}).Line("RESET");
+  sale(1, 25);
+  sale(2, 25);
+  const std::string journal = Dir.Path("wrap/KORAX/EJ/EJFILE.SDA");
+  WriteJournal(journal, j.Records());
+  ASSERT_EQ(Cli({"convert", "--output", Export, journal}), 0) << Err << Out;
+  const std::string report = ReadFile(Export + "/pruefprotokoll.html");
+  EXPECT_NE(report.find("<th>Bonnummern</th><td>1, 9998-9999, 1-2</td>"), std::string::npos)
+      << report;
+  // The period is the dated receipts' (the version receipt and the reset have no date); the
+  // gap the completeness report finds from the zero date comes with the log's explanation.
+  EXPECT_NE(report.find("<th>Zeitraum</th><td>23.03.2021 - 25.03.2021; 2 Bon(s) ohne Datum "
+                        "(00000000)</td>"),
+            std::string::npos)
+      << report;
+  EXPECT_TRUE(InOrder(report, {"<th>Fehlende Tage</th><td><b>44277 fehlen:</b> 31.12.1899 - ",
+                               "<span class=\"note\">Es kann vorkommen, dass z.B. nach "
+                               "Master-Reset das Datum des ersten Bons nicht gesetzt ist"}));
+  // The reset is drawn: a dot in the cell of 25.03.2021.
+  const size_t cell = report.find("<title>25.03.2021: 2</title></rect><circle");
+  EXPECT_NE(cell, std::string::npos) << report;
+  // Every calendar block fits the 180 mm of an A4 page's text (96 px to the inch).
+  for (size_t at = report.find("<svg class=\"cal\""); at != std::string::npos;
+       at = report.find("<svg class=\"cal\"", at + 1)) {
+    const size_t w = report.find("width=\"", at) + 7;
+    EXPECT_LE(std::stoi(report.substr(w)), 180 * 96 / 25.4) << report.substr(at, 200);
+  }
+  // Four shades, four keys; the export's name and the page numbers on every printed page.
+  for (const char* key : {"k c1", "k c2", "k c3", "k c4", "k m", "k e", "k o", "k r"})
+    EXPECT_NE(report.find(key), std::string::npos) << key;
+  EXPECT_NE(report.find("@top-left { content: \"Pr\xC3\xBC"
+                        "fprotokoll \xC2\xB7 export\""),
+            std::string::npos);
+  EXPECT_NE(report.find("counter(page)"), std::string::npos);
+}
+
 TEST_F(ConvertTest, PathsWithUmlautsReadRightInTheLogAndOnTheTerminal) {
   const std::string card = Dir.Path("M\xC3\xBCller");
   const std::string journal = card + "/KORAX/EJ/EJFILE.SDA";
@@ -299,6 +352,11 @@ TEST_F(ConvertTest, PathsWithUmlautsReadRightInTheLogAndOnTheTerminal) {
                        "Lese Datei \"" + Dir.Path("M\xFCller/KORAX/EJ/EJFILE.SDA") + "\"."}));
   EXPECT_TRUE(InOrder(Out, {"im Zielverzeichnis \"" + exportDir + "\" gespeichert",
                             "Lese Datei \"" + journal + "\".", "Ausgabeordner: " + exportDir}));
+  // The check report is UTF-8: the path's own bytes, not taken for Windows-1252 once more.
+  const std::string report = ReadFile(exportDir + "/pruefprotokoll.html");
+  EXPECT_NE(report.find(journal), std::string::npos);
+  EXPECT_NE(report.find(exportDir), std::string::npos);
+  EXPECT_EQ(report.find("M\xC3\x83\xC2\xBC"), std::string::npos);
 }
 
 // The executable itself: usage errors, help, version, and one real conversion.
