@@ -136,15 +136,19 @@ QString SkinStyleSheet(int index) {
       "QToolButton#HelpButton, QToolButton#WindowMenuButton { background: #1565c0;"
       "  color: #ffffff; font-weight: bold; border: 2px solid transparent; border-radius: 13px;"
       "  min-width: 22px; max-width: 22px; min-height: 22px; max-height: 22px; padding: 0px; }"
-      // Reached with Tab, the round buttons get a ring in the band's text colour.
-      "QToolButton#HelpButton:focus, QToolButton#WindowMenuButton:focus { border-color: %5; }"
+      // Reached with Tab, the round buttons get a white ring on their blue (5.7:1), which the
+      // band's text colour would not give on every band.
+      "QToolButton#HelpButton:focus, QToolButton#WindowMenuButton:focus { border-color: #ffffff; }"
       "QToolButton#HelpButton:hover, QToolButton#WindowMenuButton:hover { background: #1976d2; }"
       "QToolButton#WindowMenuButton::menu-indicator { image: none; width: 0px; }"
       "QLineEdit, QListWidget, QListView, QTreeView, QTreeWidget, QPlainTextEdit, QTextEdit {"
-      "  background: %8; color: %2; border: 1px solid %11;"
+      "  background: %8; color: %2; border: 1px solid %11; padding: 1px;"
       "  selection-background-color: %6; selection-color: %7; }"
+      // With the focus the frame doubles into the padding (the contents stay put): its inner
+      // line stands against the field, where the accent reads in every appearance.
       "QLineEdit:focus, QListWidget:focus, QListView:focus, QTreeView:focus, QTreeWidget:focus,"
-      "  QPlainTextEdit:focus, QComboBox:focus { border-color: %6; }"
+      "  QPlainTextEdit:focus { border: 2px solid %6; padding: 0px; }"
+      "QComboBox:focus { border-color: %6; }"
       "QComboBox { background: %8; color: %2; border: 1px solid %11; border-radius: 3px;"
       "  padding: 2px 6px; min-height: 1.4em; }"
       "QComboBox QAbstractItemView { background: %8; color: %2; border: 1px solid %11;"
@@ -169,6 +173,9 @@ QString SkinStyleSheet(int index) {
       "QToolBar { background: transparent; border: none; }"
       "QSplitter::handle { background: %1; }"
       "QScrollArea#WelcomeScroll, QScrollArea#WelcomeScroll QLabel { background: transparent; }"
+      // The welcome text scrolls with the keyboard, so Tab stops there and shows it.
+      "QScrollArea#WelcomeScroll { border: 2px solid transparent; border-radius: 3px; }"
+      "QScrollArea#WelcomeScroll:focus { border-color: %6; }"
       // Flat scroll bars without arrow buttons (as the desktop's own): a handle that stands out
       // from its track in every appearance.
       "QScrollBar { background: %8; border: none; margin: 0px; }"
@@ -201,6 +208,17 @@ void TSkinStyle::SetSkin(int index) {
 
 void TSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
+  if (element == PE_FrameFocusRect) {
+    // The base style's focus frame is a pale tint of the selection colour (1.4:1 on white):
+    // a frame in the text colour instead, which every appearance keeps readable on its ground.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(C(Skin(FSkin).text), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRect(option->rect).adjusted(0, 0, -1, -1));
+    painter->restore();
+    return;
+  }
   if (element != PE_IndicatorCheckBox && element != PE_IndicatorItemViewItemCheck) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -173,6 +174,56 @@ class TestContrast : public QObject {
       QToolTip::hideText();
     }
     container.ActivateSkin(0);
+  }
+
+  // Every control Tab reaches shows that it has the focus: rendered with and without it, some
+  // pixel changes by at least 3:1, on every page and in every appearance.
+  void everyFocusableControlShowsItsFocus() {
+    WizardHarness h(QByteArray(), {"/DONOTASKBEFORE"});
+    WriteTextFile(h.Path(QStringLiteral("card/KORAX/EJ/1/EJFILE.SDA")), "x");
+    TMainFrm& w = h.Window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TDataContainerFrm container(nullptr, false);
+    QStringList faint;
+    for (int page = 0; page < 5; ++page) {
+      if (page == 2) w.SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
+      if (page == 3) h.Find<QLineEdit>("DestEdit")->setText(h.Path(QStringLiteral("export")));
+      QStringList checked;
+      for (QWidget* widget : w.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || widget->width() < 4 ||
+            (widget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus ||
+            widget->focusProxy() != nullptr) {
+          continue;
+        }
+        checked << widget->objectName();
+        for (int skin = 0; skin < SkinCount; ++skin) {
+          container.ActivateSkin(skin);
+          w.setFocus(Qt::OtherFocusReason);
+          h.Find<QWidget>("HeaderBand")->setFocus();
+          QApplication::processEvents();
+          const QImage without = Render(widget);
+          widget->setFocus(Qt::TabFocusReason);
+          QApplication::processEvents();
+          const QImage with = Render(widget);
+          double strongest = 1;
+          for (int y = 0; y < std::min(with.height(), without.height()); ++y)
+            for (int x = 0; x < std::min(with.width(), without.width()); ++x)
+              strongest = std::max(strongest, Contrast(with.pixel(x, y), without.pixel(x, y)));
+          if (strongest < 3) {
+            faint << QStringLiteral("page %1, appearance %2, %3 (%4): %5")
+                         .arg(page)
+                         .arg(skin)
+                         .arg(widget->objectName(), widget->metaObject()->className())
+                         .arg(strongest, 0, 'f', 2);
+          }
+        }
+      }
+      QVERIFY2(!checked.isEmpty(), qPrintable(QString::number(page)));
+      w.NextPage();
+    }
+    container.ActivateSkin(0);
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
   }
 };
 
