@@ -15,6 +15,18 @@ namespace jornavo::platform {
 // The path separator ("\" on Windows, "/" here).
 extern const char PathDelim;
 
+// Every separator a path may use: "/" here; "\" and "/" on Windows, where users type both.
+#ifdef _WIN32
+inline constexpr const char* PathDelims = "\\/";
+#else
+inline constexpr const char* PathDelims = "/";
+#endif
+inline bool IsPathDelim(char c) {
+  for (const char* d = PathDelims; *d != '\0'; ++d)
+    if (c == *d) return true;
+  return false;
+}
+
 // An open file of the system: a descriptor, or a HANDLE on Windows.
 using FileHandle = std::intptr_t;
 constexpr FileHandle kNoFile = -1;

@@ -12,6 +12,8 @@ namespace jornavo::platform {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// FileDispositionInfoEx (Windows 10 1607 and later); the headers name it for newer targets only.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
 
 using win::Target;
 
@@ -25,6 +27,32 @@ std::string WithoutTrailingDelim(std::string path) {
   while (path.size() > root && path.back() == PathDelim)
     path.pop_back();
   return path;
+}
+
+// Removes a file name as unlink does: also when the file is marked read-only. The mark is
+// ignored, not cleared, where Windows allows it, so no other hard link of the file loses it.
+bool RemoveFileEntry(const std::wstring& name) {
+  if (DeleteFileW(name.c_str())) return true;
+  if (GetLastError() != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+    return false;
+  }
+  const HANDLE file = CreateFileW(name.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    FILE_DISPOSITION_INFO_EX remove{FILE_DISPOSITION_FLAG_DELETE |
+                                    FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE};
+    const bool removed =
+        SetFileInformationByHandle(file, kFileDispositionInfoEx, &remove, sizeof remove) != 0;
+    CloseHandle(file);
+    if (removed) return true;
+  }
+  // Older systems: the mark goes for the moment of removal, and comes back if that fails.
+  if (!SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return false;
+  if (DeleteFileW(name.c_str())) return true;
+  SetFileAttributesW(name.c_str(), attributes);
+  return false;
 }
 
 }  // namespace
@@ -54,8 +82,7 @@ bool DeleteFile(const std::string& path) {
     return win::IsLinkEntry(entry->attributes, entry->reparseTag) &&
            RemoveDirectoryW(name.c_str()) != 0;
   }
-  // A read-only file stays: clearing the mark would clear it on every hard link of the file.
-  return DeleteFileW(name.c_str()) != 0;
+  return RemoveFileEntry(name);
 }
 
 bool RemoveDir(const std::string& path) {
@@ -183,6 +210,40 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return data;
 }
 
+std::optional<std::string> ReadSmallInput(const std::string& path, size_t maxBytes) {
+  if (InjectedFault(FileOp::Read, path)) return std::nullopt;
+  const HANDLE file =
+      CreateFileW(win::NativePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  // A file, a pipe, or the console; no other device.
+  const DWORD type = GetFileType(file);
+  DWORD mode = 0;
+  if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE &&
+      !(type == FILE_TYPE_CHAR && GetConsoleMode(file, &mode))) {
+    CloseHandle(file);
+    return std::nullopt;
+  }
+  std::string data;
+  char buffer[256];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+      if (GetLastError() == ERROR_BROKEN_PIPE) break;  // the writer is done
+      CloseHandle(file);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (data.size() + n > maxBytes) {
+      CloseHandle(file);
+      return std::nullopt;
+    }
+    data.append(buffer, n);
+  }
+  CloseHandle(file);
+  return data;
+}
+
 bool AppendToFile(const std::string& path, std::string_view bytes) {
   if (InjectedFault(FileOp::Write, path)) return false;
   // FILE_APPEND_DATA alone: every write lands at the end, also beside another appending program.
@@ -190,6 +251,11 @@ bool AppendToFile(const std::string& path, std::string_view bytes) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
+  // Only a file on a disk: a device or pipe would swallow the entries.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return false;
+  }
   const bool ok = WriteAll(win::FromHandle(file), bytes.data(), bytes.size());
   return CloseHandle(file) != 0 && ok;
 }

@@ -82,9 +82,11 @@ std::string WithSep(std::string path) {
 std::string FullPath(const std::string& typed, const std::string& cwd,
                      const std::function<std::string(char drive)>& driveCwd) {
   std::string path = Slashed(typed);
+  // A device ("\\.\pipe\name", "\\.\CONIN$") is a name of its own, not a path to normalise.
+  if (path.rfind("\\\\.\\", 0) == 0) return path;
   if (path.rfind("\\\\?\\UNC\\", 0) == 0) {
     path = "\\\\" + path.substr(8);
-  } else if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("\\\\.\\", 0) == 0) {
+  } else if (path.rfind("\\\\?\\", 0) == 0) {
     path = path.substr(4);
   }
   const std::string here = Slashed(cwd);
@@ -120,7 +122,7 @@ size_t RootLength(const std::string& full) {
 }
 
 std::string LongPathForm(const std::string& full) {
-  if (full.rfind("\\\\?\\", 0) == 0) return full;
+  if (full.rfind("\\\\?\\", 0) == 0 || full.rfind("\\\\.\\", 0) == 0) return full;
   if (HasDrive(full)) return "\\\\?\\" + full;
   if (!UncRoot(full).empty()) return "\\\\?\\UNC\\" + full.substr(2);
   return full;

@@ -11,8 +11,9 @@ namespace jornavo::platform::win {
 // parts go (never above the root), a part's trailing dots and blanks go. Understood forms:
 // "C:\x", "C:x" (relative to that drive's current folder), "\x" (the current drive's root),
 // "\\server\share\x", the long-path forms "\\?\C:\x" and "\\?\UNC\server\share\x", and relative
-// paths. `cwd` is the absolute current folder; `driveCwd` gives the current folder of another
-// drive (empty: its root). Folders keep a trailing "\" when the path had one; roots end with it.
+// paths; a device name ("\\.\pipe\name") is left as it is. `cwd` is the absolute current folder;
+// `driveCwd` gives the current folder of another drive (empty: its root). Folders keep a trailing
+// "\" when the path had one; roots end with it.
 std::string FullPath(const std::string& path, const std::string& cwd,
                      const std::function<std::string(char drive)>& driveCwd);
 

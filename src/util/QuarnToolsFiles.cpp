@@ -13,7 +13,7 @@ const char kDelim = platform::PathDelim;
 
 // The folder part of a path, without its separator ("" when there is none).
 std::string ParentOf(const std::string& path) {
-  const size_t pos = path.find_last_of(kDelim);
+  const size_t pos = path.find_last_of(platform::PathDelims);
   if (pos == std::string::npos) return std::string();
   // Keep the root itself ("/x" -> "/").
   return pos == 0 ? path.substr(0, 1) : path.substr(0, pos);
@@ -29,7 +29,7 @@ namespace {
 
 // Position of the last separator (or Windows drive colon), npos when there is none.
 size_t LastSeparator(const std::string& path) {
-  size_t pos = path.rfind(kDelim);
+  size_t pos = path.find_last_of(platform::PathDelims);
   if (kDelim == '\\') {
     const size_t drive = path.rfind(':');
     if (drive != std::string::npos && (pos == std::string::npos || drive > pos)) pos = drive;
@@ -50,14 +50,14 @@ std::string ExtractFileName(const std::string& path) {
 }
 
 std::string WithTrailingBackslash(const std::string& path) {
-  if (path.empty() || path.back() == kDelim) return path;
+  if (path.empty() || platform::IsPathDelim(path.back())) return path;
   return path + kDelim;
 }
 
 void ForceFolders(const std::string& path) {
   if (path.empty()) return;
   std::string folder = path;
-  if (folder.back() == kDelim) folder.pop_back();
+  if (platform::IsPathDelim(folder.back())) folder.pop_back();
   // The root and a bare drive always exist.
   if (folder.empty() || IsBareDrive(folder) || platform::DirectoryExists(folder)) return;
   const std::string parent = ParentOf(folder);
@@ -86,7 +86,7 @@ bool DeleteFolderTree(const std::string& path, bool removeItself) {
   }
   if (removeItself && ok && entries && !IsBareDrive(path)) {
     std::string self = path;
-    if (self.size() > 1 && self.back() == kDelim) self.pop_back();
+    if (self.size() > 1 && platform::IsPathDelim(self.back())) self.pop_back();
     ok = platform::RemoveDir(self);
   }
   return ok && entries.has_value();

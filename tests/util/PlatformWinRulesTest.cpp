@@ -34,6 +34,7 @@ TEST(PlatformWinRules, FullPathReadsEveryFormAUserTypes) {
       {"\\\\?\\UNC\\server\\share\\x", "\\\\server\\share\\x"},
       {"C:\\Export.\\a. .\\b ", "C:\\Export\\a\\b"},  // Windows drops trailing dots and blanks
       {"C:\\Müller\\Kasse", "C:\\Müller\\Kasse"},
+      {"\\\\.\\pipe\\kennwort", "\\\\.\\pipe\\kennwort"},  // a device, not a path
   };
   for (const auto& c : cases)
     EXPECT_EQ(FullPath(c.in, cwd, OtherDrive), c.out) << c.in;
@@ -50,6 +51,7 @@ TEST(PlatformWinRules, RootsAndLongPaths) {
   EXPECT_EQ(LongPathForm("C:\\a"), "\\\\?\\C:\\a");
   EXPECT_EQ(LongPathForm("\\\\server\\share\\a"), "\\\\?\\UNC\\server\\share\\a");
   EXPECT_EQ(LongPathForm("\\\\?\\C:\\a"), "\\\\?\\C:\\a");
+  EXPECT_EQ(LongPathForm("\\\\.\\pipe\\p"), "\\\\.\\pipe\\p");
 }
 
 TEST(PlatformWinRules, TildeIsTheUsersProfile) {

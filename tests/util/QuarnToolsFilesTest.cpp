@@ -34,7 +34,7 @@ class RetryHooks {
 
 TEST(QuarnToolsFiles, WithTrailingBackslash) {
   EXPECT_EQ(WithTrailingBackslash(""), "");
-  EXPECT_EQ(WithTrailingBackslash("/data"), "/data/");
+  EXPECT_EQ(WithTrailingBackslash("/data"), std::string("/data") + platform::PathDelim);
   EXPECT_EQ(WithTrailingBackslash("/data/"), "/data/");
 }
 
@@ -44,10 +44,18 @@ TEST(QuarnToolsFiles, ExtractFilePathAndName) {
     const char* folder;
     const char* name;
   } cases[] = {
+#ifdef _WIN32
+      {"C:\\card\\KORAX\\EJ\\EJFILE.SDA", "C:\\card\\KORAX\\EJ\\", "EJFILE.SDA"},
+      {"C:/card/EJ/EJFILE.SDA", "C:/card/EJ/", "EJFILE.SDA"},  // users type both
+      {"EJFILE.SDA", "", "EJFILE.SDA"},
+      {"\\\\nas\\out\\", "\\\\nas\\out\\", ""},
+      {"a:b.csv", "a:", "b.csv"},  // a drive-relative name
+#else
       {"/card/KORAX/EJ/EJFILE.SDA", "/card/KORAX/EJ/", "EJFILE.SDA"},
       {"EJFILE.SDA", "", "EJFILE.SDA"},
       {"/out/", "/out/", ""},
       {"a:b.csv", "", "a:b.csv"},  // ":" separates only on Windows
+#endif
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ExtractFilePath(c.path), c.folder) << c.path;
@@ -89,7 +97,11 @@ TEST(QuarnToolsFiles, DeleteFolderTreeNeverFollowsALinkToAFolder) {
   test::TempFolder tmp;
   tmp.WriteFile("outside/keep.txt", "keep");
   fs::create_directories(tmp.Path("tree"));
-  fs::create_directory_symlink(tmp.Path("outside"), tmp.Path("tree/link"));
+  std::error_code ec;
+  fs::create_directory_symlink(tmp.Path("outside"), tmp.Path("tree/link"), ec);
+  if (ec || !fs::is_symlink(tmp.Path("tree/link"))) {
+    GTEST_SKIP() << "no symbolic links here (wine only pretends to make them)";
+  }
   EXPECT_TRUE(DeleteFolderTree(tmp.Path("tree"), true));
   EXPECT_FALSE(fs::exists(tmp.Path("tree")));
   EXPECT_EQ(tmp.ReadFile("outside/keep.txt"), "keep");
@@ -102,7 +114,8 @@ TEST(QuarnToolsFiles, DeleteFolderTreeTriesEveryEntryAndKeepsTheFolderOnFailure)
   tmp.WriteFile("tree/c.txt", "3");
   RetryHooks hooks;
   platform::SetFileFaultHook([](platform::FileOp op, const std::string& path) {
-    return op == platform::FileOp::Delete && path.ends_with("/b.txt");
+    return op == platform::FileOp::Delete &&
+           path.ends_with(platform::PathDelim + std::string("b.txt"));
   });
   EXPECT_FALSE(DeleteFolderTree(tmp.Path("tree"), true));
   EXPECT_FALSE(tmp.Exists("tree/a.txt"));
