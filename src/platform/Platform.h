@@ -284,8 +284,8 @@ class HandedFile {
   int DuplicateHandle() const;
 
  private:
-  HandedFile(int fd, uint64_t size) : FFd(fd), FSize(size) {}
-  int FFd;
+  HandedFile(FileHandle file, uint64_t size) : FFile(file), FSize(size) {}
+  FileHandle FFile;
   uint64_t FSize;
 };
 

@@ -17,6 +17,12 @@ constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(2
 
 using win::Target;
 
+EntryError ErrorOf(DWORD error) {
+  if (error == ERROR_ACCESS_DENIED) return EntryError::AccessDenied;
+  if (error == ERROR_FILENAME_EXCED_RANGE) return EntryError::NameTooLong;
+  return EntryError::Other;
+}
+
 bool IsFolder(const BY_HANDLE_FILE_INFORMATION& info) {
   return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -150,9 +156,14 @@ std::string ExpandFileName(const std::string& path) {
   return win::FullPath(path, win::CurrentFolder(), win::DriveFolder);
 }
 
-std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
-  if (InjectedFault(FileOp::List, folder)) return std::nullopt;
-  if (!DirectoryExists(folder)) return std::nullopt;
+std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryError* error) {
+  if (error != nullptr) *error = EntryError::None;
+  const auto fail = [error](EntryError why) {
+    if (error != nullptr) *error = why;
+    return std::nullopt;
+  };
+  if (InjectedFault(FileOp::List, folder)) return fail(EntryError::Other);
+  if (!DirectoryExists(folder)) return fail(ErrorOf(GetLastError()));
   std::string pattern = ExpandFileName(folder);
   if (pattern.back() != PathDelim) pattern += PathDelim;
   pattern += '*';
@@ -160,7 +171,7 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
   const HANDLE find =
       FindFirstFileExW(win::Wide(win::LongPathForm(pattern)).c_str(), FindExInfoBasic, &found,
                        FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (find == INVALID_HANDLE_VALUE) return fail(ErrorOf(GetLastError()));
   std::vector<DirEntry> entries;
   do {
     const std::string name = win::Utf8(std::wstring(found.cFileName));
@@ -175,9 +186,9 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder) {
     entry.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
     entries.push_back(std::move(entry));
   } while (FindNextFileW(find, &found));
-  const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+  const DWORD ended = GetLastError();
   FindClose(find);
-  if (!complete) return std::nullopt;
+  if (ended != ERROR_NO_MORE_FILES) return fail(ErrorOf(ended));
   // The folder's own order differs between file systems; a sorted listing repeats.
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });

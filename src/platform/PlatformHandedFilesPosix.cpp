@@ -94,7 +94,7 @@ std::optional<std::vector<HandedEntry>> WalkHandedFolder(const std::string& root
 }
 
 HandedFile::~HandedFile() {
-  if (FFd >= 0) ::close(FFd);
+  if (FFile >= 0) ::close(static_cast<int>(FFile));
 }
 
 std::unique_ptr<HandedFile> HandedFile::Open(const std::string& root, const std::string& relative,
@@ -146,7 +146,7 @@ std::unique_ptr<HandedFile> HandedFile::Open(const std::string& root, const std:
 bool HandedFile::ReadChunks(const std::function<bool(std::string_view)>& sink, size_t piece) {
   std::string buffer(piece, '\0');
   while (true) {
-    const ssize_t n = ::read(FFd, buffer.data(), buffer.size());
+    const ssize_t n = ::read(static_cast<int>(FFile), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n == 0;
     if (!sink(std::string_view(buffer.data(), static_cast<size_t>(n)))) return true;
@@ -171,7 +171,7 @@ std::optional<std::string> HandedFile::ReadAll(uint64_t limit) {
 }
 
 int HandedFile::DuplicateHandle() const {
-  return ::fcntl(FFd, F_DUPFD_CLOEXEC, 0);
+  return ::fcntl(static_cast<int>(FFile), F_DUPFD_CLOEXEC, 0);
 }
 
 }  // namespace jornavo::platform
