@@ -270,6 +270,34 @@ TEST_F(ConvertTest, FailuresGiveExitStatusOne) {
             std::string::npos);
 }
 
+// A run whose every journal fails wrote no table: the verification says so in one line and adds
+// no finding (extraction mode asks for no index.xml either), and the summary counts the
+// journal's own error only.
+TEST_F(ConvertTest, ARunWithoutATableHasNothingToCheckAndNoFinding) {
+  JournalBuilder bad(mtTR4200);  // no model in its version receipt: left out
+  bad.Receipt({.mode = 9, .ccno = 1}).Line("VERSION");
+  bad.Receipt({.mode = 0, .ccno = 2, .clerk = 3}).Line("BAR                     12,50", 0x1201);
+  WriteJournal(Dir.Path("bad/EJFILE.SDA"), bad.Records());
+  for (const bool extract : {false, true}) {
+    SCOPED_TRACE(extract ? "extraction mode" : "archive mode");
+    const std::string out = Dir.Path(extract ? "none-csv" : "none-dtu");
+    std::vector<std::string> args{"convert", "--output", out};
+    if (extract) args.push_back("--extract-mode");
+    args.push_back(Dir.Path("bad/EJFILE.SDA"));
+    EXPECT_EQ(Cli(args), 1);
+    const std::string log = ReadFile(out + "/gobdlog.txt");
+    EXPECT_TRUE(InOrder(log, {"Ung\xFCltiges Kassenmodell",
+                              "Pr\xFC"
+                              "fung des Exports",
+                              "Keine Tabelle geschrieben \x96 nichts zu pr\xFC"
+                              "fen.",
+                              "ZUSAMMENFASSUNG", "Es gibt Hinweise."}))
+        << log;
+    EXPECT_EQ(log.find("index.xml fehlt"), std::string::npos) << log;
+    EXPECT_EQ(log.find("bestanden"), std::string::npos) << log;
+  }
+}
+
 TEST_F(ConvertTest, NothingFoundWritesNoOutputAtAll) {
   fs::create_directories(Dir.Path("empty/KORAX"));
   EXPECT_EQ(Cli({"convert", "--output", Export, Dir.Path("empty")}), 1);

@@ -177,6 +177,10 @@ TEST_F(ExportVerifyTest, EveryKindOfDamageIsFound) {
        {"EJ20210323_0001.dtu: Die Datei der Tabelle EJ1 fehlt",
         "EJ20210323_0001.dtu: In SHA256SUMS genannt, aber nicht vorhanden"},
        nullptr},
+      {"archives without index.xml (what a broken-off run leaves)",
+       [&] { fs::remove(Copy + "/index.xml"); },
+       {"index.xml: index.xml fehlt; 2 Archiv(e) im Ordner sind durch nichts beschrieben"},
+       nullptr},
       {"changed RawData copy",
        [&] {
          std::string bytes = ReadFile(Copy + "/RawData/ECRXXX/B/EJFILE.SDA");
