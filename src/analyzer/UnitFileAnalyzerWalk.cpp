@@ -4,6 +4,7 @@
 
 #include "analyzer/UnitFileAnalyzer.h"
 #include "app/UnitGlobals.h"
+#include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
@@ -112,7 +113,21 @@ void TFileAnalyzer::CloseReceipt(std::unique_ptr<TReceipt>& receipt) {
         Format(Utf8ToCp1252("Bon #%d %s abgeschnitten: %d von %d Datensätzen vorhanden"), h.CCNo,
                ReceiptDateTime(h), records, static_cast<int>(h.RecData));
   }
-  receipt->UpdateLineData();
+  try {
+    receipt->UpdateLineData();
+  } catch (const std::runtime_error& e) {
+    // Line data that do not fit the receipt's lines cost this receipt, not the journal.
+    const size_t end = FHeaderIndex + static_cast<size_t>(receipt->LineCount()) + 1;
+    AddDamagedSpan(FHeaderIndex, end);
+    const TDamagedSpan& span = FDamagedSpans.back();
+    LogError(Format(Utf8ToCp1252("Bon #%d %s: %s; Datensätze %d bis %d (Byte %llu bis %llu) "
+                                 "übersprungen"),
+                    h.CCNo, ReceiptDateTime(h), std::string(e.what()), static_cast<int>(span.First),
+                    static_cast<int>(span.Last), static_cast<unsigned long long>(span.FirstByte),
+                    static_cast<unsigned long long>(span.EndByte - 1)));
+    receipt.reset();
+    return;
+  }
   receipt->ReNumberLines();
   TReceiptSummary summary = TReceiptSummary::Of(*receipt);
   summary.HeaderIndex = FHeaderIndex;

@@ -251,23 +251,24 @@ TEST_F(Walk, ShortHeaderIsDecodedAnEmptyOneIsInvalid) {
   }
 }
 
-TEST_F(Walk, ErrorWhenClosingAReceiptEndsTheFileAtTheCursor) {
+// Line data that do not fit the receipt's lines cost that receipt: its records are skipped as
+// damaged, the receipts around it are written.
+TEST_F(Walk, LineDataThatDoNotFitCostOnlyTheirReceipt) {
   for (bool last : {false, true}) {
     JournalBuilder j = Tr4200Journal();
     // Five line-data records announced, two lines there: the line data cannot be applied.
     j.Receipt({.mode = 0, .ccno = 2, .lineDataCount = 5}).Line("L1").Line("L2");
     if (!last) j.Receipt({.mode = 0, .ccno = 3}).Line("L");
-    const auto records = j.Records();
     Got.clear();
-    ASSERT_EQ(Run(records), -1) << last;
-    EXPECT_EQ(Got.size(), 1u) << last;
-    // Closed at the next header (index 5), or by the final calls with the cursor past the end.
-    const int line = last ? static_cast<int>(records.size()) : 5;
-    const auto tail = EntriesFrom(Utf8ToCp1252(Format("Hinweis für Zeile %d: ", line)), true);
-    ASSERT_EQ(tail.size(), last ? 1u : 2u) << last;
-    if (!last) {
-      EXPECT_EQ(tail[1], StringToHex(records[5]));
-    }
+    ASSERT_EQ(Run(j.Records()), 0) << last;
+    EXPECT_TRUE(Analyzer->Damaged()) << last;
+    ASSERT_EQ(Got.size(), last ? 1u : 2u) << last;
+    EXPECT_EQ(Analyzer->Account().Damaged, 3u) << last;
+    EXPECT_TRUE(HasEntry(Utf8ToCp1252(
+        "Bon #2 23.03.2021 10:30: Zeilendaten unvollständig: 5 Datensätze angekündigt, 2 "
+        "vorhanden; Datensätze 2 bis 4 (Byte 68 bis 169) übersprungen")))
+        << last << "\n"
+        << Log->Text();
   }
 }
 

@@ -415,8 +415,8 @@ TEST_F(Output, FailedWalkLeavesNoCsv) {
   for (bool extract : {false, true}) {
     ExtractMode = extract;
     JournalBuilder j = ManyReceipts(40000);
-    // At the end, a receipt whose line data cannot be applied (five records announced, two there).
-    j.Receipt({.mode = 0, .ccno = 50000, .lineDataCount = 5}).Line("L1").Line("L2");
+    // At the end, a receipt with an empty record among its lines: the walk fails.
+    j.Receipt({.mode = 0, .ccno = 50000}).Line("L1").Raw("").Line("L2");
     ASSERT_EQ(Convert(j.Records()), -1) << extract;
     EXPECT_EQ(Analyzer->RcptsWritten(), 0) << extract;  // rows were streamed, then dropped
     EXPECT_FALSE(Exists(Analyzer->DestFileName())) << extract;
@@ -469,7 +469,7 @@ TEST_F(Output, EarlierCsvBecomesTheBackup) {
   JournalBuilder notFiscal(mtTR4200);
   notFiscal.Receipt({.mode = 0}).Line("TR-4200");
   JournalBuilder badLineData = ManyReceipts(3);
-  badLineData.Receipt({.mode = 0, .ccno = 90, .lineDataCount = 5}).Line("L1").Line("L2");
+  badLineData.Receipt({.mode = 0, .ccno = 90}).Line("L1").Raw("").Line("L2");
   for (const auto& records : {notFiscal.Records(), badLineData.Records()}) {
     ASSERT_EQ(Convert(records), -1);
     EXPECT_EQ(ReadFile(Analyzer->DestFileName()), second);
@@ -482,8 +482,8 @@ TEST_F(Output, FailedWalkLeavesTheEarlierArchive) {
   ASSERT_EQ(Convert(ThreeReceipts()), 0);
   const std::string earlier = ReadFile(Analyzer->ZipFileName());
   JournalBuilder j = ManyReceipts(40000);
-  // Line data that cannot be applied, after megabytes of rows.
-  j.Receipt({.mode = 0, .ccno = 50000, .lineDataCount = 5}).Line("L1").Line("L2");
+  // An empty record in a receipt, after megabytes of rows.
+  j.Receipt({.mode = 0, .ccno = 50000}).Line("L1").Raw("").Line("L2");
   ASSERT_EQ(Convert(j.Records()), -1);
   EXPECT_TRUE(ReadFile(Analyzer->ZipFileName()) == earlier);
   EXPECT_EQ(FilesIn(Dest()),

@@ -97,10 +97,10 @@ std::string InProcess(const std::vector<std::string>& args, platform::FileFaultH
   return "status " + std::to_string(status) + "\n" + out.str() + err.str();
 }
 
-// A last receipt that announces more line data than it has: the whole file fails.
-std::vector<std::string> WithBadLineDataAtTheEnd(std::vector<std::string> records) {
+// A last receipt with an empty record among its lines: the whole file fails.
+std::vector<std::string> WithEmptyRecordAtTheEnd(std::vector<std::string> records) {
   JournalBuilder bad(mtTR4200);
-  bad.Receipt({.mode = 0, .ccno = 6000, .lineDataCount = 5}).Line("L1").Line("L2");
+  bad.Receipt({.mode = 0, .ccno = 6000}).Line("L1").Raw("").Line("L2");
   const auto extra = bad.Records();
   records.insert(records.end(), extra.begin(), extra.end());
   return records;
@@ -108,12 +108,12 @@ std::vector<std::string> WithBadLineDataAtTheEnd(std::vector<std::string> record
 
 TEST(ExportConsistency, HoldsAfterEveryFailureOfARerunIntoAUsedFolder) {
   const Scenario scenarios[] = {
-      {"broken line data", WithBadLineDataAtTheEnd(Records(300, 2)),
+      {"empty record", WithEmptyRecordAtTheEnd(Records(300, 2)),
        [](const TempFolder& tmp, const std::vector<std::string>&) {
          const ChildRun run = RunCli(Args(tmp, "card2"));
          return "status " + std::to_string(run.exitCode) + "\n" + run.output;
        },
-       true, true, false, "Zeilendaten"},
+       true, true, false, "Leerer Datensatz"},
       {"full disk", Records(400, 3),
        [](const TempFolder& tmp, const std::vector<std::string>&) {
          const ChildRun run = RunCli(Args(tmp, "card2"), {.fileSize = 128 * 1024});

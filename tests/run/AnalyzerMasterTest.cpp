@@ -80,11 +80,11 @@ class AnalyzerMasterTest : public RunTest {
   std::string KmcJournal(const std::string& sub) {
     return Journal(sub, CashJournal(mtKMC190, "KM-C190", {7}));
   }
-  // A journal whose second receipt announces more line data than it has: the file fails.
+  // A journal whose second receipt holds an empty record among its lines: the file fails.
   std::string BadHeaderJournal(const std::string& sub) {
     JournalBuilder j(mtTR4200);
     j.Receipt({.mode = 9, .ccno = 1}).Line("TR-4200");
-    j.Receipt({.mode = 0, .ccno = 2, .lineDataCount = 5}).Line("X").Line("Y");
+    j.Receipt({.mode = 0, .ccno = 2}).Line("X").Raw("").Line("Y");
     return Journal(sub, j.Records());
   }
 
@@ -187,7 +187,7 @@ TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
   const std::string index = ReadFile(Out + "/index.xml");
   EXPECT_EQ(index.find("EJ20210323_0000"), std::string::npos);
   EXPECT_NE(index.find("EJ20210323_0001.csv"), std::string::npos);
-  EXPECT_TRUE(InOrder(LogText(), {"Zeilendaten unvollst\xE4ndig"}));
+  EXPECT_TRUE(InOrder(LogText(), {"Leerer Datensatz in einem Bon"}));
 
   // After a failure no CSV is removed, not even that of the good file.
   const std::string csv = Out + "/EJ20210323_0001.csv";
