@@ -63,8 +63,8 @@ class RunHarness : public WizardHarness {
     });
   }
 
-  // From wherever the wizard is to a finished run into `dest`.
-  void RunInto(const QString& dest, bool openWhenDone) {
+  // From wherever the wizard is to the summary of a run into `dest`.
+  void ToSummary(const QString& dest, bool openWhenDone) {
     while (Window().CurrentPage() < 2)
       Window().NextPage();
     Window().SelectSourceFolder(Path(QStringLiteral("card/KORAX")));
@@ -72,6 +72,11 @@ class RunHarness : public WizardHarness {
     Find<QLineEdit>("DestEdit")->setText(dest);
     Find<QCheckBox>("CheckOpenDest")->setChecked(openWhenDone);
     Window().NextPage();
+  }
+
+  // From wherever the wizard is to a finished run into `dest`.
+  void RunInto(const QString& dest, bool openWhenDone) {
+    ToSummary(dest, openWhenDone);
     Window().NextPage();
   }
 
@@ -354,12 +359,7 @@ class TestRun : public QObject {
   void theSummaryShowsThePasswordSourceAndSetsOne() {
     RunHarness h;
     TMainFrm& w = h.Window();
-    while (w.CurrentPage() < 2)
-      w.NextPage();
-    w.SelectSourceFolder(h.Path(QStringLiteral("card/KORAX")));
-    w.NextPage();
-    h.Find<QLineEdit>("DestEdit")->setText(h.Path(QStringLiteral("export")));
-    w.NextPage();
+    h.ToSummary(h.Path(QStringLiteral("export")), false);
     QCOMPARE(w.CurrentPage(), 4);
     auto summary = [&h] {
       QStringList rows;
