@@ -238,7 +238,9 @@ bool IsLink(const std::string& path);
 // whatever the console's code page).
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // Ctrl+C and a request to terminate (Windows: also Ctrl+Break and closing the console) set
-// `*stop`; a second Ctrl+C ends the program at once.
+// `*stop`; a second Ctrl+C ends the program at once. A closed pipe on the output (SIGPIPE) and a
+// file-size limit (SIGXFSZ) no longer end the program: the write fails instead, and the run
+// reports it.
 void CatchStopRequests(std::atomic<bool>* stop);
 bool StandardErrorIsTerminal();
 

@@ -32,6 +32,10 @@ void CatchStopRequests(std::atomic<bool>* stop) {
   action.sa_flags = SA_RESETHAND;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // `... | head -1` closing its end, or `ulimit -f`, would end the run before its log is saved
+  // and leave its temporary files: the failed write is the run's error instead (EPIPE, EFBIG).
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool StandardErrorIsTerminal() {

@@ -242,9 +242,14 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       }
     }
     const int errors = SessionLog->ErrorCount();
+    // A terminal or pipe that took no more output (a reader that went away) is a write error of
+    // the run, seen only now: gobdlog.txt is saved by then.
+    console.Out.flush();
+    console.Err.flush();
+    const bool consoleFailed = !console.Out.good() || !console.Err.good();
     // A part of the card that could not be searched may hold journals the run never saw.
     return (result != 0 || fatal || cancelled || errors > 0 || !logSaved || skippedPart ||
-            (proof.Done && !proof.Clean))
+            consoleFailed || (proof.Done && !proof.Clean))
                ? 1
                : 0;
   } catch (const std::exception& e) {

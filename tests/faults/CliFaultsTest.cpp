@@ -15,6 +15,7 @@
 #include "platform/PlatformFaults.h"
 #include "run/UnitBatchRun.h"
 #include "support/JournalBuilder.h"
+#include "support/ShellCommand.h"
 #include "support/TempFolder.h"
 
 namespace jornavo::test {
@@ -153,6 +154,32 @@ TEST(VanishingSource, IsReportedMissingWhileTheOtherFileIsConverted) {
             1)
       << log.str();
   EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), first);
+  EXPECT_EQ(TreeDifference(outside, Snapshot(tmp.Path(), own)), "");
+}
+
+// The reader of the output goes away at once (`jornavo-cli convert ... | head -1`): the run
+// still converts, saves gobdlog.txt, lets go of its lock and leaves no temporary file; the lost
+// output makes the exit status 1.
+TEST(BrokenPipe, TheRunEndsAsUsualWithItsLogAndExitStatusOne) {
+  TempFolder tmp;
+  const auto records = bench::GenerateJournal({.model = mtTR4200, .receipts = 200, .seed = 4});
+  WriteJournal(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA"), records);
+  const std::vector<fs::path> own{tmp.Path("out"), tmp.Path("data")};
+  const TreeState outside = Snapshot(tmp.Path(), own);
+  StartedChild child = StartCli(
+      {"convert", "--data-dir", tmp.Path("data"), "--output", tmp.Path("out"), tmp.Path("card")},
+      {.timeoutSeconds = 60});
+  ::close(child.output);  // stdout and stderr alike: `2>&1 | head` going away
+  child.output = -1;
+  const ChildRun run = Wait(child);
+  EXPECT_EQ(run.signal, 0) << "ended by a signal";
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(fs::exists(tmp.Path("out/gobdlog.txt")));
+  EXPECT_FALSE(fs::exists(tmp.Path("out/.jornavo.lock")));
+  for (const std::string& file : FilesBelow(tmp.Path("out")))
+    EXPECT_EQ(file.find(".part"), std::string::npos) << file;
+  EXPECT_EQ(Shell("cd " + Quoted(tmp.Path("out")) + " && sha256sum --quiet -c SHA256SUMS"), 0);
+  EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), JournalBytes(records));
   EXPECT_EQ(TreeDifference(outside, Snapshot(tmp.Path(), own)), "");
 }
 

@@ -32,9 +32,8 @@ StartedChild StartCli(const std::vector<std::string>& args, const ChildLimits& l
     ::close(fds[0]);
     ::close(fds[1]);
     if (limits.fileSize) {
-      // Ignored, the signal lets write() fail with EFBIG instead of killing the process, as a
-      // full disk makes it fail with ENOSPC.
-      ::signal(SIGXFSZ, SIG_IGN);
+      // SIGXFSZ keeps its default action: the program itself must ignore it, so that write()
+      // fails with EFBIG, as a full disk makes it fail with ENOSPC.
       const rlimit limit{*limits.fileSize, *limits.fileSize};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
     }

@@ -23,8 +23,9 @@ struct ChildRun {
 };
 
 struct ChildLimits {
-  std::optional<rlim_t> fileSize;  // RLIMIT_FSIZE in bytes, SIGXFSZ ignored: a full disk
-  std::optional<uid_t> uid;        // run as this user (and gid) instead
+  // RLIMIT_FSIZE in bytes (a full disk, once the program ignores SIGXFSZ as it must).
+  std::optional<rlim_t> fileSize;
+  std::optional<uid_t> uid;  // run as this user (and gid) instead
   std::optional<gid_t> gid;
   std::optional<std::string> program;  // this jornavo-cli instead of the build's
   // SIGALRM ends the child after this many seconds: a run that hangs fails the test instead of
