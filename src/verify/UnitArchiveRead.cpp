@@ -168,7 +168,9 @@ TArchiveReadResult ReadArchiveEntry(const std::string& exportDir, const std::str
   if (result.Stopped) return result;
   result.Problem = inflater.Finish();
   if (result.Problem == TArchiveProblem::Damaged) result.Detail = "inflate error";
-  if (result.Problem == TArchiveProblem::None && (st.valid & ZIP_STAT_CRC) != 0 &&
+  // An AE-2 entry stores 0 for its CRC (libzip still calls the field valid); its authentication
+  // code, checked above, covers every byte. Any other CRC must match.
+  if (result.Problem == TArchiveProblem::None && (st.valid & ZIP_STAT_CRC) != 0 && st.crc != 0 &&
       inflater.Crc() != st.crc) {
     result = {TArchiveProblem::Damaged, "CRC error", false, st.size};
   }

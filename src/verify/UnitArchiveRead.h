@@ -33,8 +33,8 @@ struct TArchiveReadResult {
 // decrypted, inflated bytes to `sink` in pieces until the end or until `sink` returns false.
 // The entry may inflate to no more than its header declares: reading stops at the first byte
 // past it. Its integrity is the AES authentication code, the inflated size and, where the entry
-// records one (AE-1), the CRC; an AE-2 entry records none (its CRC field is 0, as WinZip
-// prescribes). `password` is the bytes the archive was made with.
+// records one, the CRC: an AE-2 entry, as WinZip and 7-Zip write it, stores 0 there instead.
+// `password` is the bytes the archive was made with.
 TArchiveReadResult ReadArchiveEntry(const std::string& exportDir, const std::string& archiveName,
                                     const std::string& entryName, const std::string& password,
                                     const std::function<bool(std::string_view)>& sink);
