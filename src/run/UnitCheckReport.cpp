@@ -223,7 +223,9 @@ h1 { font-size: 16pt; margin: 0 0 2mm; }
 h2 { font-size: 12.5pt; margin: 7mm 0 2mm; border-bottom: 1px solid #999; padding-bottom: 1mm; }
 h3 { font-size: 11pt; margin: 5mm 0 1.5mm; }
 h1, h2, h3 { break-after: avoid-page; page-break-after: avoid; }
-tr, svg.cal, p.legend, .verdict { break-inside: avoid-page; page-break-inside: avoid; }
+svg.cal, p.legend, .verdict { break-inside: avoid-page; page-break-inside: avoid; }
+table tr:nth-child(-n+3) { break-before: avoid-page; }
+table.files thead { display: table-header-group; }
 table { border-collapse: collapse; width: 100%; table-layout: fixed; }
 td { overflow-wrap: anywhere; }
 th, td { text-align: left; vertical-align: top; padding: 1.2mm 2mm; border-bottom: 1px solid #ddd; }
@@ -282,10 +284,10 @@ std::string RunningHeader(const TCheckReportRun& run) {
   const std::string name = Cp1252ToUtf8(LogPath(ExtractFileName(folder)));
   return "@page { @top-left { content: " +
          CssString(Cp1252ToUtf8(Translate("Prüfprotokoll")) + " \u00B7 " + name) +
-         "; font-size: 8pt; color: #555; } @bottom-right { content: " +
+         "; font: 8pt \"DejaVu Sans\", sans-serif; color: #555; } @bottom-right { content: " +
          CssString(Cp1252ToUtf8(Translate("Seite")) + " ") + " counter(page) " +
          CssString(" " + Cp1252ToUtf8(Translate("von")) + " ") +
-         " counter(pages); font-size: 8pt; color: #555; } }\n";
+         " counter(pages); font: 8pt \"DejaVu Sans\", sans-serif; color: #555; } }\n";
 }
 
 void AppendNotices(std::string& out, const TJournalRecord& j) {
@@ -485,7 +487,8 @@ std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& ver
     AppendJournal(out, journals[i], i + 1);
 
   out += "<h2>" + T("Dateien des Exports") + "</h2>\n<table class=\"files\">\n";
-  out += "<tr><th>" + T("Datei") + "</th><th>" + T("Inhalt") + "</th></tr>\n";
+  // The header row is repeated on every page the list runs over.
+  out += "<thead><tr><th>" + T("Datei") + "</th><th>" + T("Inhalt") + "</th></tr></thead>\n";
   for (const std::string& rel : files) {
     out +=
         "<tr><td>" + H(LogPath(rel)) + "</td><td>" + H(FileMeaning(rel, journals)) + "</td></tr>\n";
