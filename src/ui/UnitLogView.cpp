@@ -28,9 +28,13 @@ bool TLogView::LoadFromFile(const std::string& fileName) {
   // A last line end closes the last line; it does not open an empty one.
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   setPlainText(text);
+  // The end of the log, from the start of its last line: a long last line (a digest, a path)
+  // must not scroll every line's time out of view.
   moveCursor(QTextCursor::End);
+  moveCursor(QTextCursor::StartOfLine);
   ensureCursorVisible();
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  horizontalScrollBar()->setValue(0);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -208,7 +209,8 @@ void TSkinStyle::SetSkin(int index) {
 
 void TSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const {
-  if (element == PE_FrameFocusRect) {
+  // Push buttons show their focus with the style sheet's frame; an inner one would double it.
+  if (element == PE_FrameFocusRect && !qobject_cast<const QPushButton*>(widget)) {
     // The base style's focus frame is a pale tint of the selection colour (1.4:1 on white):
     // a frame in the text colour instead, which every appearance keeps readable on its ground.
     painter->save();

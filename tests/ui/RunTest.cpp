@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -575,6 +576,25 @@ class TestRun : public QObject {
     QCOMPARE(ReadFileBytes(target), QByteArray("[1]   Gr\xF6\xDF"
                                                "e\r\n\r\n[2]   Ende\r\n"));
     QVERIFY(!view.SaveToFile(QToPath(dir.path() + QStringLiteral("/no/such/folder/x.txt"))));
+  }
+
+  // A loaded log shows its end from the left edge, also when its last line is wider than the
+  // view (the lines' times and texts start there).
+  void theLogViewShowsTheEndOfALongLogFromTheLeft() {
+    TLogView view(nullptr);
+    view.resize(300, 100);
+    view.show();
+    QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/in.log");
+    QByteArray log;
+    for (int i = 0; i < 40; ++i)
+      log += "[" + QByteArray::number(i) + "]   line\r\n";
+    log += "[40]   " + QByteArray(300, 'x') + "\r\n";
+    WriteTextFile(source, log);
+    QVERIFY(view.LoadFromFile(QToPath(source)));
+    QVERIFY(view.horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(view.horizontalScrollBar()->value(), 0);
+    QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
   }
 };
 
