@@ -503,18 +503,6 @@ class TestRun : public QObject {
       auto dialog = AnswerNextModal([&](QDialog* d) {
         auto* files = qobject_cast<QFileDialog*>(d);
         QVERIFY(files);
-        // The toolkit's own question: answered by its standard buttons.
-        question = AnswerNextModal([replace](QDialog* box) {
-          for (auto* button : box->findChildren<QPushButton*>()) {
-            const auto role =
-                qobject_cast<QDialogButtonBox*>(button->parentWidget())->buttonRole(button);
-            if ((role == QDialogButtonBox::YesRole) == replace &&
-                (role == QDialogButtonBox::YesRole || role == QDialogButtonBox::NoRole)) {
-              button->click();
-              return;
-            }
-          }
-        });
         // Typed into the name field, as a user does. selectFile() is no substitute: it leaves
         // the proposed name standing while the field has the keyboard focus, which reaches the
         // dialog whenever the window system gets to it. The focus is put there first, so every
@@ -526,6 +514,20 @@ class TestRun : public QObject {
         QApplication::processEvents();
         name->setText(target);
         QCOMPARE(files->selectedFiles(), QStringList{target});
+        // The toolkit's own question: answered by its standard buttons. Armed only now, with
+        // no event handled before accept() shows it: an earlier poll would find the file
+        // dialog itself and leave the question unanswered.
+        question = AnswerNextModal([replace](QDialog* box) {
+          for (auto* button : box->findChildren<QPushButton*>()) {
+            const auto role =
+                qobject_cast<QDialogButtonBox*>(button->parentWidget())->buttonRole(button);
+            if ((role == QDialogButtonBox::YesRole) == replace &&
+                (role == QDialogButtonBox::YesRole || role == QDialogButtonBox::NoRole)) {
+              button->click();
+              return;
+            }
+          }
+        });
         static_cast<QDialog*>(files)->accept();  // the dialog's own check runs
         stillOpen = files->isVisible();
         if (stillOpen) files->reject();
