@@ -10,31 +10,12 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformPathParts.h"
 #include "platform/PlatformTempFiles.h"
 
 namespace jornavo::platform {
 
 namespace {
-
-std::vector<std::string> PartsOf(const std::string& relative) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= relative.size()) {
-    size_t end = relative.find(PathDelim, start);
-    if (end == std::string::npos) end = relative.size();
-    parts.push_back(relative.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-bool PlainName(const std::string& part) {
-  return !part.empty() && part != "." && part != "..";
-}
-
-std::string Joined(const std::string& base, const std::string& relative) {
-  return (base.empty() || base.back() == PathDelim ? base : base + PathDelim) + relative;
-}
 
 // Opens (making it when missing) each folder of `parts` but the last below `baseFd`; the
 // descriptor of the deepest one, or -1 with `linkFound` set when one of them is not a folder of
@@ -44,7 +25,7 @@ int OpenFoldersOf(int baseFd, const std::string& base, const std::vector<std::st
   int fd = ::dup(baseFd);
   std::string folder = base;
   for (size_t i = 0; fd >= 0 && i + 1 < parts.size(); ++i) {
-    folder = Joined(folder, parts[i]);
+    folder = JoinedPath(folder, parts[i]);
     if (InjectedFault(FileOp::CreateDir, folder)) {
       ::close(fd);
       return -1;
@@ -65,9 +46,9 @@ int OpenFoldersOf(int baseFd, const std::string& base, const std::vector<std::st
 
 CopyResult CopyFileBelow(const std::string& from, const std::string& base,
                          const std::string& relative, const std::function<bool()>& stop) {
-  const std::vector<std::string> parts = PartsOf(relative);
-  if (!std::all_of(parts.begin(), parts.end(), PlainName)) return CopyResult::Failed;
-  const std::string to = Joined(base, relative);
+  const std::vector<std::string> parts = PathParts(relative, PathDelim, true);
+  if (!std::all_of(parts.begin(), parts.end(), IsPlainPart)) return CopyResult::Failed;
+  const std::string to = JoinedPath(base, relative);
   // Read as every source is read, to the size it had when opened: a source shortened meanwhile
   // fails the copy instead of leaving a shorter copy that looks complete.
   const auto in = SourceFile::Open(from);
@@ -119,8 +100,8 @@ CopyResult CopyFileBelow(const std::string& from, const std::string& base,
 }
 
 void RemoveEmptyFoldersBelow(const std::string& base, const std::string& relative) {
-  const std::vector<std::string> parts = PartsOf(relative);
-  if (parts.size() < 2 || !std::all_of(parts.begin(), parts.end(), PlainName)) return;
+  const std::vector<std::string> parts = PathParts(relative, PathDelim, true);
+  if (parts.size() < 2 || !std::all_of(parts.begin(), parts.end(), IsPlainPart)) return;
   // The descriptors of the folders on the way, opened without following a link.
   std::vector<int> fds{::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   for (size_t i = 0; fds.back() >= 0 && i + 1 < parts.size() - 1; ++i) {

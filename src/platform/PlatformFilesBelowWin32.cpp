@@ -4,34 +4,13 @@
 #include <vector>
 
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformPathParts.h"
 #include "platform/PlatformTempFiles.h"
 #include "platform/PlatformWin32.h"
 
 namespace jornavo::platform {
 
 namespace {
-
-std::vector<std::string> PartsOf(const std::string& relative) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= relative.size()) {
-    size_t end = relative.find(PathDelim, start);
-    if (end == std::string::npos) end = relative.size();
-    parts.push_back(relative.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-// No "", "." or "..", no second separator, no drive or stream.
-bool PlainName(const std::string& part) {
-  return !part.empty() && part != "." && part != ".." &&
-         part.find_first_of("/:") == std::string::npos;
-}
-
-std::string Joined(const std::string& base, const std::string& relative) {
-  return (base.empty() || base.back() == PathDelim ? base : base + PathDelim) + relative;
-}
 
 // The folders on the way, each opened as itself (a link or junction is not followed but seen)
 // and without letting anyone rename or remove it until the handle closes: the path checked is
@@ -64,9 +43,9 @@ class HeldFolders {
 
 CopyResult CopyFileBelow(const std::string& from, const std::string& base,
                          const std::string& relative, const std::function<bool()>& stop) {
-  const std::vector<std::string> parts = PartsOf(relative);
-  if (!std::all_of(parts.begin(), parts.end(), PlainName)) return CopyResult::Failed;
-  const std::string to = Joined(base, relative);
+  const std::vector<std::string> parts = PathParts(relative, PathDelim, true);
+  if (!std::all_of(parts.begin(), parts.end(), IsPlainPart)) return CopyResult::Failed;
+  const std::string to = JoinedPath(base, relative);
   // Read as every source is read, to the size it had when opened: a source shortened meanwhile
   // fails the copy instead of leaving a shorter copy that looks complete.
   const auto in = SourceFile::Open(from);
@@ -75,7 +54,7 @@ CopyResult CopyFileBelow(const std::string& from, const std::string& base,
   HeldFolders held;
   std::string folder = base;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    folder = Joined(folder, parts[i]);
+    folder = JoinedPath(folder, parts[i]);
     if (InjectedFault(FileOp::CreateDir, folder)) return CopyResult::Failed;
     if (!CreateDirectoryW(win::NativePath(folder).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -110,13 +89,13 @@ CopyResult CopyFileBelow(const std::string& from, const std::string& base,
 }
 
 void RemoveEmptyFoldersBelow(const std::string& base, const std::string& relative) {
-  const std::vector<std::string> parts = PartsOf(relative);
-  if (parts.size() < 2 || !std::all_of(parts.begin(), parts.end(), PlainName)) return;
+  const std::vector<std::string> parts = PathParts(relative, PathDelim, true);
+  if (parts.size() < 2 || !std::all_of(parts.begin(), parts.end(), IsPlainPart)) return;
   // Deepest first; a folder that is not empty, not a folder or a link stops the climb.
   for (size_t depth = parts.size() - 1; depth > 0; --depth) {
     std::string folder = base;
     for (size_t i = 0; i < depth; ++i)
-      folder = Joined(folder, parts[i]);
+      folder = JoinedPath(folder, parts[i]);
     const auto entry = win::Entry(folder);
     if (!entry || (entry->attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
         (entry->attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||

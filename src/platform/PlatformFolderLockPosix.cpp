@@ -10,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformPathParts.h"
 
 namespace jornavo::platform {
 
@@ -18,10 +19,6 @@ namespace {
 // A walk below the output folder looks at no more folders than this: an export has a handful,
 // and a run into a folder with a whole tree below it must not stall on the walk.
 constexpr int kMaxFoldersBelow = 4096;
-
-std::string Joined(const std::string& folder, const std::string& name) {
-  return (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + name;
-}
 
 // Another process holds the lock of the lock file in the folder `dirFd`. The file is opened
 // without creating it, never through a link and never waiting (a FIFO would block), and only a
@@ -84,7 +81,7 @@ std::string HeldBelow(int dirFd, const std::string& folder, const struct stat& o
     if (--budget < 0) break;
     const int sub = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (sub < 0) continue;
-    const std::string path = Joined(folder, name);
+    const std::string path = JoinedPath(folder, name);
     if (LockHeldIn(sub, own)) {
       held = path;
     } else {
@@ -102,7 +99,7 @@ std::string HeldBelow(int dirFd, const std::string& folder, const struct stat& o
 std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, TResult& result,
                                                 std::string* heldFolder) {
   result = TResult::Failed;
-  const std::string path = Joined(folder, LockFileName);
+  const std::string path = JoinedPath(folder, LockFileName);
   if (InjectedFault(FileOp::Write, path)) return nullptr;
   // A holder removes the file as it lets go; a lock won on a file that was removed meanwhile is
   // no lock, so the file is opened again.

@@ -1,6 +1,7 @@
 // PlatformFolderLockWin32 -- the lock that keeps a second run out of an output folder in use,
 // and out of the folders above and below it.
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformPathParts.h"
 #include "platform/PlatformWin32.h"
 #include "platform/PlatformWinRules.h"
 
@@ -38,14 +39,10 @@ bool SameFile(HANDLE a, HANDLE b) {
 // and a run into a folder with a whole tree below it must not stall on the walk.
 constexpr int kMaxFoldersBelow = 4096;
 
-std::string Joined(const std::string& folder, const std::string& name) {
-  return (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + name;
-}
-
 // Another process holds the lock of the lock file in `folder`. The file is never created here
 // and only a regular file counts; the shared lock taken to ask goes with the handle.
 bool LockHeldIn(const std::string& folder, HANDLE own) {
-  const HANDLE file = OpenLockFile(win::NativePath(Joined(folder, FolderLock::LockFileName)),
+  const HANDLE file = OpenLockFile(win::NativePath(JoinedPath(folder, FolderLock::LockFileName)),
                                    GENERIC_READ, OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool held = false;
@@ -81,7 +78,7 @@ std::string HeldBelow(const std::string& folder, HANDLE own, int& budget) {
   for (const DirEntry& entry : *entries) {
     if (!entry.isDir) continue;
     if (--budget < 0) break;
-    const std::string path = Joined(folder, entry.name);
+    const std::string path = JoinedPath(folder, entry.name);
     if (LockHeldIn(path, own)) return path;
     const std::string held = HeldBelow(path, own, budget);
     if (!held.empty()) return held;
@@ -94,7 +91,7 @@ std::string HeldBelow(const std::string& folder, HANDLE own, int& budget) {
 std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, TResult& result,
                                                 std::string* heldFolder) {
   result = TResult::Failed;
-  const std::string path = Joined(folder, LockFileName);
+  const std::string path = JoinedPath(folder, LockFileName);
   if (InjectedFault(FileOp::Write, path)) return nullptr;
   const std::wstring name = win::NativePath(path);
   // A holder removes the file as it lets go; a lock won on a file that was removed meanwhile is

@@ -10,6 +10,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformPathParts.h"
 
 namespace jornavo::platform {
 
@@ -33,17 +34,6 @@ HandedKind KindAt(int dirFd, const char* name) {
     return errno == ENOENT ? HandedKind::Missing : HandedKind::Unreadable;
   }
   return KindOf(st);
-}
-
-std::vector<std::string> PartsOf(const std::string& relative) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= relative.size()) {
-    const size_t end = std::min(relative.find('/', start), relative.size());
-    if (end > start) parts.push_back(relative.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
 }
 
 void WalkFolder(int fd, const std::string& relative, std::vector<HandedEntry>& out) {
@@ -99,7 +89,7 @@ HandedFile::~HandedFile() {
 
 std::unique_ptr<HandedFile> HandedFile::Open(const std::string& root, const std::string& relative,
                                              HandedKind& kind) {
-  const std::vector<std::string> parts = PartsOf(relative);
+  const std::vector<std::string> parts = PathParts(relative, '/', false);
   kind = HandedKind::Missing;
   if (parts.empty()) return nullptr;
   if (InjectedFault(FileOp::Read, relative)) {

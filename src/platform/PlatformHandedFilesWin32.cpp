@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformPathParts.h"
 #include "platform/PlatformWin32.h"
 #include "platform/PlatformWinRules.h"
 
@@ -34,20 +35,9 @@ HandedKind KindAt(const std::string& path) {
   return KindOf(entry->attributes, entry->reparseTag);
 }
 
-std::vector<std::string> PartsOf(const std::string& relative) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= relative.size()) {
-    const size_t end = std::min(relative.find('/', start), relative.size());
-    if (end > start) parts.push_back(relative.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 std::string Below(const std::string& root, const std::string& relative) {
   std::string path = root;
-  for (const std::string& part : PartsOf(relative))
+  for (const std::string& part : PathParts(relative, '/', false))
     path += (path.empty() || path.back() == PathDelim ? "" : std::string(1, PathDelim)) + part;
   return path;
 }
@@ -103,7 +93,7 @@ HandedFile::~HandedFile() {
 
 std::unique_ptr<HandedFile> HandedFile::Open(const std::string& root, const std::string& relative,
                                              HandedKind& kind) {
-  const std::vector<std::string> parts = PartsOf(relative);
+  const std::vector<std::string> parts = PathParts(relative, '/', false);
   kind = HandedKind::Missing;
   if (parts.empty()) return nullptr;
   if (InjectedFault(FileOp::Read, relative)) {
