@@ -139,6 +139,26 @@
         <source>Kennzeichnet den Ordner als Ausgabe dieses Programms, damit er nie als Quelle gelesen wird</source>
         <translation>Marks the folder as an export of this program, so that it is never read as a source</translation>
     </message>
+    <message>
+        <source>Der persönliche Ordner &quot;%s&quot; existiert nicht; der Datenordner wird nicht angelegt (--data-dir wählt einen anderen).</source>
+        <translation>The home folder &quot;%s&quot; does not exist; the data folder is not created (--data-dir chooses another one).</translation>
+    </message>
+    <message>
+        <source>Der Datenordner &quot;%s&quot; kann nicht beschrieben werden: %s.</source>
+        <translation>The data folder &quot;%s&quot; cannot be written: %s.</translation>
+    </message>
+    <message>
+        <source>das Dateisystem ist schreibgeschützt</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>kein Platz mehr</source>
+        <translation>no space left</translation>
+    </message>
+    <message>
+        <source>der Ordner fehlt und lässt sich nicht anlegen</source>
+        <translation>the folder is missing and cannot be created</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

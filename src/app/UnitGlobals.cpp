@@ -2,8 +2,10 @@
 #include "app/UnitGlobals.h"
 
 #include "app/UnitIniFile.h"
+#include "app/UnitTranslate.h"
 #include "platform/Platform.h"
 #include "util/QuarnTools.h"
+#include "util/UnitFormat.h"
 
 namespace jornavo {
 
@@ -39,7 +41,7 @@ std::string SettingsFileName() {
   return DataFolder + "jornavo.ini";
 }
 
-void SetupDataFolder(const std::string& overrideFolder) {
+std::string SetupDataFolder(const std::string& overrideFolder) {
   std::string folder;
   if (!overrideFolder.empty()) {
     folder = WithTrailingBackslash(platform::ExpandFileName(overrideFolder));
@@ -47,10 +49,44 @@ void SetupDataFolder(const std::string& overrideFolder) {
     std::string root = platform::UserDataRoot();
     if (root.empty()) root = platform::CommonProgramsFolder();
     folder = WithTrailingBackslash(WithTrailingBackslash(root) + AppTitle);
+    // The per-user folder lies below the home folder; one that is not there is an error of the
+    // environment (a service account, a typo in HOME), not a folder to make.
+    const std::string home = platform::HomeFolder();
+    if (!home.empty() && folder.rfind(WithTrailingBackslash(home), 0) == 0 &&
+        !platform::DirectoryExists(home)) {
+      DataFolder = folder;
+      // clang-format off
+      return Format(Translate("Der persönliche Ordner \"%s\" existiert nicht; der Datenordner wird nicht angelegt (--data-dir wählt einen anderen)."),
+                    home);
+      // clang-format on
+    }
   }
   DataFolder = folder;
-  // A folder that cannot be made shows up at the first log entry.
   if (!platform::DirectoryExists(DataFolder)) ForceFolders(DataFolder);
+  const platform::EntryError problem = platform::FolderWriteProblem(DataFolder);
+  if (problem == platform::EntryError::None) return std::string();
+  return Format(Translate("Der Datenordner \"%s\" kann nicht beschrieben werden: %s."), DataFolder,
+                EntryErrorText(problem));
+}
+
+std::string EntryErrorText(platform::EntryError error) {
+  switch (error) {
+    case platform::EntryError::None:
+      return std::string();
+    case platform::EntryError::AccessDenied:
+      return Translate("keine Berechtigung");
+    case platform::EntryError::NameTooLong:
+      return Translate("der Pfad ist länger, als das System zulässt");
+    case platform::EntryError::ReadOnly:
+      return Translate("das Dateisystem ist schreibgeschützt");
+    case platform::EntryError::NoSpace:
+      return Translate("kein Platz mehr");
+    case platform::EntryError::Missing:
+      return Translate("der Ordner fehlt und lässt sich nicht anlegen");
+    case platform::EntryError::Other:
+      break;
+  }
+  return Translate("Lesefehler");
 }
 
 void LoadArchivePassword() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace jornavo {
 
 extern std::string AppTitle;    // "KORAX TR-GoBD"
@@ -29,7 +31,12 @@ void InitGlobals();
 std::string SettingsFileName();
 
 // Determines and creates DataFolder. `overrideFolder` (e.g. --data-dir) wins when not empty.
-void SetupDataFolder(const std::string& overrideFolder = std::string());
+// Returns why the folder cannot be used (translated, naming the folder and the reason), empty
+// when it can. A missing home folder is such a reason: it is never created.
+std::string SetupDataFolder(const std::string& overrideFolder = std::string());
+
+// The translated reason for `error` ("keine Berechtigung", ...); empty for None.
+std::string EntryErrorText(platform::EntryError error);
 
 // ArchivePassword from the settings file (CONVERT/ArchivePassword); an empty or missing value
 // gives DefaultArchivePassword, so an archive is never packed without a password.

@@ -102,7 +102,7 @@ std::string ResolvedPath(const std::string& path);
 std::string ExpandUserPath(const std::string& path);
 
 // Why an entry could not be looked at.
-enum class EntryError { None, AccessDenied, NameTooLong, Other };
+enum class EntryError { None, AccessDenied, NameTooLong, ReadOnly, NoSpace, Missing, Other };
 struct DirEntry {
   std::string name;
   bool isDir = false;
@@ -117,6 +117,10 @@ struct DirEntry {
 // walks never follow one.
 std::optional<std::vector<DirEntry>> ListDir(const std::string& folder,
                                              EntryError* error = nullptr);
+
+// Whether a new file can be made in `folder` (one is made and removed again): None when it
+// can, else why not (Missing when the folder is not there).
+EntryError FolderWriteProblem(const std::string& folder);
 
 // Whole-file access. Only regular files are read (a FIFO or device under the name is refused at
 // once, never waited on) unless said otherwise.

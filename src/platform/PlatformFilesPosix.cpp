@@ -153,10 +153,23 @@ namespace {
 EntryError ErrorOf(int error) {
   if (error == EACCES || error == EPERM) return EntryError::AccessDenied;
   if (error == ENAMETOOLONG) return EntryError::NameTooLong;
+  if (error == EROFS) return EntryError::ReadOnly;
+  if (error == ENOSPC || error == EDQUOT) return EntryError::NoSpace;
+  if (error == ENOENT || error == ENOTDIR) return EntryError::Missing;
   return EntryError::Other;
 }
 
 }  // namespace
+
+EntryError FolderWriteProblem(const std::string& folder) {
+  const std::string probe = UniqueTempName(
+      (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + ".probe");
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return ErrorOf(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return EntryError::None;
+}
 
 std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryError* error) {
   if (error != nullptr) *error = EntryError::None;

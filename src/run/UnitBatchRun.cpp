@@ -145,8 +145,13 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
     DebugMode = options.DebugMode;
     UseHexItemCodes = options.UseHexItemCodes;
     ClearDestDir = options.ClearDestDir;
-    SetupDataFolder(options.DataDir.empty() ? std::string()
-                                            : platform::ExpandFileName(options.DataDir));
+    // Said at once, before the run starts: without its data folder there is no session log.
+    const std::string dataProblem = SetupDataFolder(
+        options.DataDir.empty() ? std::string() : platform::ExpandFileName(options.DataDir));
+    if (!dataProblem.empty()) {
+      console.Err << "jornavo-cli: " << ForTerminal(dataProblem) << "\n";
+      return 1;
+    }
     UILanguage = options.Language != 0 ? options.Language
                                        : ReadIniInteger(SettingsFileName(), "UI", "Language", 1);
 

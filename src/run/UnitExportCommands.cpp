@@ -20,6 +20,8 @@ namespace {
 // (its first line, without the line end). False with a message when that file cannot be read.
 bool PrepareSettings(const TCliOptions& options, TBatchConsole& console) {
   InitGlobals();
+  // Verify and extract only read the settings: a data folder that cannot be written is no
+  // reason to refuse (and a missing home folder is not made).
   SetupDataFolder(options.DataDir.empty() ? std::string()
                                           : platform::ExpandFileName(options.DataDir));
   UILanguage = options.Language != 0 ? options.Language

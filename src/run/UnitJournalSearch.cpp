@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "platform/Platform.h"
 #include "run/UnitDataSetIndex.h"
@@ -64,20 +65,7 @@ std::vector<std::string> SkippedEntryMessages(const TJournalSearch& search) {
         ? Format(Translate("Der Ordner \"%s\" kann nicht gelesen werden und wird übersprungen."), LogPath(skipped.Path))
         : Format(Translate("Der Eintrag \"%s\" kann nicht geprüft werden und wird übersprungen."), LogPath(skipped.Path));
     // clang-format on
-    std::string reason;
-    switch (skipped.Why) {
-      case platform::EntryError::AccessDenied:
-        reason = Translate("keine Berechtigung");
-        break;
-      case platform::EntryError::NameTooLong:
-        reason = Translate("der Pfad ist länger, als das System zulässt");
-        break;
-      case platform::EntryError::Other:
-        reason = Translate("Lesefehler");
-        break;
-      case platform::EntryError::None:
-        break;
-    }
+    const std::string reason = EntryErrorText(skipped.Why);
     if (!reason.empty()) text += " " + Format(Translate("Grund: %s."), reason);
     messages.push_back(text);
   }
