@@ -23,6 +23,7 @@
 #include "platform/Platform.h"
 #include "support/JournalBuilder.h"
 #include "support/TempFolder.h"
+#include "verify/UnitArchiveRead.h"
 #include "verify/UnitChecksumList.h"
 
 namespace jornavo::test {
@@ -129,6 +130,23 @@ class HostileExport : public ::testing::Test {
     TArchiveStream archive(Copy(Archive), name + ".csv", DefaultArchivePassword);
     for (size_t i = 0; i < pieces; ++i)
       archive.Write(piece);
+    archive.Finish();
+  }
+  // The table's rows as its archive holds them, and the archive packed anew with `rows`.
+  static std::string Rows() {
+    std::string rows;
+    const std::string name = Archive.substr(0, Archive.size() - 4);
+    ReadArchiveEntry(Copy(), Archive, name + ".csv", DefaultArchivePassword,
+                     [&rows](std::string_view bytes) {
+                       rows.append(bytes);
+                       return true;
+                     });
+    return rows;
+  }
+  static void RepackRows(const std::string& rows) {
+    const std::string name = Archive.substr(0, Archive.size() - 4);
+    TArchiveStream archive(Copy(Archive), name + ".csv", DefaultArchivePassword);
+    archive.Write(rows);
     archive.Finish();
   }
   // Sets a field of every local and central header of the archive: `local`/`central` are the
@@ -344,6 +362,50 @@ TEST_F(HostileExport, VerifyReportsEveryOneInBoundedMemoryAndFollowsNothing) {
        0,
        {"Pr\xC3\xBC"
         "fung bestanden"}},
+      // Tampering behind a list made anew: the table converted again from its RawData copy
+      // tells it.
+      {"a row deleted, the list made anew",
+       [&] {
+         std::string rows = Rows();
+         const size_t second = rows.find("\r\n") + 2;
+         rows.erase(second, rows.find("\r\n", second) + 2 - second);
+         RepackRows(rows);
+         Resum();
+       },
+       1,
+       {": Zeile 2 (Bon ",
+        " stimmt nicht mit den Quelldaten RawData/EJFILE.SDA \xC3\xBC"
+        "berein"}},
+      {"the later half of the receipts cut off, the list made anew",
+       [&] {
+         const std::string rows = Rows();
+         RepackRows(rows.substr(0, rows.find("\r\n", rows.size() / 2) + 2));
+         Resum();
+       },
+       1,
+       {": Die Tabelle endet vor Zeile "}},
+      {"the CSV emptied, the list made anew",
+       [&] {
+         RepackRows("");
+         Resum();
+       },
+       1,
+       {": Die Tabelle endet vor Zeile 1 (Bon "}},
+      {"the RawData copy cut to its first half, the list made anew",
+       [&] {
+         const std::string raw = Read(Copy("RawData/EJFILE.SDA"));
+         Write(Copy("RawData/EJFILE.SDA"), raw.substr(0, raw.size() / 2 / 34 * 34));
+         Resum();
+       },
+       1,
+       {": Die Tabelle geht nach dem letzten Bon ("}},
+      {"the RawData copy removed, the list made anew",
+       [&] {
+         fs::remove(Copy("RawData/EJFILE.SDA"));
+         Resum();
+       },
+       1,
+       {": Die Quelldaten RawData/EJFILE.SDA der Tabelle fehlen oder sind keine Datei"}},
       {"a removed Format in Validity",
        [&] {
          std::string text = Read(Copy("index.xml"));
