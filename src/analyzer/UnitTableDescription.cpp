@@ -202,26 +202,6 @@ namespace {
 
 constexpr std::string_view kRawDataFolder = "RawData/";
 
-std::string XmlEscaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void NameTableSource(std::vector<std::string>& xmlList, const std::string& rawDataPath) {
@@ -230,7 +210,7 @@ void NameTableSource(std::vector<std::string>& xmlList, const std::string& rawDa
     const size_t open = line.find("<Description>");
     const size_t close = line.find("</Description>");
     if (open == std::string::npos || close == std::string::npos) continue;
-    line.insert(close, ", " + Translate("Quelldaten") + ": " + XmlEscaped(rawDataPath));
+    line.insert(close, ", " + Translate("Quelldaten") + ": " + MarkupEscaped(rawDataPath));
     return;
   }
 }

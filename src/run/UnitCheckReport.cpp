@@ -24,26 +24,7 @@ constexpr size_t kNoticeLimit = 25;     // warnings and errors listed per journa
 
 // Engine text (Windows-1252) for the page (UTF-8), with the HTML specials escaped.
 std::string H(const std::string& cp1252) {
-  std::string out;
-  for (const char c : Cp1252ToUtf8(cp1252)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return MarkupEscaped(Cp1252ToUtf8(cp1252));
 }
 
 // A translated text for the page.

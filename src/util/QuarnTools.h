@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "util/UnitDateTime.h"
 
@@ -72,5 +73,8 @@ std::string FilterPrintable(const std::string& s, int start, bool cut);
 // The printable text of an article name record without a price column at its right; a run of
 // blanks inside the name ("BROT   VOLLKORN") is kept.
 std::string NameBeforePriceColumn(const std::string& s);
+
+// `text` for XML or HTML content and attribute values: & < > " as entities, all else kept.
+std::string MarkupEscaped(std::string_view text);
 
 }  // namespace jornavo
