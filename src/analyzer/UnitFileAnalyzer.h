@@ -109,6 +109,8 @@ class TFileAnalyzer : public TReceiptOwner {
   const std::string& FileName() const { return FFileName; }
   // SHA-256 (hex) of the file's bytes as they were read for the conversion.
   const std::string& SourceSha256() const;
+  // SHA-256 (hex) of the CSV's bytes as they were written, once it is saved; empty before.
+  const std::string& CsvSha256() const { return FCsvSha256; }
 
   // The records, in file order. A view stays valid until records of other windows are read (see
   // TJournalRecords::Record): copy it before reading further records. Raises TSourceReadError.
@@ -203,6 +205,7 @@ class TFileAnalyzer : public TReceiptOwner {
   TDateTime FMaxDate = 0;
   int32_t FRegRcpts = 0;
   int32_t FRcptsWritten = 0;
+  std::string FCsvSha256;
   int32_t FCurrRowIdx = 0;
   TReceiptConsumer FConsumer;
   TReceiptObserver FObserver;

@@ -112,6 +112,7 @@ void TJournalOutput::Flush() {
   // After a failure the rows are dropped at once, so memory stays bounded to the end.
   if (FFile && FError.empty()) {
     if (FFile->Write(FBuffer)) {
+      FCsvDigest.Update(FBuffer);
       if (FArchive) FArchive->Write(FBuffer);
     } else {
       SetError(Format("Can't write file \"%s\"", FOwner.DestFileName()));
@@ -165,6 +166,9 @@ void TJournalOutput::Finish() {
     archive.reset();
     throw std::runtime_error(Format("Can't write file \"%s\"", destFileName));
   }
+  // The export's checksum list takes this digest instead of reading the file once more; the
+  // verification still hashes the file from disk against it.
+  FOwner.FCsvSha256 = FCsvDigest.HexDigest();
 
   if (!ExtractMode) {
     // On failure the exception leaves the plain CSV in place. On success it stays too: the run

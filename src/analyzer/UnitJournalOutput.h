@@ -6,6 +6,7 @@
 
 #include "analyzer/UnitCsvJournal.h"
 #include "analyzer/UnitReceiptSummary.h"
+#include "util/UnitSha256.h"
 
 namespace jornavo {
 
@@ -56,6 +57,7 @@ class TJournalOutput {
   std::unique_ptr<platform::OutputFile> FFile;
   std::unique_ptr<TArchiveStream> FArchive;  // packs the CSV's bytes as they are written
   std::string FBuffer;                       // rows not yet handed to the file, reused
+  TSha256 FCsvDigest;                        // of the bytes handed to the file
   int32_t FReceiptNumber = 0;                // of the receipt whose rows are being made
   std::string FError;        // the first failure to create or write the CSV; raised at the save
   std::string FFolderError;  // the destination folder could not be made; raised first

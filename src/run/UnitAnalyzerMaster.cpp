@@ -384,6 +384,7 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       if (result == 0 && !analyzer->Cancelled() && analyzer->RcptsWritten() > 0) {
         record.TableFile =
             ExtractFileName(ExtractMode ? analyzer->DestFileName() : analyzer->ZipFileName());
+        if (ExtractMode) record.TableSha256 = analyzer->CsvSha256();
       }
       NormalizeRanges(record.NumbersSeen);
       record.NumbersMissing = analyzer->Completeness().MissingNumberRanges();

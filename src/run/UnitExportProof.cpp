@@ -96,12 +96,16 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
   result.Stopped = run.Cancelled || run.BrokenOff;
   const std::string dir = WithTrailingBackslash(outputDir);
 
-  // Starts with the RawData digests taken while the sources were read; the first SHA256SUMS adds
-  // every other file's, so the second one, written after the report, hashes only the report.
+  // Starts with the RawData digests taken while the sources were read and those of the CSV
+  // journals taken while they were written; the first SHA256SUMS adds every other file's, so the
+  // second one, written after the report, hashes only the report.
   std::map<std::string, std::string> digests;
   for (const TJournalRecord& journal : journals) {
     if (!journal.RawDataPath.empty() && !journal.Sha256.empty()) {
       digests[journal.RawDataPath] = journal.Sha256;
+    }
+    if (!journal.TableFile.empty() && !journal.TableSha256.empty()) {
+      digests[journal.TableFile] = journal.TableSha256;
     }
   }
   LogMsg("");

@@ -31,7 +31,8 @@ struct TProofResult {
 };
 
 // Writes `outputDir`/SHA256SUMS over the files this run wrote (the RawData copies with the
-// digests of the bytes read for the conversion, every other file hashed from disk), verifies the
+// digests of the bytes read for the conversion, the tables with those of the bytes written when
+// known, every other file hashed from disk), verifies the
 // folder as `jornavo-cli verify` does, writes the check report and adds it to SHA256SUMS. Files
 // of earlier runs are neither covered nor described as this run's: an earlier table or RawData
 // copy is a finding, anything else is listed as not part of the export. Every finding is logged

@@ -17,6 +17,7 @@ struct TJournalRecord {
   std::string Sha256;       // of the bytes read for the conversion
   std::string ModelName;    // Windows-1252
   std::string TableFile;    // the archive (or, in extraction mode, the CSV) written
+  std::string TableSha256;  // of TableFile's bytes as written, empty when not taken then
   bool Failed = false;
   bool Discarded = false;     // the run was stopped while it was converted: nothing of it is kept
   int64_t Receipts = 0;       // every receipt the walk closed, skipped copies included

@@ -11,6 +11,7 @@
 #include "analyzer/AnalyzerFixture.h"
 #include "analyzer/UnitCsvJournal.h"
 #include "util/UnitFormat.h"
+#include "util/UnitSha256.h"
 #include "util/UnitUTF8.h"
 
 namespace jornavo::test {
@@ -138,6 +139,16 @@ TEST_F(Output, ExtractModeLeavesTheCsvWithItsHeaderRow) {
   EXPECT_TRUE(HasEntry("Schreibe Zieldatei \"" + dest + "\""));
   ASSERT_FALSE(Analyzer->XMLList.empty());
   EXPECT_NE(Analyzer->XMLList[1].find("<URL>EJ20210323_0000.csv</URL>"), std::string::npos);
+  EXPECT_EQ(Analyzer->CsvSha256(), Sha256Hex(ReadFile(dest)));
+}
+
+// The digest the checksum list takes for the CSV is of every byte written, over many flushes.
+TEST_F(Output, CsvDigestIsOfTheBytesOnDisk) {
+  ExtractMode = true;
+  ASSERT_EQ(Convert(ManyReceipts(8000).Records()), 0);
+  const std::string csv = ReadFile(Analyzer->DestFileName());
+  ASSERT_GT(csv.size(), 3u << 18) << "several flushes";
+  EXPECT_EQ(Analyzer->CsvSha256(), Sha256Hex(csv));
 }
 
 TEST_F(Output, RepeatedCopiesAreLeftOut) {
