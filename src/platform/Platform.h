@@ -49,6 +49,9 @@ void SleepMs(uint32_t ms);
 
 // The cores this process may run on (its CPU affinity, so `taskset` limits it too); at least 1.
 unsigned CoreCount();
+// How many files this process may have open at once (its descriptor limit), for sizing the
+// journals converted at once; at least 1.
+unsigned OpenFileLimit();
 
 // Folders. Empty when unknown.
 std::string UserDataRoot();          // $XDG_DATA_HOME or ~/.local/share (Windows: %APPDATA%)

@@ -1,4 +1,7 @@
 // PlatformCoresPosix -- how many cores the process may use, for sizing its worker threads.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <thread>
 
 #include "platform/Platform.h"
@@ -20,6 +23,12 @@ unsigned CoreCount() {
 #endif
   const unsigned count = std::thread::hardware_concurrency();
   return count > 0 ? count : 1;
+}
+
+unsigned OpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1u << 20;
+  return static_cast<unsigned>(std::clamp<rlim_t>(limit.rlim_cur, 1, 1u << 20));
 }
 
 }  // namespace jornavo::platform

@@ -16,4 +16,9 @@ unsigned CoreCount() {
   return count > 0 ? count : 1;
 }
 
+unsigned OpenFileLimit() {
+  // Handles have no small per-process limit here; the C runtime's own table starts at 512.
+  return 512;
+}
+
 }  // namespace jornavo::platform

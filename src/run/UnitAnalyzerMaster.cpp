@@ -463,7 +463,16 @@ unsigned TAnalyzerMaster::JobCount() const {
   int jobs = Params.Jobs;
   if (jobs <= 0) jobs = ReadIniInteger(SettingsFileName(), "CONVERT", "Jobs", 0);
   if (jobs <= 0) jobs = static_cast<int>(platform::CoreCount());
-  return static_cast<unsigned>(std::min<size_t>(static_cast<size_t>(jobs), Params.SrcFiles.size()));
+  // More journals at once than cores only cost memory (each holds its windows, buffers and
+  // archive), and each keeps a few files open: the setting and --jobs are held to both, so a
+  // large value means fewer workers, never failed files.
+  constexpr unsigned kFilesReserved = 16;  // the log, the lock, the standard streams, ...
+  constexpr unsigned kFilesPerJob = 8;     // source, copy, CSV, archive and their folders
+  const unsigned limit = platform::OpenFileLimit();
+  const unsigned byFiles = limit > kFilesReserved ? (limit - kFilesReserved) / kFilesPerJob : 1;
+  const unsigned cap = std::max(1u, std::min(platform::CoreCount(), byFiles));
+  const size_t wanted = std::min<size_t>(static_cast<size_t>(jobs), cap);
+  return static_cast<unsigned>(std::min(wanted, Params.SrcFiles.size()));
 }
 
 void TAnalyzerMaster::ConvertSerially() {

@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -181,6 +182,40 @@ TEST(BrokenPipe, TheRunEndsAsUsualWithItsLogAndExitStatusOne) {
   EXPECT_EQ(Shell("cd " + Quoted(tmp.Path("out")) + " && sha256sum --quiet -c SHA256SUMS"), 0);
   EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), JournalBytes(records));
   EXPECT_EQ(TreeDifference(outside, Snapshot(tmp.Path(), own)), "");
+}
+
+// Many more journals at once than the file budget allows, asked for by --jobs and by the
+// setting CONVERT/Jobs: fewer workers convert every journal, none fails for want of a file.
+TEST(JobLimits, MoreJobsThanOpenFilesAllowMeanFewerWorkersNotFailedFiles) {
+  TempFolder tmp;
+  for (int i = 0; i < 12; ++i) {
+    const auto records = bench::GenerateJournal(
+        {.model = mtTR4200, .receipts = 40, .seed = static_cast<uint32_t>(i + 1)});
+    WriteJournal(tmp.Path("card/KORAX/EJ/ECR" + std::to_string(100 + i) + "/EJFILE.SDA"), records);
+  }
+  const TreeState card = Snapshot(tmp.Path("card"), {});
+  tmp.WriteFile("data/jornavo.ini", "[CONVERT]\r\nJobs=5000\r\n");
+  std::vector<std::string> filesOf[2];
+  int n = 0;
+  for (const bool bySetting : {false, true}) {
+    const std::string what = bySetting ? "CONVERT/Jobs=5000" : "--jobs 12";
+    const std::string out = tmp.Path(bySetting ? "out-setting" : "out-option");
+    std::vector<std::string> args{"convert", "--data-dir", tmp.Path("data"), "--output", out};
+    if (!bySetting) args.insert(args.end(), {"--jobs", "12"});
+    args.push_back(tmp.Path("card"));
+    const ChildRun run = RunCli(args, {.timeoutSeconds = 120, .openFiles = 48});
+    EXPECT_EQ(run.signal, 0) << what;
+    EXPECT_EQ(run.exitCode, 0) << what << "\n" << run.output;
+    std::vector<std::string> files = FilesBelow(out);
+    EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                            [](const std::string& f) { return f.ends_with(".dtu"); }),
+              12)
+        << what;
+    std::erase(files, "gobdlog.txt");
+    filesOf[n++] = files;
+  }
+  EXPECT_EQ(filesOf[0], filesOf[1]);
+  EXPECT_EQ(TreeDifference(card, Snapshot(tmp.Path("card"), {})), "");
 }
 
 }  // namespace

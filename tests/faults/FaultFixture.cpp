@@ -45,6 +45,10 @@ StartedChild StartCli(const std::vector<std::string>& args, const ChildLimits& l
       // The test's own working folder may be closed to that user.
       if (::chdir("/") != 0) ::_exit(126);
     }
+    if (limits.openFiles) {
+      const rlimit limit{*limits.openFiles, *limits.openFiles};
+      if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(126);
+    }
     if (limits.timeoutSeconds) ::alarm(*limits.timeoutSeconds);  // kept across execv
     ::execv(cli.c_str(), cargv.data());
     ::_exit(127);

@@ -31,6 +31,7 @@ struct ChildLimits {
   // SIGALRM ends the child after this many seconds: a run that hangs fails the test instead of
   // stalling it (the child then ends by that signal).
   std::optional<unsigned> timeoutSeconds;
+  std::optional<rlim_t> openFiles;  // RLIMIT_NOFILE
 };
 
 // jornavo-cli with `args`, its output collected.
