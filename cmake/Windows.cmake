@@ -53,6 +53,7 @@ if(TARGET jornavo)
   # Qt beside the program, as it is shipped: its DLLs, the windows platform plugin (offscreen too,
   # for the tests), the windowsvista style, qt.conf and Qt's German texts for the standard
   # dialogs. The build folder's bin then runs as it is.
+  find_package(Qt6 REQUIRED COMPONENTS Core)  # its install folders, at this level too
   set(qt_prefix ${QT6_INSTALL_PREFIX})
   set(qt_plugins ${qt_prefix}/${QT6_INSTALL_PLUGINS})
   set(JORNAVO_WINDOWS_QT_DLLS ${qt_prefix}/bin/Qt6Core.dll ${qt_prefix}/bin/Qt6Gui.dll

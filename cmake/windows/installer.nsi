@@ -2,7 +2,8 @@
 ; OUTFILE and the two file lists written from the staging folder (INSTALL_FILES,
 ; UNINSTALL_FILES). "/S" installs and uninstalls without questions, "/D=FOLDER" (last) chooses
 ; the folder.
-Unicode true
+; A 64-bit installer: the programs need a 64-bit Windows anyway.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "x64.nsh"

@@ -12,13 +12,13 @@ version=${2:?}
 [ -f "$setup" ] || { echo "FAILED: installer: $setup was not built"; exit 1; }
 : "${WINEPREFIX:?installer-check.sh needs WINEPREFIX}"
 drive_c=$WINEPREFIX/drive_c
-target='C:\Jornavo Test'
-dir="$drive_c/Jornavo Test"
+target='C:\Jornavo-Pruefung'
+dir="$drive_c/Jornavo-Pruefung"
 menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Jornavo"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Jornavo'
 problems=()
 
-# /D= must come last and unquoted, as NSIS reads it.
+# /D= must come last and unquoted, as NSIS reads it; wine would quote a folder with a space.
 wine "$setup" /S "/D=$target" </dev/null >/dev/null 2>&1 ||
   problems+=("the silent install returned $?")
 for f in jornavo.exe jornavo-cli.exe Qt6Core.dll platforms/qwindows.dll \

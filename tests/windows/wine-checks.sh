@@ -22,9 +22,15 @@ skipped() { echo "skipped: $*"; }
 
 WORK=$(mktemp -d)
 export WINEPREFIX=$WORK/wineprefix WINEDEBUG=-all WINEARCH=win64
-# No prompts for wine's .NET and HTML engines on a fresh prefix.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No prompts for the .NET and HTML engines of wine on a fresh prefix.
+# No .desktop entries or menus from the installer: wine writes those into the real home.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export TZ=Europe/Berlin LC_ALL=C.UTF-8 LANG=C.UTF-8
+# Windows programs get German regional settings (wine takes them from the locale), as a German
+# shop's Windows has and as the Linux programs use by default.
+WINE_LOCALE=(env LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+wine() { LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 command wine "$@"; }
+export -f wine
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share
 export XDG_CACHE_HOME=$WORK/home/.cache
 mkdir -p "$HOME"
@@ -49,28 +55,52 @@ wine cmd /c exit </dev/null >/dev/null 2>&1
 echo "wine prefix ready in $((SECONDS - started)) s"
 
 # wine PROGRAM ARGS...: runs a Windows program with its exit status, stdin closed.
-run_wine() { wine "$@" </dev/null; }
+run_wine() { timeout -k 10 "${WINE_RUN_TIMEOUT:-600}" "${WINE_LOCALE[@]}" wine "$@" </dev/null; }
 winpath() { winepath -w "$1" 2>/dev/null; }
 
 # --- unit tests --------------------------------------------------------------------------------
-for t in util app log codes receipt analyzer run verify; do
+# All test programs at once, each with a time limit. Cases listed in wine-known-failures.txt are
+# left out, each named with its reason; every other case must pass.
+LOGS=$WIN/wine-checks
+rm -rf "$LOGS"
+mkdir -p "$LOGS"
+KNOWN=$ROOT/tests/windows/wine-known-failures.txt
+pids=()
+for t in util app log codes receipt analyzer run verify cli; do
   exe=$WIN/bin/test_$t.exe
-  if [ ! -f "$exe" ]; then
+  [ -f "$exe" ] || continue
+  filter=$(sed -n "s/^test_$t[[:space:]]\+\([^[:space:]]\+\).*/\1/p" "$KNOWN" 2>/dev/null |
+    paste -sd: -)
+  (cd "$WORK" && timeout -k 10 "${WINE_TEST_TIMEOUT:-300}" "${WINE_LOCALE[@]}" wine "$exe" ${filter:+--gtest_filter=-$filter} \
+    </dev/null >"$LOGS/test_$t.log" 2>&1
+   echo "exit status $?" >>"$LOGS/test_$t.log") &
+  pids+=($!)
+done
+started=$SECONDS
+wait "${pids[@]}"
+echo "unit tests under wine took $((SECONDS - started)) s (logs in $LOGS)"
+for t in util app log codes receipt analyzer run verify cli; do
+  log=$LOGS/test_$t.log
+  if [ ! -f "$log" ]; then
     failed "test_$t.exe was not built"
     continue
   fi
-  started=$SECONDS
-  if (cd "$WORK" && run_wine "$exe" --gtest_brief=1 >"$WORK/test_$t.log" 2>&1); then
-    ok "test_$t.exe ($(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$WORK/test_$t.log" |
-      head -n1), $(grep -c '^\[  SKIPPED' "$WORK/test_$t.log") skipped, $((SECONDS - started)) s)"
+  summary="$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$log" | head -n1), $(grep -c '^\[  SKIPPED \]' "$log") skipped"
+  if grep -q '^exit status 0$' "$log"; then
+    ok "test_$t.exe ($summary)"
+  elif grep -q '^exit status 124$' "$log"; then
+    failed "test_$t.exe did not end within its time; last case: $(grep '^\[ RUN' "$log" | tail -n1)"
   else
-    failed "test_$t.exe; its output:"
-    grep -v '^\[       OK' "$WORK/test_$t.log" | tail -n 40
+    failed "test_$t.exe ($summary):"
+    grep '^\[  FAILED  \] [A-Za-z]' "$log" | tr -d '\r' | sed 's/ (.*//; s/^\[  FAILED  \]/  failed:/' | sort -u
   fi
   # Skipped cases say why (links and junctions wine cannot make).
-  grep -A1 '^\[  SKIPPED' "$WORK/test_$t.log" | grep -v '^\[  SKIPPED\|^--' | sort -u |
+  tr -d '\r' <"$log" | grep -A1 'Skipped$' | grep -v '^\[\|Skipped$\|^--' | sort -u |
     sed 's/^/  skip reason: /' | head -n 5
 done
+while read -r prog name reason; do
+  case "$prog" in test_*) echo "skipped: $prog $name: $reason" ;; esac
+done < <(grep -v '^#' "$KNOWN" 2>/dev/null)
 
 # --- exports: Windows against Linux ----------------------------------------------------------
 settings() { # DATA_DIR: the archive password as a setting, as a user sets it
@@ -78,17 +108,22 @@ settings() { # DATA_DIR: the archive password as a setting, as a user sets it
   printf '[CONVERT]\r\nArchivePassword=%s\r\n' "$PASSWORD" >"$1/jornavo.ini"
 }
 
-# normalize FILE SOURCE OUT DATA: log text without times and with the run's folders as names,
-# so only what the run did remains.
+# normalize FILE SOURCE OUT DATA: log text without times, durations and the fingerprint, and
+# with the run's folders as names, so only what the run did remains.
 normalize() {
   perl -pe '
     BEGIN { ($src, $out, $data) = @ARGV[1..3]; splice(@ARGV, 1, 3); }
     s/\[\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d\]//g;
     s/\d\d\.\d\d\.\d{4} \d\d:\d\d(:\d\d)?/DATETIME/g;
+    s/(Dauer|Duration): \d\d:\d\d:\d\d/$1: DURATION/g;
+    # The fingerprint covers the archives, whose bytes hold their times.
+    s/(SHA256SUMS\)?: )[0-9a-f]{64}/$1FINGERPRINT/g;
     for my $p ([$src, "SOURCE"], [$out, "OUTPUT"], [$data, "DATA"]) {
       my ($from, $to) = @$p;
       s/\Q$from\E([^"&<]*)/my $rest = $1; $rest =~ tr{\\}{\/}; "$to$rest"/ge;
     }
+    # Folders inside the export are named with the separator of the system.
+    s/"(RawData[^"]*)"/my $p = $1; $p =~ tr{\\}{\/}; "\"$p\""/ge;
   ' "$@"
 }
 
@@ -127,15 +162,15 @@ compare_exports() {
   for f in gobdlog.txt pruefprotokoll.html; do
     if ! diff <(normalize "$lo/$f" "$lsrc" "$lo" "$ldata") \
               <(normalize "$wo/$f" "${wsrc_w%\\}" "${wo_w%\\}" "${wdata_w%\\}") \
-              >"$WORK/$name-$f.diff"; then
-      echo "  $f differs beyond times and folders:"; head -n 20 "$WORK/$name-$f.diff"
+              >"$LOGS/$name-$f.diff"; then
+      echo "  $f differs beyond times and folders:"; head -n 20 "$LOGS/$name-$f.diff"
       problem=1
     fi
   done
   if ! diff <(cat "$ldata"/logs/*/*.log | normalize /dev/stdin "$lsrc" "$lo" "$ldata") \
             <(cat "$wdata"/logs/*/*.log | normalize /dev/stdin "${wsrc_w%\\}" "${wo_w%\\}" \
-              "${wdata_w%\\}") >"$WORK/$name-session.diff"; then
-    echo "  the session log differs beyond times and folders:"; head -n 20 "$WORK/$name-session.diff"
+              "${wdata_w%\\}") >"$LOGS/$name-session.diff"; then
+    echo "  the session log differs beyond times and folders:"; head -n 20 "$LOGS/$name-session.diff"
     problem=1
   fi
   if [ "$problem" -eq 0 ]; then
@@ -171,11 +206,13 @@ convert_both() {
   local name=$1 src=$2 lstatus=0 wstatus=0 started
   settings "$WORK/$name-ldata"
   settings "$WORK/$name-wdata"
-  "$LINUX/bin/jornavo-cli" convert --data-dir "$WORK/$name-ldata" --output "$WORK/$name-linux" \
+  # Both exports in folders of the same name: the check report names its folder.
+  mkdir -p "$WORK/linux" "$WORK/windows"
+  "$LINUX/bin/jornavo-cli" convert --data-dir "$WORK/$name-ldata" --output "$WORK/linux/$name" \
     "$src" >"$WORK/$name-linux.log" 2>&1 || lstatus=$?
   started=$SECONDS
   (cd "$WORK" && run_wine "$WIN/bin/jornavo-cli.exe" convert \
-    --data-dir "$(winpath "$WORK/$name-wdata")" --output "$(winpath "$WORK/$name-windows")" \
+    --data-dir "$(winpath "$WORK/$name-wdata")" --output "$(winpath "$WORK/windows/$name")" \
     "$(winpath "$src")") >"$WORK/$name-windows.log" 2>&1 || wstatus=$?
   echo "  $name: jornavo-cli.exe convert took $((SECONDS - started)) s under wine (exit $wstatus)"
   if [ "$lstatus" -ne 0 ] || [ "$wstatus" -ne 0 ]; then
@@ -183,9 +220,9 @@ convert_both() {
     tail -n 15 "$WORK/$name-windows.log"
     return 1
   fi
-  compare_exports "$name" "$WORK/$name-linux" "$WORK/$name-windows" "$src" "$src" \
+  compare_exports "$name" "$WORK/linux/$name" "$WORK/windows/$name" "$src" "$src" \
     "$WORK/$name-ldata" "$WORK/$name-wdata"
-  linux_checks "$name" "$WORK/$name-windows" "$WORK/$name-ldata"
+  linux_checks "$name" "$WORK/windows/$name" "$WORK/$name-ldata"
 }
 
 if [ -f "$WIN/bin/jornavo-cli.exe" ]; then
@@ -201,9 +238,9 @@ if [ -f "$WIN/bin/jornavo-cli.exe" ]; then
   fi
 
   # The Windows program verifies an export the Linux program made.
-  if [ -d "$WORK/sample-linux" ] &&
+  if [ -d "$WORK/linux/sample" ] &&
      (cd "$WORK" && run_wine "$WIN/bin/jornavo-cli.exe" verify \
-       --data-dir "$(winpath "$WORK/sample-wdata")" "$(winpath "$WORK/sample-linux")") \
+       --data-dir "$(winpath "$WORK/sample-wdata")" "$(winpath "$WORK/linux/sample")") \
        >"$WORK/verify-linux-export.log" 2>&1; then
     ok "jornavo-cli.exe verify passes the Linux export"
   else
