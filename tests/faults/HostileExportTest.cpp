@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr long kMemoryLimitKb = 64 * 1024;
+[[maybe_unused]] constexpr long kMemoryLimitKb = 64 * 1024;
 
 // A loopback port that listens but never answers: a verifier that fetches from it is seen, and
 // one that waits on it would hang.
@@ -445,7 +445,12 @@ TEST_F(HostileExport, VerifyReportsEveryOneInBoundedMemoryAndFollowsNothing) {
                                           << run.output;
       if (found != std::string::npos) at = found + text.size();
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory and quarantine make the figure meaningless here; the bound
+    // is held in the normal build.
+#else
     EXPECT_LT(run.peakRssKb, kMemoryLimitKb) << run.output;
+#endif
     EXPECT_FALSE(server.Contacted());
     if (fs::exists(Copy("RawData/closed"))) {
       fs::permissions(Copy("RawData/closed"), fs::perms::owner_all);
