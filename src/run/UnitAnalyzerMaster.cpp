@@ -357,6 +357,10 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
     }
     try {
       auto analyzer = std::make_unique<TFileAnalyzer>(copied ? target : fileName, index, params);
+      outcome.DestFileName = analyzer->DestFileName();
+      outcome.ZipFileName = analyzer->ZipFileName();
+      outcome.CsvWasThere = platform::FileExists(outcome.DestFileName);
+      outcome.ZipWasThere = platform::FileExists(outcome.ZipFileName);
       record.Sha256 = analyzer->SourceSha256();
       analyzer->SetReceiptObserver([&record](const TReceiptSummary& receipt) {
         if (receipt.CCNo != 0) {
@@ -602,7 +606,14 @@ void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
 
 void TAnalyzerMaster::RemoveOutputsOf(const TFileOutcome& outcome) {
   std::vector<std::string> files;
-  if (outcome.Added) files = {outcome.DestFileName, outcome.ZipFileName};
+  if (outcome.Added) {
+    files = {outcome.DestFileName, outcome.ZipFileName};
+  } else if (outcome.Began) {
+    // A file that failed after its CSV was saved (its archive, say) keeps that CSV, as a failed
+    // file does; after a break-off it goes too, unless it is an earlier run's file.
+    if (!outcome.CsvWasThere) files.push_back(outcome.DestFileName);
+    if (!outcome.ZipWasThere) files.push_back(outcome.ZipFileName);
+  }
   if (!outcome.RawDataCopy.empty()) {
     files.push_back(WithTrailingBackslash(Params.DestPath) + outcome.RawDataCopy);
   }

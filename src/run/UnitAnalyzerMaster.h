@@ -80,6 +80,10 @@ class TAnalyzerMaster {
     bool Added = false;  // receipts were written
     std::string DestFileName;
     std::string ZipFileName;
+    // Whether a file stood under those names before this file's analyser ran: what a failed
+    // analyser left there is this run's only when nothing stood there before.
+    bool CsvWasThere = false;
+    bool ZipWasThere = false;
     std::vector<std::string> XMLList;
     // Below DestPath: the RawData copy that could not be made, and the one made; else empty.
     std::string FailedCopy;

@@ -26,8 +26,10 @@ struct RunResult {
 };
 
 // Eight journals; the first is the longest, so with several at once the others finish while it
-// is still converted. Every write of the first journal's table fails (a full disk).
-RunResult ConvertWithFirstTableFailing(const TempFolder& tmp, const std::string& jobs) {
+// is still converted. Every write of the first journal's table fails (a full disk), and so does
+// every write to a file whose name holds `alsoFailing`, when given.
+RunResult ConvertWithFirstTableFailing(const TempFolder& tmp, const std::string& jobs,
+                                       const std::string& alsoFailing = {}) {
   for (int i = 0; i < 8; ++i) {
     const std::string path =
         tmp.Path("card/KORAX/EJ/ECR00" + std::to_string(i + 1) + "/EJFILE.SDA");
@@ -37,8 +39,10 @@ RunResult ConvertWithFirstTableFailing(const TempFolder& tmp, const std::string&
                                                .seed = static_cast<uint32_t>(i + 1)}));
   }
   const std::string out = tmp.Path("out-jobs" + jobs);
-  platform::SetFileFaultHook([](platform::FileOp op, const std::string& path) {
-    return op == platform::FileOp::Write && path.find("_0000.") != std::string::npos;
+  platform::SetFileFaultHook([alsoFailing](platform::FileOp op, const std::string& path) {
+    return op == platform::FileOp::Write &&
+           (path.find("_0000.") != std::string::npos ||
+            (!alsoFailing.empty() && path.find(alsoFailing) != std::string::npos));
   });
   std::ostringstream log, err;
   TBatchConsole console{log, err, false};
@@ -53,10 +57,15 @@ RunResult ConvertWithFirstTableFailing(const TempFolder& tmp, const std::string&
   return result;
 }
 
-TEST(BreakOff, SeveralJournalsAtOnceLeaveWhatOneAfterTheOtherLeaves) {
+class BreakOff : public ::testing::TestWithParam<const char*> {};
+
+// Without a second fault, and with the archive of a journal after the failing one failing too:
+// that journal keeps its CSV as a failed file does, so only a break-off that removes what the
+// journals after it wrote leaves what a serial run leaves.
+TEST_P(BreakOff, SeveralJournalsAtOnceLeaveWhatOneAfterTheOtherLeaves) {
   TempFolder tmp;
-  const RunResult serial = ConvertWithFirstTableFailing(tmp, "1");
-  const RunResult parallel = ConvertWithFirstTableFailing(tmp, "4");
+  const RunResult serial = ConvertWithFirstTableFailing(tmp, "1", GetParam());
+  const RunResult parallel = ConvertWithFirstTableFailing(tmp, "4", GetParam());
   for (const RunResult* run : {&serial, &parallel}) {
     SCOPED_TRACE(run == &serial ? "--jobs 1" : "--jobs 4");
     EXPECT_EQ(run->status, 1) << run->log;
@@ -79,6 +88,8 @@ TEST(BreakOff, SeveralJournalsAtOnceLeaveWhatOneAfterTheOtherLeaves) {
   }
   EXPECT_EQ(serial.files, parallel.files);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, BreakOff, ::testing::Values("", "_0002.dtu"));
 
 }  // namespace
 }  // namespace jornavo::test
