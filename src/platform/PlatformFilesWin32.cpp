@@ -156,6 +156,24 @@ std::string ExpandFileName(const std::string& path) {
   return win::FullPath(path, win::CurrentFolder(), win::DriveFolder);
 }
 
+EntryError FolderWriteProblem(const std::string& folder) {
+  const std::string probe = UniqueTempName(
+      (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + ".probe");
+  // Made new and gone again with its handle: nothing stays behind, also when the program ends.
+  const HANDLE file =
+      CreateFileW(win::NativePath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD why = GetLastError();
+    if (why == ERROR_PATH_NOT_FOUND || why == ERROR_FILE_NOT_FOUND) return EntryError::Missing;
+    if (why == ERROR_WRITE_PROTECT) return EntryError::ReadOnly;
+    if (why == ERROR_DISK_FULL || why == ERROR_HANDLE_DISK_FULL) return EntryError::NoSpace;
+    return ErrorOf(why);
+  }
+  CloseHandle(file);
+  return EntryError::None;
+}
+
 std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryError* error) {
   if (error != nullptr) *error = EntryError::None;
   const auto fail = [error](EntryError why) {
