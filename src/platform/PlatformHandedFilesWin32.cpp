@@ -155,23 +155,6 @@ bool HandedFile::ReadChunks(const std::function<bool(std::string_view)>& sink, s
   }
 }
 
-std::optional<std::string> HandedFile::ReadAll(uint64_t limit) {
-  std::string data;
-  bool tooLong = false;
-  const bool ok = ReadChunks(
-      [&](std::string_view bytes) {
-        if (data.size() + bytes.size() > limit) {
-          tooLong = true;
-          return false;
-        }
-        data.append(bytes);
-        return true;
-      },
-      65536);
-  if (!ok || tooLong) return std::nullopt;
-  return data;
-}
-
 int HandedFile::DuplicateHandle() const {
   // A C runtime descriptor of a handle of its own, for a library that reads by descriptor.
   HANDLE copy = nullptr;
