@@ -72,27 +72,36 @@ TEST(OnlyRegularFiles, AnotherKindOfEntryUnderANameTheRunOpensIsRefusedAtOnce) {
   };
   for (const Case& c : cases) {
     for (const Kind kind : {Kind::Fifo, Kind::Socket, Kind::Device}) {
-      const std::string what = std::string(c.name) + " as a " + NameOf(kind);
-      TempFolder tmp;
-      const auto records = bench::GenerateJournal({.model = mtTR4200, .receipts = 30, .seed = 1});
-      WriteJournal(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA"), records);
-      if (!Plant(kind, tmp.Path(c.name))) {
-        std::cout << "[ SKIPPED  ] " << what << ": cannot be made here\n";
-        continue;
+      // One journal after the other and several at once leave the same export.
+      std::vector<std::vector<std::string>> exports;
+      for (const char* jobs : {"1", "4"}) {
+        const std::string what = std::string(c.name) + " as a " + NameOf(kind) + ", --jobs " + jobs;
+        TempFolder tmp;
+        const auto records = bench::GenerateJournal({.model = mtTR4200, .receipts = 30, .seed = 1});
+        WriteJournal(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA"), records);
+        if (!Plant(kind, tmp.Path(c.name))) {
+          std::cout << "[ SKIPPED  ] " << what << ": cannot be made here\n";
+          continue;
+        }
+        const std::vector<fs::path> own{tmp.Path("out"), tmp.Path("data")};
+        const TreeState before = Snapshot(tmp.Path(), own);
+        const ChildRun run =
+            RunCli({"convert", "--jobs", jobs, "--data-dir", tmp.Path("data"), "--output",
+                    tmp.Path("out"), c.journalSource ? tmp.Path(c.name) : tmp.Path("card")},
+                   {.timeoutSeconds = 30});
+        ASSERT_EQ(run.signal, 0) << what << ": the run hung or crashed\n" << run.output;
+        EXPECT_EQ(run.exitCode, c.exitCode) << what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << what << "\n" << run.output;
+        EXPECT_NE(run.output.find(tmp.Path(c.name)), std::string::npos) << what << "\n"
+                                                                        << run.output;
+        EXPECT_EQ(TreeDifference(before, Snapshot(tmp.Path(), own)), "") << what;
+        EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), JournalBytes(records))
+            << what;
+        exports.push_back(FilesBelow(tmp.Path("out")));
       }
-      const std::vector<fs::path> own{tmp.Path("out"), tmp.Path("data")};
-      const TreeState before = Snapshot(tmp.Path(), own);
-      const ChildRun run =
-          RunCli({"convert", "--data-dir", tmp.Path("data"), "--output", tmp.Path("out"),
-                  c.journalSource ? tmp.Path(c.name) : tmp.Path("card")},
-                 {.timeoutSeconds = 30});
-      ASSERT_EQ(run.signal, 0) << what << ": the run hung or crashed\n" << run.output;
-      EXPECT_EQ(run.exitCode, c.exitCode) << what << "\n" << run.output;
-      EXPECT_NE(run.output.find(c.message), std::string::npos) << what << "\n" << run.output;
-      EXPECT_NE(run.output.find(tmp.Path(c.name)), std::string::npos) << what << "\n" << run.output;
-      EXPECT_EQ(TreeDifference(before, Snapshot(tmp.Path(), own)), "") << what;
-      EXPECT_EQ(ReadBytes(tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA")), JournalBytes(records))
-          << what;
+      if (exports.size() == 2) {
+        EXPECT_EQ(exports[0], exports[1]) << c.name << " as a " << NameOf(kind);
+      }
     }
   }
 }
