@@ -112,7 +112,9 @@ void TJournalOutput::Flush() {
   // After a failure the rows are dropped at once, so memory stays bounded to the end.
   if (FFile && FError.empty()) {
     if (FFile->Write(FBuffer)) {
-      FCsvDigest.Update(FBuffer);
+      // Only an extraction-mode CSV stays in the export and is listed by its digest; an
+      // archived one goes at the run's end, so hashing it would be wasted on every row.
+      if (ExtractMode) FCsvDigest.Update(FBuffer);
       if (FArchive) FArchive->Write(FBuffer);
     } else {
       SetError(Format("Can't write file \"%s\"", FOwner.DestFileName()));
@@ -168,7 +170,7 @@ void TJournalOutput::Finish() {
   }
   // The export's checksum list takes this digest instead of reading the file once more; the
   // verification still hashes the file from disk against it.
-  FOwner.FCsvSha256 = FCsvDigest.HexDigest();
+  if (ExtractMode) FOwner.FCsvSha256 = FCsvDigest.HexDigest();
 
   if (!ExtractMode) {
     // On failure the exception leaves the plain CSV in place. On success it stays too: the run
