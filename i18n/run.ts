@@ -310,5 +310,29 @@
         <source>%d Bon(s) ohne Datum (00000000)</source>
         <translation>%d receipt(s) without a date (00000000)</translation>
     </message>
+    <message>
+        <source>Außer der Reihe</source>
+        <translation>Out of order</translation>
+    </message>
+    <message>
+        <source>%d außer der Reihe</source>
+        <translation>%d out of order</translation>
+    </message>
+    <message>
+        <source>Diese Bonnummern stehen im Journal, nur nicht an ihrem Platz in der Folge; sie zählen nicht als fehlend.</source>
+        <translation>These receipt numbers are in the journal, only not in their place in the sequence; they do not count as missing.</translation>
+    </message>
+    <message>
+        <source>Bons ohne Zeilen</source>
+        <translation>Receipts without rows</translation>
+    </message>
+    <message>
+        <source>%d Bon(s) ohne Zeilen im CSV</source>
+        <translation>%d receipt(s) without rows in the CSV</translation>
+    </message>
+    <message>
+        <source>Diese Bons stehen im Journal, drucken aber keine Zeile für das CSV (etwa eine Schubladenöffnung oder ein Info-Bon); ihre Nummern fehlen im CSV, nicht im Journal.</source>
+        <translation>These receipts are in the journal but print no row for the CSV (a drawer opening or an info receipt, say); their numbers are absent from the CSV, not from the journal.</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,19 @@
 
 namespace jornavo {
 
+std::vector<std::pair<int64_t, int64_t>> Merged(std::vector<std::pair<int64_t, int64_t>> ranges) {
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int64_t, int64_t>> merged;
+  for (const auto& r : ranges) {
+    if (!merged.empty() && r.first <= merged.back().second + 1) {
+      merged.back().second = std::max(merged.back().second, r.second);
+    } else {
+      merged.push_back(r);
+    }
+  }
+  return merged;
+}
+
 namespace {
 
 // Fewer missing numbers than this are listed one by one; fewer open days than the second limit.
@@ -57,6 +70,27 @@ int ClampToInt(int64_t n) {
 
 int64_t FloorTo64(int64_t day) {
   return (day >> 6) * 64;
+}
+
+using TRange = std::pair<int64_t, int64_t>;
+
+// The numbers of the sorted, merged `gaps` that are in the sorted, merged `seen`, and those that
+// are not, appended in ascending order.
+void SplitBySeen(const std::vector<TRange>& gaps, const std::vector<TRange>& seen,
+                 std::vector<TRange>& missing, std::vector<TRange>& found) {
+  size_t j = 0;
+  for (const auto& [first, last] : gaps) {
+    int64_t at = first;
+    while (j < seen.size() && seen[j].second < at)
+      ++j;
+    for (size_t k = j; k < seen.size() && seen[k].first <= last; ++k) {
+      if (seen[k].first > at) missing.emplace_back(at, seen[k].first - 1);
+      const int64_t end = std::min(last, seen[k].second);
+      found.emplace_back(std::max(at, seen[k].first), end);
+      at = end + 1;
+    }
+    if (at <= last) missing.emplace_back(at, last);
+  }
 }
 
 }  // namespace
@@ -107,15 +141,60 @@ std::vector<int32_t> TNumberSet::Sorted() const {
   return items;
 }
 
+void TNumberRanges::Add(int64_t n) {
+  if (!FItems.empty()) {
+    TRange& last = FItems.back();
+    if (n == last.second + 1) {
+      last.second = n;
+      return;
+    }
+    if (n >= last.first && n <= last.second) return;
+  }
+  FItems.emplace_back(n, n);
+  if (FItems.size() >= 2 * FCompacted + 64) Compact();
+}
+
+void TNumberRanges::Compact() {
+  FItems = Sorted();
+  FCompacted = FItems.size();
+}
+
+std::vector<TNumberRanges::TRange> TNumberRanges::Sorted() const {
+  std::vector<TRange> items = FItems;
+  return Merged(std::move(items));
+}
+
 void TCompletenessReport::Add(const TReceiptSummary& receipt) {
   const int day = DateOf(receipt.Date);
+  const int32_t c = receipt.CCNo;
+  const int32_t p = FPrevCCNo;
+  bool late = false;
   if (FCount == 0) {
     FFirstDay = day;
-  } else {
-    const int32_t c = receipt.CCNo;
-    const int32_t p = FPrevCCNo;
-    const bool wrapped = c == 1 && AllNines(p);
-    if (!wrapped && c != 0 && p != 0 && static_cast<int64_t>(c) - p >= 2) FGaps.push_back({p, c});
+    FCycles.emplace_back();
+  } else if (c == 1 && (AllNines(p) || AllNines(FCycles.back().Highest))) {
+    // The counter wrapped, after its last number or after one that came out of order: what is
+    // still missing of the lap before can come late.
+    const int32_t lap = std::max(p, FCycles.back().Highest);
+    FLapBeforeGaps = GapRanges(FCycles.back().Gaps);
+    FCycles.emplace_back();
+    FCycles.back().Lap = lap;
+  } else if (IsLate(c)) {
+    late = true;
+    FCycles[FCycles.size() - 2].Seen.Add(c);
+  } else if (c != 0 && p != 0 && static_cast<int64_t>(c) - p >= 2) {
+    FCycles.back().Gaps.push_back({p, c});
+  }
+  // A reset starts the register's counting afresh; the step into it still belongs to the cycle
+  // before.
+  if (FCount > 0 && receipt.IsReset) {
+    FCycles.emplace_back();
+    FLapBeforeGaps.clear();
+  }
+  if (!late && c != 0) {
+    TCycle& cycle = FCycles.back();
+    cycle.Seen.Add(c);
+    cycle.Highest = std::max(cycle.Highest, c);
   }
   FLastDay = day;
   if (day != UnsetDay() && (!FHasEarliest || day < FEarliestDay)) {
@@ -124,16 +203,45 @@ void TCompletenessReport::Add(const TReceiptSummary& receipt) {
   }
   FDays.Add(day);
   if (!receipt.WarningMsg.empty()) FWarnings.push_back(receipt.WarningMsg);
-  if (receipt.CCNo != 0 && (receipt.FlgRecallTransaction || receipt.IsSupervisorSignOnOff != 0)) {
-    FSkipped.Add(receipt.CCNo);
+  if (c != 0 && (receipt.FlgRecallTransaction || receipt.IsSupervisorSignOnOff != 0)) {
+    FSkipped.Add(c);
   }
-  FPrevCCNo = receipt.CCNo;
+  if (!late) FPrevCCNo = c;
   ++FCount;
 }
 
+bool TCompletenessReport::IsLate(int32_t c) const {
+  const TCycle& cycle = FCycles.back();
+  if (cycle.Lap == 0 || c <= 0 || c > cycle.Lap) return false;
+  if (static_cast<int64_t>(c) - cycle.Highest <= cycle.Lap / 2) return false;
+  // Nearer the end of the lap before than this one's numbers, and a number that lap lacks.
+  const auto after =
+      std::upper_bound(FLapBeforeGaps.begin(), FLapBeforeGaps.end(), c,
+                       [](int64_t n, const std::pair<int64_t, int64_t>& r) { return n < r.first; });
+  return after != FLapBeforeGaps.begin() && std::prev(after)->second >= c;
+}
+
+std::vector<std::pair<int64_t, int64_t>> TCompletenessReport::GapRanges(
+    const std::vector<TStep>& steps) {
+  std::vector<std::pair<int64_t, int64_t>> gaps;
+  for (const TStep& s : steps)
+    gaps.emplace_back(static_cast<int64_t>(s.P) + 1, static_cast<int64_t>(s.C) - 1);
+  return Merged(std::move(gaps));
+}
+
+size_t TCompletenessReport::GapCount() const {
+  size_t count = 0;
+  for (const TCycle& cycle : FCycles)
+    count += cycle.Gaps.size();
+  return count;
+}
+
 size_t TCompletenessReport::HeldBytes() const {
-  size_t bytes = FDays.HeldBytes() + FSkipped.HeldBytes() + FGaps.capacity() * sizeof(TStep) +
+  size_t bytes = FDays.HeldBytes() + FSkipped.HeldBytes() + FCycles.capacity() * sizeof(TCycle) +
+                 FLapBeforeGaps.capacity() * sizeof(FLapBeforeGaps[0]) +
                  FWarnings.capacity() * sizeof(std::string);
+  for (const TCycle& cycle : FCycles)
+    bytes += cycle.Seen.HeldBytes() + cycle.Gaps.capacity() * sizeof(TStep);
   for (const std::string& w : FWarnings)
     bytes += w.capacity();
   return bytes;
@@ -146,21 +254,11 @@ std::vector<TReportEntry> TCompletenessReport::Entries() const {
   for (const std::string& w : FWarnings)
     out.push_back({TReportEntryKind::Warning, w});
 
-  // The recall and sign-on/off numbers of the whole journal decide, later receipts included.
-  const std::vector<int32_t> skipped = FSkipped.Sorted();
-  const auto isSkipped = [&skipped](int32_t n) {
-    return std::binary_search(skipped.begin(), skipped.end(), n);
-  };
-  bool numbersIncomplete = false;
-  int64_t missing = 0;
-  std::vector<int32_t> firstMissing;  // at most kNumberListLimit entries
-  for (const TStep& s : FGaps) {
-    if (isSkipped(s.C) || isSkipped(s.P)) continue;
-    numbersIncomplete = true;
-    missing += static_cast<int64_t>(s.C) - s.P - 1;
-    for (int64_t n = s.P + 1; n < s.C && firstMissing.size() < kNumberListLimit; ++n) {
-      firstMissing.push_back(static_cast<int32_t>(n));
-    }
+  const TNumberFindings numbers = NumberFindings();
+  std::vector<int64_t> firstMissing;  // at most kNumberListLimit entries
+  for (const auto& [a, b] : numbers.Missing) {
+    for (int64_t n = a; n <= b && firstMissing.size() < kNumberListLimit; ++n)
+      firstMissing.push_back(n);
   }
 
   const int first = FirstReportDay();
@@ -175,11 +273,11 @@ std::vector<TReportEntry> TCompletenessReport::Entries() const {
     if (listed.size() < kDayListLimit) listed.push_back(day);
   }
 
-  if (numbersIncomplete) {
+  if (numbers.MissingCount > 0) {
     out.push_back({TReportEntryKind::Warning,
                    Format(Translate("Die Bonnummern sind unvollständig: Es fehlen %d Bon(s)"),
-                          ClampToInt(missing))});
-    if (missing < static_cast<int64_t>(kNumberListLimit)) {
+                          ClampToInt(numbers.MissingCount))});
+    if (numbers.MissingCount < static_cast<int64_t>(kNumberListLimit)) {
       std::string list = Translate("Fehlende Bonnummern:");
       for (size_t i = 0; i < firstMissing.size(); ++i) {
         if (i > 0) list += ',';
@@ -221,18 +319,27 @@ int TCompletenessReport::FirstReportDay() const {
                                  : SearchStartDay();
 }
 
-std::vector<std::pair<int64_t, int64_t>> TCompletenessReport::MissingNumberRanges() const {
-  std::vector<std::pair<int64_t, int64_t>> ranges;
-  if (FCount < 2) return ranges;
+TNumberFindings TCompletenessReport::NumberFindings() const {
+  TNumberFindings found;
+  if (FCount < 2) return found;
+  // The recall and sign-on/off numbers of the whole journal decide, later receipts included.
   const std::vector<int32_t> skipped = FSkipped.Sorted();
   const auto isSkipped = [&skipped](int32_t n) {
     return std::binary_search(skipped.begin(), skipped.end(), n);
   };
-  for (const TStep& s : FGaps) {
-    if (isSkipped(s.C) || isSkipped(s.P)) continue;
-    ranges.emplace_back(static_cast<int64_t>(s.P) + 1, static_cast<int64_t>(s.C) - 1);
+  for (const TCycle& cycle : FCycles) {
+    std::vector<TStep> examined;
+    for (const TStep& s : cycle.Gaps) {
+      if (!isSkipped(s.C) && !isSkipped(s.P)) examined.push_back(s);
+    }
+    if (examined.empty()) continue;
+    SplitBySeen(GapRanges(examined), cycle.Seen.Sorted(), found.Missing, found.OutOfOrder);
   }
-  return ranges;
+  for (const auto& [a, b] : found.Missing)
+    found.MissingCount += b - a + 1;
+  for (const auto& [a, b] : found.OutOfOrder)
+    found.OutOfOrderCount += b - a + 1;
+  return found;
 }
 
 std::vector<std::pair<int, int>> TCompletenessReport::MissingDayRanges() const {

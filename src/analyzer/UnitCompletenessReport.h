@@ -44,11 +44,45 @@ class TNumberSet {
   size_t FCompacted = 0;  // size after the last sorting
 };
 
+// Sorted, with ranges that overlap or touch merged into one.
+std::vector<std::pair<int64_t, int64_t>> Merged(std::vector<std::pair<int64_t, int64_t>> ranges);
+
+// Receipt numbers as ranges of consecutive numbers: a run in file order stays one entry, and the
+// entries are sorted and merged in batches, so the set holds about one entry per jump in the
+// numbers, whatever order they come in.
+class TNumberRanges {
+ public:
+  using TRange = std::pair<int64_t, int64_t>;
+  void Add(int64_t n);
+  std::vector<TRange> Sorted() const;  // merged, ascending
+  size_t HeldBytes() const { return FItems.capacity() * sizeof(TRange); }
+
+ private:
+  void Compact();
+  std::vector<TRange> FItems;
+  size_t FCompacted = 0;  // size after the last merge
+};
+
+// What the number check found: the missing numbers and the numbers that came out of order (in
+// the journal, but not where the steps between receipts expected them), as ranges, one counter
+// cycle after the other and ascending within a cycle.
+struct TNumberFindings {
+  std::vector<std::pair<int64_t, int64_t>> Missing;
+  std::vector<std::pair<int64_t, int64_t>> OutOfOrder;
+  int64_t MissingCount = 0;
+  int64_t OutOfOrderCount = 0;
+};
+
 // Fed with every receipt of a journal in file order (skipped copies included) as it closes; it
 // keeps what the report needs of them: the first, last and earliest days, the set of receipt
-// days, the recall and sign-on/off numbers, the steps in the numbers that may be gaps and the
-// walk's receipt warnings. Its memory follows the days, the gaps and the special receipts, not
-// the number of receipts.
+// days, the recall and sign-on/off numbers, the steps in the numbers that may be gaps, the
+// numbers seen in each counter cycle and the walk's receipt warnings. Its memory follows the
+// days, the gaps, the jumps and the special receipts, not the number of receipts.
+//
+// A counter cycle ends where the counter wraps (all nines, then 1) and where a reset receipt
+// comes. A number inside a step's gap that occurs anywhere else in the same cycle is not missing
+// but out of order. Just after a wrap, a number far above the new cycle's (nearer the end of the
+// lap before) is a late receipt of that lap: it counts there and makes no step here.
 class TCompletenessReport {
  public:
   void Add(const TReceiptSummary& receipt);
@@ -59,14 +93,13 @@ class TCompletenessReport {
   // Writes those entries to the session log (LogMsg / LogWarning).
   void Write() const;
 
-  // The same findings as ranges, for the check report: the missing receipt numbers (first,
-  // last) and the open days (first, last, as TDateTime day numbers), in order. Empty for fewer
-  // than two receipts.
-  std::vector<std::pair<int64_t, int64_t>> MissingNumberRanges() const;
+  // The same findings as ranges, for the check report: the receipt numbers and the open days
+  // (first, last, as TDateTime day numbers), in order. Empty for fewer than two receipts.
+  TNumberFindings NumberFindings() const;
   std::vector<std::pair<int, int>> MissingDayRanges() const;
 
   size_t ReceiptCount() const { return FCount; }
-  size_t GapCount() const { return FGaps.size(); }  // steps kept until the end
+  size_t GapCount() const;  // steps kept until the end
   // The capacity of everything it keeps, in bytes.
   size_t HeldBytes() const;
 
@@ -78,17 +111,28 @@ class TCompletenessReport {
     int32_t C;
   };
 
+  struct TCycle {
+    TNumberRanges Seen;
+    std::vector<TStep> Gaps;
+    int32_t Lap = 0;      // the last number before the wrap that began it; 0: not begun by one
+    int32_t Highest = 0;  // the highest number in it so far
+  };
+
   int FirstReportDay() const;
+  bool IsLate(int32_t c) const;
+  // The numbers inside the steps, merged.
+  static std::vector<std::pair<int64_t, int64_t>> GapRanges(const std::vector<TStep>& steps);
 
   size_t FCount = 0;
-  int32_t FPrevCCNo = 0;
+  int32_t FPrevCCNo = 0;  // of the receipt before, a late one aside
   int FFirstDay = 0;
   int FLastDay = 0;
   int FEarliestDay = 0;  // the earliest day other than 1 January 2000
   bool FHasEarliest = false;
   TDaySet FDays;
   TNumberSet FSkipped;  // recall and supervisor sign-on/off numbers
-  std::vector<TStep> FGaps;
+  std::vector<TCycle> FCycles;
+  std::vector<std::pair<int64_t, int64_t>> FLapBeforeGaps;  // of the cycle a wrap ended
   std::vector<std::string> FWarnings;
 };
 

@@ -63,7 +63,8 @@ void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary&
   if (!sink && ExtractMode && prev == nullptr) FWriter.AppendHeaderRow(FBuffer);
   FReceiptNumber = receipt->Header.CCNo;
   // Written out as the rows go, so a receipt of many lines does not gather them all in memory.
-  FWriter.AppendReceiptRows(*receipt, FBuffer, [this] {
+  FWriter.AppendReceiptRows(*receipt, FBuffer, [this, &summary] {
+    ++summary.Rows;
     if (FBuffer.size() >= kFlushSize) Flush();
   });
   ++FOwner.FRcptsWritten;

@@ -24,6 +24,7 @@ struct TReceiptSummary {
   // sign-on/off receipt replaces it by the supervisor number, and the copy detection of the next
   // receipt compares with that value.
   int32_t ClerkCode = 0;
+  uint32_t Rows = 0;                  // CSV rows the output step made of it
   uint16_t RecData = 0;               // Header.RecData after the end check
   uint16_t LineDataCount = 0;         // Header.LineDataCount
   uint8_t Mode = 0;                   // Header.Mode
@@ -38,8 +39,8 @@ struct TReceiptSummary {
   // The receipt's print records, each with its length: a repeated copy holds the same.
   std::string Content;
 
-  // The summary of a closed receipt (before it is written: ClerkCode and Written are updated by
-  // the output step).
+  // The summary of a closed receipt (before it is written: ClerkCode, Rows and Written are
+  // updated by the output step).
   static TReceiptSummary Of(const TReceipt& receipt);
 };
 

@@ -363,13 +363,14 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       outcome.ZipWasThere = platform::FileExists(outcome.ZipFileName);
       record.Sha256 = analyzer->SourceSha256();
       analyzer->SetReceiptObserver([&record](const TReceiptSummary& receipt) {
-        if (receipt.CCNo != 0) {
-          AddNumberToRanges(record.NumbersSeen, receipt.CCNo);
-          AddNumberToRuns(record.NumberRuns, receipt.CCNo);
-        }
+        if (receipt.CCNo != 0) AddNumberToRuns(record.NumberRuns, receipt.CCNo);
         const int day = DateOf(receipt.Date);
         ++record.ReceiptsPerDay[day];
         if (!receipt.Written) ++record.SkippedCopies;
+        if (receipt.Written && receipt.Rows == 0) {
+          ++record.ReceiptsWithoutRows;
+          AddNumberToRuns(record.NumbersWithoutRows, receipt.CCNo);
+        }
         if (receipt.IsReset) {
           record.Resets.push_back({receipt.Date + receipt.Time, receipt.CCNo, day});
         } else if (day > 0) {
@@ -390,8 +391,9 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
             ExtractFileName(ExtractMode ? analyzer->DestFileName() : analyzer->ZipFileName());
         if (ExtractMode) record.TableSha256 = analyzer->CsvSha256();
       }
-      NormalizeRanges(record.NumbersSeen);
-      record.NumbersMissing = analyzer->Completeness().MissingNumberRanges();
+      TNumberFindings numbers = analyzer->Completeness().NumberFindings();
+      record.NumbersMissing = std::move(numbers.Missing);
+      record.NumbersOutOfOrder = std::move(numbers.OutOfOrder);
       record.DaysMissing = analyzer->Completeness().MissingDayRanges();
       outcome.Ran = true;
       outcome.DestFileName = analyzer->DestFileName();

@@ -36,6 +36,8 @@ std::string DayText(int day) {
   return ShortDateString(day);
 }
 
+// Missing days as "1.2.2021 - 3.2.2021 (3)". A range the completeness report opens from a zero
+// date starts at a receipt without a date, not on 31.12.1899: it is named so.
 std::string DayRangesText(const std::vector<std::pair<int, int>>& ranges) {
   std::vector<std::pair<int64_t, int64_t>> wide;
   std::string text;
@@ -47,7 +49,8 @@ std::string DayRangesText(const std::vector<std::pair<int, int>>& ranges) {
       break;
     }
     if (!text.empty()) text += ", ";
-    text += first == last ? DayText(first) : DayText(first) + " - " + DayText(last);
+    const std::string from = first <= 1 ? Translate("ohne Datum") : DayText(first);
+    text += first == last ? from : from + " - " + DayText(last);
     if (first != last) text += Format(" (%d)", last - first + 1);
     ++shown;
   }
@@ -368,6 +371,27 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
           ? T("keine")
           : "<b>" + H(Format(Translate("%d fehlen"), static_cast<int>(missingCount))) + ":</b> " +
                 H(RangesText(j.NumbersMissing, kRangeLimit)));
+  if (!j.NumbersOutOfOrder.empty()) {
+    int64_t count = 0;
+    for (const auto& [a, b] : j.NumbersOutOfOrder)
+      count += b - a + 1;
+    // clang-format off
+    Row(out, T("Außer der Reihe"),
+        "<b>" + H(Format(Translate("%d außer der Reihe"), static_cast<int>(count))) + ":</b> " +
+            H(RangesText(j.NumbersOutOfOrder, kRangeLimit)) + "<br><span class=\"note\">" +
+            T("Diese Bonnummern stehen im Journal, nur nicht an ihrem Platz in der Folge; sie zählen nicht als fehlend.") + "</span>");
+    // clang-format on
+  }
+  if (j.ReceiptsWithoutRows > 0) {
+    // An auditor who counts the numbers in the CSV misses these too; named, the CSV and the
+    // journal reconcile.
+    // clang-format off
+    Row(out, T("Bons ohne Zeilen"),
+        "<b>" + H(Format(Translate("%d Bon(s) ohne Zeilen im CSV"), static_cast<int>(j.ReceiptsWithoutRows))) + ":</b> " +
+            H(RangesText(j.NumbersWithoutRows, kRangeLimit)) + "<br><span class=\"note\">" +
+            T("Diese Bons stehen im Journal, drucken aber keine Zeile für das CSV (etwa eine Schubladenöffnung oder ein Info-Bon); ihre Nummern fehlen im CSV, nicht im Journal.") + "</span>");
+    // clang-format on
+  }
   int missingDays = 0;
   for (const auto& [a, b] : j.DaysMissing)
     missingDays += b - a + 1;

@@ -33,11 +33,16 @@ struct TJournalRecord {
   };
   std::vector<TDamagedSpan> DamagedSpans;  // records skipped as damaged
 
-  // Receipt numbers (0 aside) as ranges of consecutive numbers, sorted; the missing ones as the
-  // completeness report finds them; its open days (day numbers of TDateTime).
-  std::vector<std::pair<int64_t, int64_t>> NumbersSeen;
+  // The missing receipt numbers and those out of order as the completeness report finds them,
+  // and its open days (day numbers of TDateTime).
   std::vector<std::pair<int64_t, int64_t>> NumbersMissing;
+  std::vector<std::pair<int64_t, int64_t>> NumbersOutOfOrder;
   std::vector<std::pair<int, int>> DaysMissing;
+  // Written receipts that made no CSV row (a drawer opening, an info receipt): their count and
+  // their numbers as runs in file order, so the numbers absent from the CSV can be told apart
+  // from the ones missing in the journal.
+  int64_t ReceiptsWithoutRows = 0;
+  std::vector<std::pair<int64_t, int64_t>> NumbersWithoutRows;
   struct TReset {
     TDateTime When;
     int32_t Number;
@@ -57,12 +62,8 @@ struct TJournalRecord {
   std::vector<TNotice> Notices;  // the warnings and errors logged while it was converted
 };
 
-// Adds a receipt number to sorted-on-demand ranges: runs of consecutive numbers stay one entry.
-void AddNumberToRanges(std::vector<std::pair<int64_t, int64_t>>& ranges, int64_t number);
 // Adds a receipt number to runs in file order: the next number extends the last run, the same
 // number again adds nothing, any other starts a new run.
 void AddNumberToRuns(std::vector<std::pair<int64_t, int64_t>>& runs, int64_t number);
-// Sorts and merges what AddNumberToRanges collected.
-void NormalizeRanges(std::vector<std::pair<int64_t, int64_t>>& ranges);
 
 }  // namespace jornavo

@@ -29,6 +29,7 @@ struct Rcpt {
   bool recall = false;
   uint8_t signOnOff = 0;
   const char* warning = "";
+  bool reset = false;
 };
 
 struct Expected {
@@ -52,6 +53,7 @@ TReceiptSummary Summary(const Rcpt& r) {
   s.FlgRecallTransaction = r.recall;
   s.IsSupervisorSignOnOff = r.signOnOff;
   s.WarningMsg = r.warning;
+  s.IsReset = r.reset;
   return s;
 }
 
@@ -99,10 +101,34 @@ TEST_F(CompletenessReportTest, NumberGaps) {
        {{5, Fri}, {9, Fri}},
        {{W, "Die Bonnummern sind unvollständig: Es fehlen 3 Bon(s)"},
         {W, "Fehlende Bonnummern:6,7,8"}}},
-      {"gaps add up, repeats and steps back report nothing",
+      {"gaps add up, repeats and steps back report nothing, a number that comes later is there",
        {{1, Fri}, {3, Fri}, {3, Fri}, {6, Fri}, {2, Fri}, {3, Fri}},
-       {{W, "Die Bonnummern sind unvollständig: Es fehlen 3 Bon(s)"},
-        {W, "Fehlende Bonnummern:2,4,5"}}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 2 Bon(s)"},
+        {W, "Fehlende Bonnummern:4,5"}}},
+      {"numbers out of order are not missing, whether they come later or earlier",
+       {{1, Fri}, {2, Fri}, {5, Fri}, {3, Fri}, {4, Fri}, {6, Fri}, {8, Fri}, {7, Fri}},
+       {}},
+      {"a number missing from two steps is missing once",
+       {{1, Fri}, {5, Fri}, {3, Fri}, {5, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 2 Bon(s)"},
+        {W, "Fehlende Bonnummern:2,4"}}},
+      {"out of order before the wrap",
+       {{9996, Fri}, {9998, Fri}, {9997, Fri}, {9999, Fri}, {1, Fri}, {2, Fri}},
+       {}},
+      {"a late receipt of the lap before the wrap fills its gap there and makes no step here",
+       {{9995, Fri}, {9997, Fri}, {9999, Fri}, {1, Fri}, {2, Fri}, {9996, Fri}, {4, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 2 Bon(s)"},
+        {W, "Fehlende Bonnummern:9998,3"}}},
+      {"a far jump after the wrap that the lap before does not lack is a gap",
+       {{9998, Fri}, {9999, Fri}, {1, Fri}, {2, Fri}, {9000, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 8997 Bon(s)"}}},
+      {"a number of the next lap does not fill a gap of this one",
+       {{1, Fri}, {4, Fri}, {9999, Fri}, {1, Fri}, {2, Fri}, {3, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 9996 Bon(s)"}}},
+      {"a reset begins a new count",
+       {{3, Fri}, {6, Fri}, {0, Fri, false, 0, "", true}, {1, Fri}, {4, Fri}, {5, Fri}},
+       {{W, "Die Bonnummern sind unvollständig: Es fehlen 4 Bon(s)"},
+        {W, "Fehlende Bonnummern:4,5,2,3"}}},
       {"9999 then 1 wraps", {{9999, Fri}, {1, Fri}}, {}},
       {"999999 then 1 wraps", {{999999, Fri}, {1, Fri}}, {}},
       {"9998 then 1 steps back", {{9998, Fri}, {1, Fri}}, {}},
@@ -372,22 +398,61 @@ class ListReference {
       if (r.IsSupervisorSignOnOff != 0 && r.CCNo != 0) signOnOff.insert(Six(r.CCNo));
     }
 
+    // Counter cycles: a wrap (1 after all nines, or after a cycle that reached all nines) or a
+    // reset begins the next. Just after a wrap,
+    // a number more than half a lap above the new cycle's highest that the cycle before lacks
+    // is a late receipt of that one: it is seen there and makes no step.
+    struct Cycle {
+      std::set<int32_t> seen;
+      std::vector<std::pair<int32_t, int32_t>> steps;
+      int32_t lap = 0;
+    };
+    std::vector<Cycle> cycles(1);
+    int32_t p = data.front().CCNo;
+    if (p != 0) cycles[0].seen.insert(p);
+    for (size_t i = 1; i < data.size(); ++i) {
+      const int32_t c = data[i].CCNo;
+      const auto nines = [](int32_t n) {
+        return n > 0 && std::to_string(n).find_first_not_of('9') == std::string::npos;
+      };
+      const int32_t highest = cycles.back().seen.empty() ? 0 : *cycles.back().seen.rbegin();
+      bool late = false;
+      const bool wrapped = c == 1 && (nines(p) || nines(highest));
+      if (wrapped) {
+        cycles.push_back({});
+        cycles.back().lap = std::max(p, highest);
+      } else if (const Cycle& now = cycles.back();
+                 now.lap > 0 && c > 0 && c <= now.lap &&
+                 c - (now.seen.empty() ? 0 : *now.seen.rbegin()) > now.lap / 2) {
+        Cycle& before = cycles[cycles.size() - 2];
+        for (const auto& [a, b] : before.steps)
+          late = late || (a < c && c < b);
+        if (late) before.seen.insert(c);
+      }
+      if (!wrapped && !late && c != 0 && p != 0 && c - p >= 2) {
+        cycles.back().steps.push_back({p, c});
+      }
+      if (data[i].IsReset) cycles.push_back({});
+      if (!late) {
+        if (c != 0) cycles.back().seen.insert(c);
+        p = c;
+      }
+    }
     std::vector<std::string> missing;
-    bool incomplete = false;
     const auto special = [&](int32_t n) {
       return recall.count(Six(n)) > 0 || signOnOff.count(Six(n)) > 0;
     };
-    for (size_t i = 1; i < data.size(); ++i) {
-      const int32_t c = data[i].CCNo, p = data[i - 1].CCNo;
-      const std::string pText = std::to_string(p);
-      if (c == 1 && pText.find_first_not_of('9') == std::string::npos) continue;
-      if (c == 0 || p == 0) continue;
-      if (!special(c) && !special(p) && c - p >= 2) {
-        incomplete = true;
-        for (int32_t n = p + 1; n <= c - 1; ++n)
-          missing.push_back(std::to_string(n));
+    for (const Cycle& cycle : cycles) {
+      std::set<int32_t> lacking;
+      for (const auto& [a, b] : cycle.steps) {
+        if (special(a) || special(b)) continue;
+        for (int32_t n = a + 1; n <= b - 1; ++n)
+          if (cycle.seen.count(n) == 0) lacking.insert(n);
       }
+      for (const int32_t n : lacking)
+        missing.push_back(std::to_string(n));
     }
+    const bool incomplete = !missing.empty();
 
     for (const TReceiptSummary& r : data)
       open.erase(Digits8(DateOf(r.Date)));
@@ -443,14 +508,15 @@ class ListReference {
 };
 
 // Small random journals whose numbers wrap, repeat, step back and jump, whose dates include 0 and
-// 1 January 2000, with recall and sign-on/off receipts and walk warnings sprinkled in.
+// 1 January 2000, with recall, sign-on/off and reset receipts and walk warnings sprinkled in.
 std::vector<TReceiptSummary> RandomJournal(std::mt19937& gen) {
   const auto pick = [&gen](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
   // Not beyond 9999: the reference lists every missing number one by one.
-  static const int32_t kOddNumbers[] = {0, 1, 9, 99, 999, 9998, 9999, 2, 10, 19, 20};
+  // The ones near the end of a lap come late after its wrap now and then.
+  static const int32_t kOddNumbers[] = {0, 1, 9, 99, 999, 9996, 9997, 9998, 9999, 2, 10, 19, 20};
   const int wideDays = pick(4) == 0 ? 120 : 6;  // now and then too many open days for a list
   const bool mayLackDate = pick(60) == 0;       // a zero date opens some 44000 days: rarely
-  std::vector<TReceiptSummary> journal(static_cast<size_t>(pick(9)));
+  std::vector<TReceiptSummary> journal(static_cast<size_t>(pick(11)));
   int32_t number = 1 + pick(20);
   for (TReceiptSummary& s : journal) {
     const int kind = pick(10);
@@ -461,7 +527,7 @@ std::vector<TReceiptSummary> RandomJournal(std::mt19937& gen) {
     } else if (kind < 8) {
       number -= pick(3);
     } else {
-      number = kOddNumbers[pick(11)];
+      number = kOddNumbers[pick(13)];
     }
     s.CCNo = number;
     const int when = pick(50);
@@ -476,6 +542,7 @@ std::vector<TReceiptSummary> RandomJournal(std::mt19937& gen) {
     s.FlgRecallTransaction = pick(8) == 0;
     s.IsSupervisorSignOnOff = static_cast<uint8_t>(pick(8) == 0 ? 1 + pick(2) : 0);
     if (pick(10) == 0) s.WarningMsg = Format("Bon #%d wurde abgebrochen", s.CCNo);
+    s.IsReset = pick(12) == 0;
   }
   return journal;
 }
@@ -493,8 +560,9 @@ TEST_F(CompletenessReportTest, AccumulatorMatchesTheWholeListAlgorithm) {
     if (got != want) {
       std::string fixture;
       for (const TReceiptSummary& s : journal) {
-        fixture += Format("{%d, %.4f, recall %d, sign %d, \"%s\"}\n", s.CCNo, s.Date,
-                          s.FlgRecallTransaction ? 1 : 0, s.IsSupervisorSignOnOff, s.WarningMsg);
+        fixture += Format("{%d, %.4f, recall %d, sign %d, \"%s\", reset %d}\n", s.CCNo, s.Date,
+                          s.FlgRecallTransaction ? 1 : 0, s.IsSupervisorSignOnOff, s.WarningMsg,
+                          s.IsReset ? 1 : 0);
       }
       FAIL() << "journal " << i << ":\n" << fixture << "want:\n" << want << "got:\n" << got;
     }

@@ -347,9 +347,12 @@ TEST_F(ConvertTest, TheCheckReportTellsWrapsZeroDatesAndResetsAsTheJournalHasThe
                         "(00000000)</td>"),
             std::string::npos)
       << report;
-  EXPECT_TRUE(InOrder(report, {"<th>Fehlende Tage</th><td><b>44277 fehlen:</b> 31.12.1899 - ",
+  // That range starts at the receipt without a date, not on 31.12.1899.
+  EXPECT_TRUE(InOrder(report, {"<th>Fehlende Tage</th><td><b>44277 fehlen:</b> ohne Datum - "
+                               "31.12.1999 (36525), ",
                                "<span class=\"note\">Es kann vorkommen, dass z.B. nach "
                                "Master-Reset das Datum des ersten Bons nicht gesetzt ist"}));
+  EXPECT_EQ(report.find("31.12.1899"), std::string::npos) << report;
   // The reset is drawn: a dot in the cell of 25.03.2021.
   const size_t cell = report.find("<title>25.03.2021: 2</title></rect><circle");
   EXPECT_NE(cell, std::string::npos) << report;
