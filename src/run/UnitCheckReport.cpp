@@ -241,7 +241,7 @@ span.k.r { background: #f0a500; border-radius: 50%; border: 1px solid #222; widt
 table.files th:first-child { width: 38%; }
 table.files td:first-child { font-family: "DejaVu Sans Mono", monospace; font-size: 8.5pt;
                              white-space: nowrap; }
-p.note { color: #555; font-size: 9pt; }
+p.note, span.note { color: #555; font-size: 9pt; }
 footer { margin-top: 8mm; font-size: 8pt; color: #666; }
 )";
 

@@ -100,6 +100,14 @@ TEST_F(CheckReportTest, NumbersOutOfOrderAreThereOnceAndReceiptsWithoutRowsAreNa
       EXPECT_EQ(inCsv, b.rows && &b != &c.bons.front()) << b.number;
     }
   }
+  // The same in English, through the dictionary.
+  const std::string card = Dir.Path("cards/0");
+  ASSERT_EQ(Cli({"convert", "--output", Dir.Path("en"), "--language", "en", card}), 0) << Err;
+  EXPECT_TRUE(InOrder(ReadFile(Dir.Path("en/pruefprotokoll.html")),
+                      {"<th>Missing receipt numbers</th><td><b>1 missing:</b> 8</td>",
+                       "<th>Out of order</th><td><b>3 out of order:</b> 4-6<br>",
+                       "<th>Receipts without rows</th><td><b>1 receipt(s) without rows in the "
+                       "CSV:</b> 1<br>"}));
 }
 
 }  // namespace
