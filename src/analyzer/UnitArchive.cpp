@@ -9,6 +9,7 @@
 
 #include "analyzer/UnitParallelDeflate.h"
 #include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 
@@ -35,6 +36,9 @@ struct TArchiveStream::TWorker {
   zip_t* Zip = nullptr;  // the constructor's until the worker starts, then the worker's
   std::unique_ptr<TParallelDeflate> Deflate;
   std::thread Thread;
+  // No worker thread could start: the bytes are deflated and kept until Finish, which writes
+  // the archive on the producer's thread.
+  bool WritesAtFinish = false;
   std::string Error;  // why the archive failed; set before the worker starts or by it
 
   // Producer side.
@@ -48,6 +52,9 @@ struct TArchiveStream::TWorker {
 
   TWorker() { zip_error_init(&SourceError); }
   ~TWorker() { zip_error_fini(&SourceError); }
+
+  // True once the archive can take bytes: on its worker thread, or at Finish.
+  bool Open() const;
 
   // Drops the archive before the worker has started; nothing was written.
   void Discard() {
@@ -163,13 +170,17 @@ TArchiveStream::TArchiveStream(const std::string& zipFileName, const std::string
     F->Discard();
     return;
   }
+  F->Deflate = std::make_unique<TParallelDeflate>(kCompressionLevel, threads);
   try {
-    F->Deflate = std::make_unique<TParallelDeflate>(kCompressionLevel, threads);
-    F->Thread = std::thread([w = F.get()] { w->Run(); });
-  } catch (const std::system_error& e) {
-    F->Error = e.what();
-    F->Discard();
+    F->Thread = platform::StartThread([w = F.get()] { w->Run(); });
+  } catch (const std::system_error&) {
+    F->Deflate->ReadAfterFinish();
+    F->WritesAtFinish = true;
   }
+}
+
+bool TArchiveStream::TWorker::Open() const {
+  return Thread.joinable() || WritesAtFinish;
 }
 
 TArchiveStream::~TArchiveStream() {
@@ -178,7 +189,7 @@ TArchiveStream::~TArchiveStream() {
 
 void TArchiveStream::Write(std::string_view bytes) {
   TWorker& w = *F;
-  if (!w.Thread.joinable() || w.WorkerGone || w.Stopped) return;
+  if (!w.Open() || w.WorkerGone || w.Stopped) return;
   if (!w.Deflate->Write(bytes)) w.WorkerGone = true;
 }
 
@@ -189,6 +200,9 @@ void TArchiveStream::Finish() {
   if (w.Thread.joinable()) {
     w.Deflate->Finish();
     w.Thread.join();
+  } else if (w.WritesAtFinish) {
+    w.Deflate->Finish();
+    w.Run();
   }
   if (!w.Error.empty()) {
     if (!w.TempName.empty()) platform::DeleteFile(w.TempName);
@@ -206,6 +220,9 @@ void TArchiveStream::Abort() {
   if (w.Thread.joinable()) {
     w.Deflate->Cancel();
     w.Thread.join();
+  } else if (w.WritesAtFinish) {
+    w.Deflate->Cancel();
+    w.Discard();  // never closed: nothing of it was written
   }
   if (!w.TempName.empty()) platform::DeleteFile(w.TempName);
 }

@@ -15,7 +15,9 @@ namespace jornavo {
 // (Windows-1252 bytes). `threads` compressor threads deflate the bytes in blocks (one stream,
 // as a serial deflate writes it); a worker thread encrypts the deflated stream and writes the
 // archive. Write waits while a few blocks per compressor are in flight, so memory stays bounded
-// however far the walk runs ahead.
+// however far the walk runs ahead. Threads the system cannot start are done without: the caller's
+// thread then deflates, and without a worker it keeps the deflated stream (about a tenth of the
+// CSV) in memory until Finish writes the archive. The archive is the same.
 //
 // The archive is written as a temporary file of its own (Platform.h) and takes its name only
 // when Finish succeeds, so an earlier archive is replaced whole or not at all. When it cannot be

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
 
 namespace jornavo {
 
@@ -27,6 +28,7 @@ constexpr int kMemLevel = 8;                      // zlib's default
 struct TBlock {
   std::string Input;
   std::string Dictionary;  // the last bytes of the block before, empty for the first
+  size_t InputSize = 0;    // kept when the input is let go before the block is read
   std::unique_ptr<unsigned char[]> Output;
   size_t OutputCapacity = 0;
   size_t OutputSize = 0;
@@ -38,6 +40,7 @@ struct TBlock {
   void Clear() {
     Input.clear();
     Dictionary.clear();
+    InputSize = 0;
     OutputSize = 0;
     Crc = 0;
     Last = Done = Failed = false;
@@ -67,10 +70,21 @@ bool DeflateBlock(z_stream& stream, TBlock& block) {
   const bool complete =
       block.Last ? rc == Z_STREAM_END : rc == Z_OK && stream.avail_in == 0 && stream.avail_out > 0;
   if (!complete) return false;
+  block.InputSize = block.Input.size();
   block.OutputSize = block.OutputCapacity - stream.avail_out;
   block.Crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(block.Input.data()),
                                           static_cast<uInt>(block.Input.size())));
   return true;
+}
+
+// A block that waits for its reader until the stream's end keeps its deflated bytes only.
+void KeepOutputOnly(TBlock& block) {
+  std::string().swap(block.Input);
+  std::string().swap(block.Dictionary);
+  auto output = std::make_unique<unsigned char[]>(std::max<size_t>(block.OutputSize, 1));
+  std::memcpy(output.get(), block.Output.get(), block.OutputSize);
+  block.Output = std::move(output);
+  block.OutputCapacity = std::max<size_t>(block.OutputSize, 1);
 }
 
 }  // namespace
@@ -79,7 +93,11 @@ bool DeflateBlock(z_stream& stream, TBlock& block) {
 struct TParallelDeflate::TState {
   int Level = 6;
   size_t MaxInFlight = 4;
+  bool Unbounded = false;  // no reader before Finish: see ReadAfterFinish
   std::vector<std::thread> Compressors;
+  // Without a compressor thread the producer deflates each block itself, with this stream.
+  z_stream InlineStream{};
+  bool InlineReady = false;
 
   std::mutex Lock;
   // One for each kind of waiter, so a change wakes only the thread that can act on it.
@@ -121,6 +139,7 @@ struct TParallelDeflate::TState {
   }
 
   void Recycle(std::unique_ptr<TBlock> block) {
+    if (Unbounded) return;  // read once the stream is whole: what was read is freed at once
     block->Clear();
     std::lock_guard<std::mutex> guard(Lock);
     Spare.push_back(std::move(block));
@@ -135,18 +154,36 @@ struct TParallelDeflate::TState {
       const size_t keep = std::min(kWindowSize, block.Input.size());
       Tail.assign(block.Input, block.Input.size() - keep, keep);
     }
+    if (Compressors.empty()) DeflateHere(block);
     std::unique_lock<std::mutex> lock(Lock);
-    RoomFreed.wait(lock, [this] { return InFlight.size() < MaxInFlight || Cancelled; });
+    RoomFreed.wait(lock,
+                   [this] { return Unbounded || InFlight.size() < MaxInFlight || Cancelled; });
     if (Cancelled) {
       lock.unlock();
       Recycle(std::move(Filling));
       return false;
     }
-    Pending.push_back(Filling.get());
+    const bool done = block.Done;
+    if (!done) Pending.push_back(Filling.get());
     InFlight.push_back(std::move(Filling));
     lock.unlock();
-    WorkReady.notify_one();
+    if (done) {
+      BlockDone.notify_one();
+    } else {
+      WorkReady.notify_one();
+    }
     return true;
+  }
+
+  // The producer's own thread does a compressor's work: the stream is the same, only slower.
+  void DeflateHere(TBlock& block) {
+    if (!InlineReady) {
+      InlineReady = deflateInit2(&InlineStream, Level, Z_DEFLATED, kRawDeflate, kMemLevel,
+                                 Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    block.Failed = !(InlineReady && DeflateBlock(InlineStream, block));
+    if (!block.Failed && Unbounded) KeepOutputOnly(block);
+    block.Done = true;  // not yet handed over: no other thread sees the block
   }
 
   void RunCompressor() {
@@ -161,6 +198,7 @@ struct TParallelDeflate::TState {
       Pending.pop_front();
       lock.unlock();
       const bool ok = ready && DeflateBlock(stream, *block);
+      if (ok && Unbounded) KeepOutputOnly(*block);
       lock.lock();
       block->Done = true;
       block->Failed = !ok;
@@ -191,12 +229,15 @@ TParallelDeflate::TParallelDeflate(int level, unsigned threads) : F(std::make_un
   F->MaxInFlight = 2 * size_t{threads} + 2;
   for (unsigned i = 0; i < threads; ++i) {
     try {
-      F->Compressors.emplace_back([s = F.get()] { s->RunCompressor(); });
+      F->Compressors.push_back(platform::StartThread([s = F.get()] { s->RunCompressor(); }));
     } catch (const std::system_error&) {
-      if (F->Compressors.empty()) throw;  // fewer threads still do the work
-      break;
+      break;  // fewer threads, down to none (the producer's own), still do the work
     }
   }
+}
+
+void TParallelDeflate::ReadAfterFinish() {
+  F->Unbounded = true;
 }
 
 TParallelDeflate::~TParallelDeflate() {
@@ -207,6 +248,7 @@ TParallelDeflate::~TParallelDeflate() {
   F->WakeAll();
   for (std::thread& t : F->Compressors)
     t.join();
+  if (F->InlineReady) deflateEnd(&F->InlineStream);
 }
 
 unsigned TParallelDeflate::DefaultThreads() {
@@ -274,8 +316,8 @@ int64_t TParallelDeflate::Read(char* data, size_t len) {
     s.RoomFreed.notify_one();
     const TBlock& block = *s.Reading;
     s.Crc = static_cast<uint32_t>(
-        crc32_combine(s.Crc, block.Crc, static_cast<z_off_t>(block.Input.size())));
-    s.Size += block.Input.size();
+        crc32_combine(s.Crc, block.Crc, static_cast<z_off_t>(block.InputSize)));
+    s.Size += block.InputSize;
     s.CompressedSize += block.OutputSize;
     s.ReadPos = 0;
   }

@@ -21,7 +21,8 @@ namespace jornavo {
 // (from either side, or any other thread) makes Write drop its bytes and Read fail.
 class TParallelDeflate {
  public:
-  // `threads` compressor threads (at least one); raises std::system_error when none can start.
+  // Up to `threads` compressor threads. Those the system cannot start are done without; with
+  // none, the producer deflates each block itself as it hands it over. The stream is the same.
   TParallelDeflate(int level, unsigned threads);
   ~TParallelDeflate();
   TParallelDeflate(const TParallelDeflate&) = delete;
@@ -29,6 +30,10 @@ class TParallelDeflate {
 
   // The threads to use when nothing else is said: one per core the process may use.
   static unsigned DefaultThreads();
+
+  // Before the first Write: the consumer reads only after Finish, from the same thread. Write
+  // then never waits, and each block keeps only its deflated bytes until it is read.
+  void ReadAfterFinish();
 
   // Producer: the stream's bytes in order. False once cancelled (the bytes are dropped).
   bool Write(std::string_view bytes);

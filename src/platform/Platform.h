@@ -52,6 +52,9 @@ unsigned CoreCount();
 // How many files this process may have open at once (its descriptor limit), for sizing the
 // journals converted at once; at least 1.
 unsigned OpenFileLimit();
+// Physical memory the system can give this process without swapping, in bytes (on Linux
+// MemAvailable, which counts the page cache it can drop); 0 when the system does not say.
+uint64_t AvailableMemory();
 
 // Folders. Empty when unknown.
 std::string UserDataRoot();          // $XDG_DATA_HOME or ~/.local/share (Windows: %APPDATA%)

@@ -1,4 +1,5 @@
-// PlatformCoresWin32 -- how many cores the process may use, from its affinity mask.
+// PlatformCoresWin32 -- the cores (from the affinity mask), open files and memory the process
+// may use.
 #include <bit>
 #include <thread>
 
@@ -19,6 +20,13 @@ unsigned CoreCount() {
 unsigned OpenFileLimit() {
   // Handles have no small per-process limit here; the C runtime's own table starts at 512.
   return 512;
+}
+
+uint64_t AvailableMemory() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof(status);
+  if (!GlobalMemoryStatusEx(&status)) return 0;
+  return status.ullAvailPhys;
 }
 
 }  // namespace jornavo::platform

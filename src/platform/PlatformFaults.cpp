@@ -1,4 +1,4 @@
-// PlatformFaults -- the hook through which tests make file operations fail.
+// PlatformFaults -- the hooks through which tests make file operations and thread starts fail.
 #include "platform/PlatformFaults.h"
 
 namespace jornavo::platform {
@@ -10,6 +10,11 @@ FileFaultHook& FaultHook() {
   return hook;
 }
 
+ThreadFaultHook& ThreadHook() {
+  static ThreadFaultHook hook;
+  return hook;
+}
+
 }  // namespace
 
 void SetFileFaultHook(FileFaultHook hook) {
@@ -18,6 +23,14 @@ void SetFileFaultHook(FileFaultHook hook) {
 
 bool InjectedFault(FileOp op, const std::string& path) {
   return FaultHook() && FaultHook()(op, path);
+}
+
+void SetThreadFaultHook(ThreadFaultHook hook) {
+  ThreadHook() = std::move(hook);
+}
+
+bool InjectedThreadFault() {
+  return ThreadHook() && ThreadHook()();
 }
 
 }  // namespace jornavo::platform

@@ -17,6 +17,7 @@
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
 #include "run/UnitDataSetIndex.h"
 #include "run/UnitLogPath.h"
 #include "run/UnitRawDataNames.h"
@@ -465,18 +466,30 @@ void TAnalyzerMaster::TakeOutcome(TFileOutcome& outcome) {
   }
 }
 
+unsigned JobCap(const TJobBudget& budget) {
+  constexpr unsigned kFilesReserved = 16;  // the log, the lock, the standard streams, ...
+  constexpr unsigned kFilesPerJob = 8;     // source, copy, CSV, archive and their folders
+  // A job's peak resident memory, with room to spare: bench/run measures about 18 MB per job
+  // for four 50,000-receipt journals at once and 30 MB for one of 200,000 receipts.
+  constexpr uint64_t kMemoryPerJob = uint64_t{64} << 20;
+  const unsigned byFiles =
+      budget.OpenFiles > kFilesReserved ? (budget.OpenFiles - kFilesReserved) / kFilesPerJob : 1;
+  unsigned cap = std::min(budget.Cores, byFiles);
+  if (budget.AvailableMemory > 0) {
+    cap = static_cast<unsigned>(std::min<uint64_t>(cap, budget.AvailableMemory / kMemoryPerJob));
+  }
+  return std::max(1u, cap);
+}
+
 unsigned TAnalyzerMaster::JobCount() const {
   int jobs = Params.Jobs;
   if (jobs <= 0) jobs = ReadIniInteger(SettingsFileName(), "CONVERT", "Jobs", 0);
   if (jobs <= 0) jobs = static_cast<int>(platform::CoreCount());
-  // More journals at once than cores only cost memory (each holds its windows, buffers and
-  // archive), and each keeps a few files open: the setting and --jobs are held to both, so a
-  // large value means fewer workers, never failed files.
-  constexpr unsigned kFilesReserved = 16;  // the log, the lock, the standard streams, ...
-  constexpr unsigned kFilesPerJob = 8;     // source, copy, CSV, archive and their folders
-  const unsigned limit = platform::OpenFileLimit();
-  const unsigned byFiles = limit > kFilesReserved ? (limit - kFilesReserved) / kFilesPerJob : 1;
-  const unsigned cap = std::max(1u, std::min(platform::CoreCount(), byFiles));
+  // More journals at once than the machine can run only cost memory and open files: the setting
+  // and --jobs are held to the budget, so a large value means fewer workers, never failed files.
+  const unsigned cap = JobCap({.Cores = platform::CoreCount(),
+                               .OpenFiles = platform::OpenFileLimit(),
+                               .AvailableMemory = platform::AvailableMemory()});
   const size_t wanted = std::min<size_t>(static_cast<size_t>(jobs), cap);
   return static_cast<unsigned>(std::min(wanted, Params.SrcFiles.size()));
 }
@@ -562,7 +575,7 @@ void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
   };
   for (unsigned j = 0; j < jobs; ++j) {
     try {
-      workers.emplace_back(work);
+      workers.push_back(platform::StartThread(work));
     } catch (const std::system_error&) {
       break;  // fewer workers still convert every file
     }

@@ -144,4 +144,15 @@ std::string CreateRunFolder(const std::string& base, TDateTime now);
 // and normal first, and a result that could still leave RawData becomes the bare file name.
 std::string RawDataName(const std::string& srcPath);
 
+// What the machine allows of the journals converted at once. Each job needs a core to be worth
+// running, keeps a few files open, and holds its windows, buffers and archive blocks in memory.
+struct TJobBudget {
+  unsigned Cores = 1;
+  unsigned OpenFiles = 0;        // the process's descriptor limit
+  uint64_t AvailableMemory = 0;  // physical memory free to use, bytes; 0 when unknown
+};
+// The most jobs the budget allows, at least 1: no more than the cores, the files each job
+// keeps open within the descriptor limit, and each job's memory within what is available.
+unsigned JobCap(const TJobBudget& budget);
+
 }  // namespace jornavo

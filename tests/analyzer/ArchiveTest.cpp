@@ -15,6 +15,7 @@
 
 #include "analyzer/UnitArchive.h"
 #include "support/TempFolder.h"
+#include "support/ThreadLimit.h"
 
 namespace jornavo::test {
 namespace {
@@ -71,6 +72,37 @@ TEST(ArchiveStream, EntryHoldsExactlyTheBytesAcrossBufferEdges) {
         << c.name;
     EXPECT_TRUE(tmp.ReadFile("out") == bytes) << c.name << ": " << tmp.ReadFile("out").size();
   }
+}
+
+// With no thread to start, neither a compressor nor the worker, the caller's thread deflates the
+// bytes and writes the archive at Finish: the entry is the same. Given up, it leaves nothing.
+TEST(ArchiveStream, WithoutAnyThreadTheCallerWritesTheSameArchive) {
+  for (const size_t size : {size_t{1}, 6 * kMiB + 1}) {
+    TempFolder tmp;
+    const std::string bytes = RandomBytes(size);
+    {
+      ThreadLimit limit(0);
+      TArchiveStream archive(tmp.Path("j.dtu"), tmp.Path("j.csv"), kPassword);
+      WriteInPieces(archive, bytes);
+      archive.Finish();
+      EXPECT_GE(limit.Refused(), 2) << "a compressor and the worker were asked for";
+    }
+    EXPECT_EQ(Names(tmp), std::vector<std::string>{"j.dtu"}) << size;
+    ASSERT_EQ(std::system(("7zz x -so '-p" + std::string(kPassword) + "' '" + tmp.Path("j.dtu") +
+                           "' > '" + tmp.Path("out") + "' 2>/dev/null")
+                              .c_str()),
+              0)
+        << size;
+    EXPECT_TRUE(tmp.ReadFile("out") == bytes) << size << ": " << tmp.ReadFile("out").size();
+  }
+  TempFolder tmp;
+  {
+    ThreadLimit limit(0);
+    TArchiveStream archive(tmp.Path("j.dtu"), tmp.Path("j.csv"), kPassword);
+    WriteInPieces(archive, RandomBytes(3 * kMiB));
+    archive.Abort();
+  }
+  EXPECT_EQ(Names(tmp), std::vector<std::string>{});
 }
 
 #ifndef _WIN32

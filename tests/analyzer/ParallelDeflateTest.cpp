@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "analyzer/UnitParallelDeflate.h"
+#include "support/ThreadLimit.h"
 
 namespace jornavo::test {
 namespace {
@@ -119,6 +120,58 @@ TEST(ParallelDeflate, IsAboutAsSmallAsOneSerialStream) {
   const size_t parallel = RoundTrip(deflate, bytes).size();
   const size_t serial = SerialDeflateSize(bytes);
   EXPECT_LE(parallel, serial + serial / 200) << "serial " << serial;
+}
+
+// Compressor threads that cannot start mean fewer of them, down to none (the writer deflates
+// each block itself); a reader that can only start after the writer has finished gets the
+// stream whole. In every case the bytes of the stream are those of a run with all threads.
+TEST(ParallelDeflate, ThreadsThatCannotStartLeaveTheSameStream) {
+  const std::string bytes = JournalLikeBytes(40 * kBlock + 17);
+  std::string full;
+  {
+    TParallelDeflate deflate(6, 4);
+    full = RoundTrip(deflate, bytes);
+  }
+  ASSERT_TRUE(Inflate(full) == bytes);
+  const struct Case {
+    const char* name;
+    int threadsAllowed;
+    bool readAfterFinish;
+  } cases[] = {
+      {"one of four compressors", 1, false},
+      {"no compressor", 0, false},
+      {"no compressor, read after finish", 0, true},
+      {"two compressors, read after finish", 2, true},
+  };
+  for (const Case& c : cases) {
+    std::string deflated;
+    uint64_t size = 0;
+    uint32_t crc = 0;
+    {
+      ThreadLimit limit(c.threadsAllowed);
+      TParallelDeflate deflate(6, 4);
+      if (c.readAfterFinish) {
+        deflate.ReadAfterFinish();
+        constexpr size_t kPiece = 7001;
+        for (size_t pos = 0; pos < bytes.size(); pos += kPiece)
+          ASSERT_TRUE(deflate.Write(std::string_view(bytes).substr(pos, kPiece))) << c.name;
+        deflate.Finish();
+        char buf[8192];
+        for (int64_t n; (n = deflate.Read(buf, sizeof(buf))) > 0;)
+          deflated.append(buf, static_cast<size_t>(n));
+      } else {
+        deflated = RoundTrip(deflate, bytes);
+      }
+      size = deflate.Size();
+      crc = deflate.Crc();
+    }
+    EXPECT_TRUE(deflated == full) << c.name << ": " << deflated.size() << " against " << full.size()
+                                  << " bytes";
+    EXPECT_EQ(size, bytes.size()) << c.name;
+    EXPECT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                         static_cast<uInt>(bytes.size())))
+        << c.name;
+  }
 }
 
 TEST(ParallelDeflate, CancelReleasesBothSides) {

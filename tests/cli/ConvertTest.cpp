@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "app/UnitGlobals.h"
@@ -14,6 +15,7 @@
 #include "support/CsvRow.h"
 #include "support/JournalBuilder.h"
 #include "support/ShellCommand.h"
+#include "support/ThreadLimit.h"
 #include "util/UnitUTF8.h"
 
 namespace jornavo::test {
@@ -594,11 +596,8 @@ std::map<std::string, std::string> ExportContents(const std::string& folder,
   return contents;
 }
 
-// Journals converted at once give exactly what one after the other gives: the same files under
-// the same indexes, the same CSV bytes inside the archives, index.xml, RawData, and the session
-// log with the same entries in the same order, a damaged journal among them.
-TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
-  const std::string card = Dir.Path("multi/KORAX/EJ/ECRXXX");
+// Five journals of two models below `card`, the third one damaged.
+void WriteCardOfFive(const std::string& card) {
   WriteJournal(card + "/1/EJFILE.SDA",
                CashJournal(mtTR4200, "TR-4200", NumbersWithGaps(1, 4000, 97)));
   WriteJournal(card + "/2/EJFILE.SDA",
@@ -609,6 +608,13 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
   WriteJournal(card + "/4/EJFILE.SDA", CashJournal(mtTR4200, "TR-4200", {5, 6, 9}));
   WriteJournal(card + "/5/EJFILE.SDA",
                CashJournal(mtKMC190, "KM-C190", NumbersWithGaps(10, 3000, 53)));
+}
+
+// Journals converted at once give exactly what one after the other gives: the same files under
+// the same indexes, the same CSV bytes inside the archives, index.xml, RawData, and the session
+// log with the same entries in the same order, a damaged journal among them.
+TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
+  WriteCardOfFive(Dir.Path("multi/KORAX/EJ/ECRXXX"));
 
   for (const bool extract : {false, true}) {
     SCOPED_TRACE(extract ? "extraction mode" : "archive mode");
@@ -643,6 +649,50 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
     EXPECT_TRUE(InOrder(ReadFile(Export + "/gobdlog.txt"),
                         {"ECRXXX/1/EJFILE.SDA", "ECRXXX/2/EJFILE.SDA", "ECRXXX/3/EJFILE.SDA",
                          "ECRXXX/4/EJFILE.SDA", "ECRXXX/5/EJFILE.SDA", "ZUSAMMENFASSUNG"}));
+  }
+}
+
+// A process at its thread limit: journal workers and compressor threads that cannot start mean
+// fewer of them, down to the driver's own thread deflating and writing each archive, never a
+// failed journal. The export is the one every thread gives: the same files, the same bytes
+// inside the archives, the same log entries.
+TEST_F(ConvertTest, ThreadsThatCannotStartMeanFewerWorkersAndTheSameExport) {
+  WriteCardOfFive(Dir.Path("multi/KORAX/EJ/ECRXXX"));
+  const struct Case {
+    const char* name;
+    int threadsAllowed;  // -1: no limit
+  } cases[] = {{"every thread", -1}, {"two threads", 2}, {"no thread", 0}};
+  struct Run {
+    int status = -1;
+    std::map<std::string, std::string> contents;
+    std::vector<std::string> log;
+  } runs[3];
+  for (size_t r = 0; r < std::size(cases); ++r) {
+    fs::remove_all(Export);
+    fs::remove_all(Dir.Path("data"));
+    std::optional<ThreadLimit> limit;
+    if (cases[r].threadsAllowed >= 0) limit.emplace(cases[r].threadsAllowed);
+    runs[r].status = Cli({"convert", "--jobs", "4", "--output", Export, Dir.Path("multi")});
+    if (limit) {
+      EXPECT_GT(limit->Refused(), 0) << cases[r].name << ": no thread was refused";
+    }
+    limit.reset();
+    runs[r].contents = ExportContents(Export, Dir.Path(""));
+    runs[r].log = LogEntries(ReadFile(Export + "/gobdlog.txt"));
+  }
+  EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
+  // 5 CSV files, 5 RawData copies, 4 archives, SHA256SUMS, the check report, the marker,
+  // index.xml, readme.txt and the DTD
+  ASSERT_EQ(runs[0].contents.size(), 21u);
+  for (size_t r = 1; r < std::size(cases); ++r) {
+    SCOPED_TRACE(cases[r].name);
+    EXPECT_EQ(runs[r].status, runs[0].status);
+    EXPECT_TRUE(runs[r].contents == runs[0].contents);
+    for (const auto& [name, bytes] : runs[0].contents) {
+      const auto other = runs[r].contents.find(name);
+      EXPECT_TRUE(other != runs[r].contents.end() && other->second == bytes) << name;
+    }
+    EXPECT_EQ(runs[r].log, runs[0].log);
   }
 }
 

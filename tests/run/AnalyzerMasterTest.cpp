@@ -26,6 +26,31 @@ struct RawDataCase {
   const char* name;
 };
 
+// The journals converted at once are held to the cores, to 8 open files each after 16 kept for
+// the run itself, and to 64 MiB of available memory each; never fewer than one.
+TEST(JobCap, EachLimitOfTheMachineHoldsTheJobsAndNoneGoesBelowOne) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  const struct Case {
+    const char* name;
+    TJobBudget budget;
+    unsigned jobs;
+  } cases[] = {
+      {"the cores", {.Cores = 15, .OpenFiles = 1024, .AvailableMemory = 64 * 1024 * kMiB}, 15},
+      {"the open files", {.Cores = 15, .OpenFiles = 48, .AvailableMemory = 64 * 1024 * kMiB}, 4},
+      {"too few files for one", {.Cores = 15, .OpenFiles = 10, .AvailableMemory = 0}, 1},
+      {"the memory", {.Cores = 64, .OpenFiles = 1 << 20, .AvailableMemory = 500 * kMiB}, 7},
+      {"memory for exactly two", {.Cores = 8, .OpenFiles = 1024, .AvailableMemory = 128 * kMiB}, 2},
+      {"less memory than one job's", {.Cores = 8, .OpenFiles = 1024, .AvailableMemory = kMiB}, 1},
+      {"memory not known", {.Cores = 8, .OpenFiles = 1024, .AvailableMemory = 0}, 8},
+      {"no core said", {.Cores = 0, .OpenFiles = 1024, .AvailableMemory = 0}, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JobCap(c.budget), c.jobs) << c.name;
+#if defined(__linux__)
+  EXPECT_GT(platform::AvailableMemory(), 0u) << "the system says how much memory is free";
+#endif
+}
+
 TEST(RawDataName, KeepsTheTailFromTheMarkerOrTheFileName) {
   const std::string cwd = fs::current_path().string();
   const RawDataCase cases[] = {
