@@ -547,5 +547,57 @@
         <source>Beschädigt übersprungen</source>
         <translation>Skipped as damaged</translation>
     </message>
+    <message>
+        <source>%s nennt keine Kopie der Quelldaten (RawData) dieses CSV-Journals; es lässt sich nicht nachrechnen</source>
+        <translation>%s names no copy of the source data (RawData) of this CSV journal; it cannot be re-derived</translation>
+    </message>
+    <message>
+        <source>Die Umwandlung zählte &quot;%s&quot;, nachgerechnet aus den Quelldaten %s &quot;%s&quot;</source>
+        <translation>The conversion counted &quot;%s&quot;, re-derived from the source data %s &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>Das Prüfprotokoll hat nicht die Form, die dieses Programm schreibt</source>
+        <translation>The check report is not in the form this program writes</translation>
+    </message>
+    <message>
+        <source>Das Sitzungsprotokoll fehlt oder ist keine gewöhnliche Datei; die Zahlen der Journale lassen sich nicht abgleichen</source>
+        <translation>The session log is missing or not a regular file; the journals' figures cannot be compared</translation>
+    </message>
+    <message>
+        <source>gobdlog.txt nennt das Journal der Tabelle nicht (&quot;%s&quot;)</source>
+        <translation>gobdlog.txt does not name the table's journal (&quot;%s&quot;)</translation>
+    </message>
+    <message>
+        <source>gobdlog.txt gibt an &quot;%s&quot;, nachgerechnet aus den Quelldaten &quot;%s&quot;</source>
+        <translation>gobdlog.txt states &quot;%s&quot;, re-derived from the source data &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>nichts</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>Das Prüfprotokoll fehlt, ist keine gewöhnliche Datei oder zu groß; die Zahlen der Journale lassen sich nicht abgleichen</source>
+        <translation>The check report is missing, not a regular file or too large; the journals' figures cannot be compared</translation>
+    </message>
+    <message>
+        <source>Das Prüfprotokoll führt kein Journal mit dieser Tabelle</source>
+        <translation>The check report lists no journal with this table</translation>
+    </message>
+    <message>
+        <source>Das Prüfprotokoll nennt als Kopie der Quelldaten &quot;%s&quot;, die Tabelle aber %s</source>
+        <translation>The check report names &quot;%s&quot; as the copy of the source data, the table however %s</translation>
+    </message>
+    <message>
+        <source>Das Prüfprotokoll gibt an &quot;%s&quot;, nachgerechnet aus den Quelldaten %s &quot;%s&quot;</source>
+        <translation>The check report states &quot;%s&quot;, re-derived from the source data %s &quot;%s&quot;</translation>
+    </message>
+    <message>
+        <source>Das Prüfprotokoll führt ein Journal mit der Tabelle %s, die der Export nicht hat</source>
+        <translation>The check report lists a journal with table %s, which the export does not hold</translation>
+    </message>
+    <message>
+        <source>RawData-Kopie, die zu keiner Tabelle dieses Exports gehört</source>
+        <translation>RawData copy not belonging to any table of this export</translation>
+    </message>
 </context>
 </TS>

@@ -242,19 +242,41 @@ int TFileAnalyzer::ExecuteSteps() {
 }
 
 std::string TFileAnalyzer::AccountText() const {
-  const TRecordAccount& a = FAccount;
+  return RecordAccountText(FAccount, UILanguage);
+}
+
+std::string RecordAccountText(const TFileAnalyzer::TRecordAccount& a, int language) {
   std::string text =
       // clang-format off
-      Format(Translate("Datensätze: %d gelesen = %d Bonköpfe + %d in Zeilen + %d Zeilendaten + %d in ausgelassenen Kopien + %d ohne eigene Zeile + %d beschädigt übersprungen"),
-          // clang-format on
-          static_cast<int>(a.Read), static_cast<int>(a.Headers), static_cast<int>(a.InRows),
-          static_cast<int>(a.LineData), static_cast<int>(a.InCopies), static_cast<int>(a.NoRow),
-          static_cast<int>(a.Damaged));
+      Format(TranslateIn(language, "Datensätze: %d gelesen = %d Bonköpfe + %d in Zeilen + %d Zeilendaten + %d in ausgelassenen Kopien + %d ohne eigene Zeile + %d beschädigt übersprungen"),
+             // clang-format on
+             static_cast<int>(a.Read), static_cast<int>(a.Headers), static_cast<int>(a.InRows),
+             static_cast<int>(a.LineData), static_cast<int>(a.InCopies), static_cast<int>(a.NoRow),
+             static_cast<int>(a.Damaged));
   if (a.TrailingBytes > 0) {
-    text += Format(Translate(", dazu ein unvollständiger Rest von %d Bytes"),
+    text += Format(TranslateIn(language, ", dazu ein unvollständiger Rest von %d Bytes"),
                    static_cast<int>(a.TrailingBytes));
   }
   return text;
+}
+
+std::vector<std::string> SummaryCountLines(size_t receipts, int32_t salesReceipts, size_t copies,
+                                           bool withCopies,
+                                           const TFileAnalyzer::TRecordAccount& account,
+                                           int language) {
+  std::vector<std::string> lines;
+  lines.push_back(receipts == 0 ? TranslateIn(language, "Es wurden keine Bons identifiziert")
+                                : Format(TranslateIn(language, "Gesamtanzahl Bons: %d"),
+                                         static_cast<int>(receipts)));
+  lines.push_back(salesReceipts == 0
+                      ? TranslateIn(language, "Es sind keine umsatzrelevanten Bons vorhanden.")
+                      : Format(TranslateIn(language, "Umsatzrelevante Bons: %d"), salesReceipts));
+  if (withCopies && copies > 0) {
+    lines.push_back(Format(TranslateIn(language, "Als wiederholte Kopie ausgelassene Bons: %d"),
+                           static_cast<int>(copies)));
+  }
+  lines.push_back(RecordAccountText(account, language));
+  return lines;
 }
 
 void TFileAnalyzer::ComputeDateRange() {
@@ -273,22 +295,11 @@ void TFileAnalyzer::WriteSummary() const {
     LogMsg(Format(Translate("Datumsbereich: %s - %s"), ShortDateString(FMindate),
                   ShortDateString(FMaxDate)));
   }
-  if (FTotals.Count() == 0) {
-    LogMsg(Translate("Es wurden keine Bons identifiziert"));
-  } else {
-    LogMsg(Format(Translate("Gesamtanzahl Bons: %d"), static_cast<int>(FTotals.Count())));
-  }
-  if (FRegRcpts == 0) {
-    LogMsg(Translate("Es sind keine umsatzrelevanten Bons vorhanden."));
-  } else {
-    LogMsg(Format(Translate("Umsatzrelevante Bons: %d"), FRegRcpts));
-  }
   const size_t copies = FTotals.Count() - static_cast<size_t>(FRcptsWritten);
-  if (FOutput && copies > 0) {
-    LogMsg(
-        Format(Translate("Als wiederholte Kopie ausgelassene Bons: %d"), static_cast<int>(copies)));
+  for (const std::string& line : SummaryCountLines(FTotals.Count(), FRegRcpts, copies,
+                                                   FOutput != nullptr, FAccount, UILanguage)) {
+    LogMsg(line);
   }
-  LogMsg(AccountText());
 }
 
 }  // namespace jornavo

@@ -215,4 +215,15 @@ class TFileAnalyzer : public TReceiptOwner {
   std::unique_ptr<TJournalOutput> FOutput;
 };
 
+// The record account as one line, in `language` (1 German, 2 English), as the log and the
+// check report give it.
+std::string RecordAccountText(const TFileAnalyzer::TRecordAccount& account, int language);
+// The count lines of a journal's summary in the log, in `language`: its receipts, the ones
+// relevant to the turnover, the repeated copies left out (only when `withCopies`, a run that
+// writes rows) and the record account.
+std::vector<std::string> SummaryCountLines(size_t receipts, int32_t salesReceipts, size_t copies,
+                                           bool withCopies,
+                                           const TFileAnalyzer::TRecordAccount& account,
+                                           int language);
+
 }  // namespace jornavo

@@ -201,6 +201,30 @@ std::vector<std::string> MakeTableDescription(const std::string& aDestFileName, 
 namespace {
 
 constexpr std::string_view kRawDataFolder = "RawData/";
+constexpr std::string_view kSourceKey = "source ";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The path of a source line back to its bytes; false when an escape is not %XX.
+bool Unescaped(std::string_view text, std::string& path) {
+  path.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      path += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size() || HexValue(text[i + 1]) < 0 || HexValue(text[i + 2]) < 0) {
+      return false;
+    }
+    path += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    i += 2;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -218,6 +242,47 @@ void NameTableSource(std::vector<std::string>& xmlList, const std::string& rawDa
 std::string TableSourceOf(const std::string& description) {
   const size_t at = description.find(kRawDataFolder);
   return at == std::string::npos ? std::string() : description.substr(at);
+}
+
+std::string MarkerSourceLine(const std::string& csvName, bool hexItemCodes,
+                             const std::string& rawDataPath) {
+  std::string line = std::string(kSourceKey) + csvName + (hexItemCodes ? " hex " : " dec ");
+  for (const char c : rawDataPath) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || c == '%') {
+      constexpr const char* kDigits = "0123456789ABCDEF";
+      line += '%';
+      line += kDigits[u >> 4];
+      line += kDigits[u & 0xF];
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+std::vector<TMarkedSource> MarkedSources(std::string_view markerText) {
+  std::vector<TMarkedSource> sources;
+  size_t start = 0;
+  while (start < markerText.size()) {
+    size_t end = markerText.find('\n', start);
+    if (end == std::string_view::npos) end = markerText.size();
+    std::string_view line = markerText.substr(start, end - start);
+    start = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!line.starts_with(kSourceKey)) continue;
+    line.remove_prefix(kSourceKey.size());
+    const size_t csvEnd = line.find(' ');
+    if (csvEnd == std::string_view::npos || csvEnd + 5 > line.size()) continue;
+    const std::string_view form = line.substr(csvEnd + 1, 4);
+    if (form != "hex " && form != "dec ") continue;
+    TMarkedSource source;
+    source.Csv = std::string(line.substr(0, csvEnd));
+    source.HexItemCodes = form == "hex ";
+    if (!Unescaped(line.substr(csvEnd + 5), source.RawDataPath)) continue;
+    sources.push_back(std::move(source));
+  }
+  return sources;
 }
 
 }  // namespace jornavo

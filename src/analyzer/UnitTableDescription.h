@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/UnitGlobals.h"
@@ -26,5 +27,19 @@ void NameTableSource(std::vector<std::string>& xmlList, const std::string& rawDa
 // The RawData path a table's Description names (as NameTableSource wrote it, Windows-1252),
 // or empty when it names none.
 std::string TableSourceOf(const std::string& description);
+
+// An extraction-mode export has no index.xml to name its journals' sources: its marker file
+// carries one line per CSV journal instead, "source <csv> <hex|dec> <RawData path>", the item
+// code form being the run's. Bytes below 0x20 and '%' of the path are written as %XX, so every
+// name fits on its line.
+std::string MarkerSourceLine(const std::string& csvName, bool hexItemCodes,
+                             const std::string& rawDataPath);
+struct TMarkedSource {
+  std::string Csv;
+  bool HexItemCodes = false;
+  std::string RawDataPath;
+};
+// The source lines of a marker's text; lines of any other form are passed by.
+std::vector<TMarkedSource> MarkedSources(std::string_view markerText);
 
 }  // namespace jornavo

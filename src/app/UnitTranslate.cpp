@@ -20,7 +20,11 @@ const char* DictionaryEnglish(std::string_view german) {
 }
 
 std::string Translate(std::string_view german) {
-  if (UILanguage == 2) {
+  return TranslateIn(UILanguage, german);
+}
+
+std::string TranslateIn(int language, std::string_view german) {
+  if (language == 2) {
     if (const char* english = DictionaryEnglish(german)) return Utf8ToCp1252(english);
   }
   return Utf8ToCp1252(german);

@@ -10,6 +10,9 @@ namespace jornavo {
 // active language (UILanguage 2 = English when the dictionary has an entry, else German) as a
 // Windows-1252 byte string, ready for the log, the CSV or a printf format.
 std::string Translate(std::string_view german);
+// The same in the given language, whatever the active one is: for reading what a run in either
+// language wrote.
+std::string TranslateIn(int language, std::string_view german);
 
 // The English entry for `german`, or nullptr when the dictionary has none (used by tests).
 const char* DictionaryEnglish(std::string_view german);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -640,6 +641,19 @@ void TAnalyzerMaster::RemoveOutputsOf(const TFileOutcome& outcome) {
   if (!outcome.RawDataCopy.empty()) FFailedCopies.push_back(outcome.RawDataCopy);
 }
 
+void TAnalyzerMaster::NameJournalSources() const {
+  std::vector<std::string> lines;
+  for (const TJournalRecord& j : Journals) {
+    if (!j.TableFile.empty() && !j.RawDataPath.empty()) {
+      lines.push_back(MarkerSourceLine(j.TableFile, UseHexItemCodes, j.RawDataPath));
+    }
+  }
+  const std::string destDir = WithTrailingBackslash(Params.DestPath);
+  if (!WriteExportMarker(destDir, lines)) {
+    throw std::runtime_error(Format("Can't write file \"%s\"", destDir + ExportMarkerFileName));
+  }
+}
+
 void TAnalyzerMaster::RemoveFoldersOfFailedCopies() {
   // Up from the copy's folder, never through a link; a folder that is not empty stays.
   for (const std::string& copy : FFailedCopies)
@@ -713,6 +727,7 @@ int TAnalyzerMaster::Execute() {
     if (FCancelled && !FCancelLogged) {
       LogError(Translate("Die Verarbeitung wurde vom Benutzer abgebrochen."));
     }
+    if (ExtractMode && FAnythingAdded) NameJournalSources();
     FinishDataSet(XMLData, Params.DestPath, FAnythingAdded);
   } catch (const std::exception& e) {
     FFatalError = true;

@@ -108,6 +108,10 @@ class TAnalyzerMaster {
   void RemoveOutputsOf(const TFileOutcome& outcome);
   // Removes the empty folders a failed RawData copy left below the output folder.
   void RemoveFoldersOfFailedCopies();
+  // Extraction mode: the export marker names each CSV journal's RawData copy, as index.xml does
+  // in an archive export, so that a verifier can convert the copy again. Raises
+  // std::runtime_error when the marker cannot be written.
+  void NameJournalSources() const;
 
   bool FAnythingAdded = false;
   bool FFatalError = false;

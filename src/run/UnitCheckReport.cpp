@@ -13,6 +13,7 @@
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
 #include "verify/UnitChecksumList.h"
+#include "verify/UnitStatedFigures.h"
 
 namespace jornavo {
 
@@ -314,12 +315,12 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
   Row(out, T("Kassenmodell"),
       j.ModelName.empty() ? T("nicht erkannt")
                           : H(RegisterToCp1252(RemoveTrailingChar(j.ModelName, '!'))));
-  Row(out, T("Bons"),
-      // clang-format off
-      Format(Cp1252ToUtf8(Translate("%d gesamt, %d umsatzrelevant, %d geschrieben, %d Kopien übersprungen")),
-             // clang-format on
-             static_cast<int>(j.Receipts), static_cast<int>(j.SalesReceipts),
-             static_cast<int>(j.Written), static_cast<int>(j.SkippedCopies)));
+  TJournalFigures figures;
+  figures.Receipts = j.Receipts;
+  figures.SalesReceipts = j.SalesReceipts;
+  figures.Written = j.Written;
+  figures.SkippedCopies = j.SkippedCopies;
+  Row(out, T("Bons"), H(ReceiptFiguresText(figures, UILanguage)));
   if (!j.RecordAccount.empty()) Row(out, T("Datensätze"), H(j.RecordAccount));
   if (!j.DamagedSpans.empty()) {
     std::string spans;

@@ -100,12 +100,14 @@ bool HoldsOwnIndexXml(const std::string& folder) {
          bytes->find(Format("<Name>%s</Name>", SupplierName)) != std::string::npos;
 }
 
-bool WriteExportMarker(const std::string& destDir) {
+bool WriteExportMarker(const std::string& destDir, const std::vector<std::string>& sourceLines) {
   // clang-format off
   const std::string note = Translate("Dieser Ordner ist eine Ausgabe dieses Programms. Die Suche nach Journaldateien übergeht ihn, damit seine RawData-Kopien nicht als Journale einer Karte gelesen werden.");
   // clang-format on
-  return platform::WriteWholeFile(destDir + ExportMarkerFileName,
-                                  std::string(ExportMarkerSignature) + "\r\n" + note + "\r\n");
+  std::string text = std::string(ExportMarkerSignature) + "\r\n" + note + "\r\n";
+  for (const std::string& line : sourceLines)
+    text += line + "\r\n";
+  return platform::WriteWholeFile(destDir + ExportMarkerFileName, text);
 }
 
 bool IsOwnExport(const std::string& folder) {

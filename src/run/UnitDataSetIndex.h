@@ -41,9 +41,11 @@ void FinishDataSet(std::vector<std::string>& XMLData, const std::string& DestPat
 void WriteIndexXml(const std::vector<std::string>& XMLData, const std::string& destDir);
 // True when `folder` holds an index.xml this program wrote (an export of an earlier run).
 bool HoldsOwnIndexXml(const std::string& folder);
-// Writes the export marker (ExportMarkerFileName) into `destDir`: its signature line, then a
-// note for people in the interface language. False when it cannot be written.
-bool WriteExportMarker(const std::string& destDir);
+// Writes the export marker (ExportMarkerFileName) into `destDir`: its signature line, a note
+// for people in the interface language, then `sourceLines` (MarkerSourceLine). False when it
+// cannot be written.
+bool WriteExportMarker(const std::string& destDir,
+                       const std::vector<std::string>& sourceLines = {});
 // True when `folder` holds this program's export marker, or an index.xml it wrote: an export,
 // complete or not, archive or extraction mode, never a source.
 bool IsOwnExport(const std::string& folder);

@@ -17,6 +17,7 @@
 #include "util/UnitFormat.h"
 #include "verify/UnitChecksumList.h"
 #include "verify/UnitExportVerifier.h"
+#include "verify/UnitStatedFigures.h"
 
 namespace jornavo {
 
@@ -86,6 +87,34 @@ std::string StoppedJournalsText(const std::vector<TJournalRecord>& journals, con
   return text;
 }
 
+// What the check report and the log are about to state of each journal, against what
+// converting its copy again counted.
+void CheckOwnFigures(const std::vector<TVerifiedTable>& tables,
+                     const std::vector<TJournalRecord>& journals, TVerifyFindings& findings) {
+  for (const TVerifiedTable& table : tables) {
+    const auto journal =
+        std::find_if(journals.begin(), journals.end(),
+                     [&](const TJournalRecord& j) { return j.TableFile == table.File; });
+    if (!table.Derived || journal == journals.end()) continue;
+    TJournalFigures counted;
+    counted.Receipts = journal->Receipts;
+    counted.SalesReceipts = journal->SalesReceipts;
+    counted.Written = journal->Written;
+    counted.SkippedCopies = journal->SkippedCopies;
+    for (const auto& [own, derived] :
+         {std::pair{ReceiptFiguresText(counted, UILanguage),
+                    ReceiptFiguresText(*table.Derived, UILanguage)},
+          std::pair{journal->RecordAccount,
+                    RecordAccountText(table.Derived->Account, UILanguage)}}) {
+      if (own == derived) continue;
+      // clang-format off
+      findings.Add(table.File, Format(Translate("Die Umwandlung zählte \"%s\", nachgerechnet aus den Quelldaten %s \"%s\""),
+                                      own, table.Source, derived));
+      // clang-format on
+    }
+  }
+}
+
 }  // namespace
 
 TProofResult ProveExport(const std::string& outputDir, const std::vector<TJournalRecord>& journals,
@@ -148,8 +177,10 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
     // The session log is saved after this check, over whatever stands under its name now.
     std::set<std::string> notChecked = foreign;
     notChecked.insert("gobdlog.txt");
-    const TVerifyReport verified = VerifyExport(dir, ArchivePassword, ExtractMode, notChecked);
+    const TVerifyReport verified =
+        VerifyExport(dir, ArchivePassword, ExtractMode, notChecked, false);
     report.Findings.Append(verified.Findings);
+    CheckOwnFigures(verified.Tables, journals, report.Findings);
     report.Tables = verified.Tables;
   }
   for (const TVerifyFinding& note : report.Findings.Notes()) {

@@ -61,6 +61,32 @@ bool WriteTable(const std::string& from, const std::string& to, const TIndexTabl
   return true;
 }
 
+// Copies the export's file `rel` (read through no link) to the same place below `to`; true when
+// it is not there to copy or was copied.
+bool CopyHanded(const std::string& from, const std::string& to, const std::string& rel,
+                std::vector<std::string>& written, TExtractResult& result) {
+  platform::HandedKind kind;
+  const auto file = platform::HandedFile::Open(from, rel, kind);
+  if (!file) return true;
+  const std::string target = ExportFilePath(to, rel);
+  ForceFolders(ExtractFilePath(target));
+  const auto out = platform::OutputFile::Create(target);
+  bool copied = out != nullptr;
+  if (out) {
+    copied = file->ReadChunks([&](std::string_view bytes) {
+      copied = out->Write(bytes);
+      return copied;
+    }) && copied &&
+             out->Close();
+  }
+  if (copied) {
+    written.push_back(rel);
+  } else {
+    result.Messages.push_back(Format(Translate("%s: kann nicht geschrieben werden"), rel));
+  }
+  return copied;
+}
+
 // The target is usable: not the export or inside it, and empty unless `force`.
 bool CheckTarget(const std::string& from, const std::string& to, bool force,
                  TExtractResult& result) {
@@ -134,28 +160,12 @@ TExtractResult ExtractExport(const std::string& exportDir, const std::string& to
     }
     // The table's source goes along, so the extracted folder is re-derived as the export is.
     const std::string source = TableRawDataPath(table);
-    platform::HandedKind sourceKind;
-    const auto sourceFile =
-        source.empty() ? nullptr : platform::HandedFile::Open(from, source, sourceKind);
-    if (sourceFile) {
-      const std::string target = ExportFilePath(to, source);
-      ForceFolders(ExtractFilePath(target));
-      const auto out = platform::OutputFile::Create(target);
-      bool copied = out != nullptr;
-      if (out) {
-        copied = sourceFile->ReadChunks([&](std::string_view bytes) {
-          copied = out->Write(bytes);
-          return copied;
-        }) && copied &&
-                 out->Close();
-      }
-      if (copied) {
-        written.push_back(source);
-      } else {
-        result.Messages.push_back(Format(Translate("%s: kann nicht geschrieben werden"), source));
-        ok = false;
-      }
-    }
+    if (!source.empty() && !CopyHanded(from, to, source, written, result)) ok = false;
+  }
+  // The run's check report and log go along: they state what the re-derivation is compared
+  // with.
+  for (const char* name : {"pruefprotokoll.html", "gobdlog.txt"}) {
+    if (!CopyHanded(from, to, name, written, result)) ok = false;
   }
   // index.xml as the export has it (read through no link), and the published DTD it is valid
   // under: the program's own copy, whatever the export brought along.

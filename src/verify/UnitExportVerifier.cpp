@@ -12,6 +12,7 @@
 
 #include "analyzer/UnitCsvJournal.h"
 #include "analyzer/UnitTableDescription.h"
+#include "app/UnitExportFiles.h"
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "platform/Platform.h"
@@ -24,6 +25,7 @@
 #include "verify/UnitExportEntries.h"
 #include "verify/UnitExportIndex.h"
 #include "verify/UnitPiecePipe.h"
+#include "verify/UnitStatedFigures.h"
 #include "verify/UnitTableRederive.h"
 
 namespace jornavo {
@@ -31,6 +33,8 @@ namespace jornavo {
 namespace {
 
 constexpr const char* kIndexName = "index.xml";
+// The export marker holds a line per journal; more than this is no marker of this program.
+constexpr uint64_t kMarkerLimit = 4 << 20;
 
 // A table's URL names a file beside index.xml; anything else could point out of the folder.
 bool IsPlainFileName(const std::string& name) {
@@ -67,10 +71,24 @@ std::vector<std::vector<std::string>> JournalHeaderNames() {
   return names;
 }
 
-// The column table the program declares for its journals, as a table of index.xml would.
-bool JournalTableFor(const std::string& csvName, TIndexTable& table) {
+// The column table the program declares for its journals, as a table of index.xml would, with
+// the source the export marker names for it (its Description then names it, as in index.xml).
+bool JournalTableFor(const std::string& csvName, const std::vector<TMarkedSource>& sources,
+                     TIndexTable& table) {
+  const auto source = std::find_if(sources.begin(), sources.end(),
+                                   [&](const TMarkedSource& s) { return s.Csv == csvName; });
+  const bool hex = source != sources.end() && source->HexItemCodes;
+  // The file index is the number after the date: "EJ20210323_0012.csv" is journal 12.
+  const size_t cut = csvName.rfind('_');
+  const size_t dot = csvName.rfind('.');
+  const std::string digits = cut == std::string::npos || dot < cut
+                                 ? std::string()
+                                 : csvName.substr(cut + 1, dot - cut - 1);
+  const int fileIndex = IsDigitsOnly(digits) && digits.size() < 9 ? StrToIntOrZero(digits) : 0;
+  std::vector<std::string> lines = MakeTableDescription(csvName, fileIndex, 0, 0, hex);
+  if (source != sources.end()) NameTableSource(lines, source->RawDataPath);
   std::string xml = "<DataSet><Media>";
-  for (const std::string& line : MakeTableDescription(csvName, 0, 0, 0))
+  for (const std::string& line : lines)
     xml += line;
   xml += "</Media></DataSet>";
   TExportIndex index;
@@ -130,6 +148,8 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
     findings.Append(rowFindings);
     rederive.Report(findings);
     TakeCounts(check, seen);
+    seen.Source = rederive.Source();
+    seen.Derived = rederive.Figures();
   } else if (platform::EntryExists(folder + table.Url)) {
     seen.File = url;
     TCsvTableCheck check(table, url, findings, std::move(headerNames));
@@ -142,18 +162,19 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
         return !check.GaveUp();
       });
     };
-    // An export's own tables are re-derived; the journals of extraction mode name no source.
-    std::optional<TTableRederive> rederive;
-    if (archives) rederive.emplace(dir, table, url);
-    const bool read = rederive ? rederive->Run(readCsv) : readCsv([](std::string_view) {});
+    // A plain journal of extraction mode has its source named by the export marker.
+    TTableRederive rederive(dir, table, url, !archives);
+    const bool read = rederive.Run(readCsv);
     if (!read) {
       findings.Add(url,
                    Translate("Die Datei lässt sich nicht lesen oder ist keine gewöhnliche Datei"));
     } else {
       check.Finish();
     }
-    if (rederive) rederive->Report(findings);
+    rederive.Report(findings);
     TakeCounts(check, seen);
+    seen.Source = rederive.Source();
+    seen.Derived = rederive.Figures();
   } else {
     findings.Add(archive, Format(Translate("Die Datei der Tabelle %s fehlt (weder %s noch %s)"),
                                  seen.Name, archive, url));
@@ -233,6 +254,13 @@ std::vector<std::string> FilesNamed(const std::string& dir, const std::string& p
   return names;
 }
 
+// The export marker's text, read as every file of the export is; empty when it cannot be.
+std::string MarkerText(const std::string& dir) {
+  platform::HandedKind kind;
+  const auto file = platform::HandedFile::Open(dir, ExportMarkerFileName, kind);
+  return file ? file->ReadAll(kMarkerLimit).value_or(std::string()) : std::string();
+}
+
 // Extraction mode: no index.xml, the CSV journals stand in the folder as they were written.
 // `plainJournals`: the folder is known to be one (the conversion in extraction mode), so it
 // never needs an index.xml.
@@ -257,10 +285,11 @@ void CheckPlainJournals(const std::string& dir, bool plainJournals,
   }
   if (journals.empty()) return;
   const auto headerNames = JournalHeaderNames();
+  const std::vector<TMarkedSource> sources = MarkedSources(MarkerText(dir));
   std::vector<TIndexTable> tables;
   for (const std::string& name : journals) {
     TIndexTable table;
-    if (JournalTableFor(name, table)) tables.push_back(std::move(table));
+    if (JournalTableFor(name, sources, table)) tables.push_back(std::move(table));
   }
   CheckTables(dir, tables, "", headerNames, false, report);
 }
@@ -268,7 +297,8 @@ void CheckPlainJournals(const std::string& dir, bool plainJournals,
 }  // namespace
 
 TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
-                           bool plainJournals, const std::set<std::string>& notOfThisExport) {
+                           bool plainJournals, const std::set<std::string>& notOfThisExport,
+                           bool statedFigures) {
   TVerifyReport report;
   if (!platform::DirectoryExists(exportDir)) {
     report.Findings.Add(exportDir, Translate("Der Exportordner existiert nicht"));
@@ -302,6 +332,9 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
   }
   checksums.join();
   if (checksumError) std::rethrow_exception(checksumError);
+  if (statedFigures) {
+    CheckStatedFigures(exportDir, *entries, report.Tables, notOfThisExport, report.Findings);
+  }
   report.Findings.Append(checksumFindings);
   CheckEntries(*entries, report.TableFiles, notOfThisExport, report.Findings);
   report.Findings.CloseSubjects();

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "verify/UnitTableRederive.h"
 #include "verify/UnitVerifyFindings.h"
 
 namespace jornavo {
@@ -18,6 +20,8 @@ struct TVerifiedTable {
   int64_t ZeroDates = 0;
   int32_t MinDate = 0;  // yyyymmdd of the real dates found, 0 when none
   int32_t MaxDate = 0;
+  std::string Source;                      // the RawData copy it names, empty when none
+  std::optional<TJournalFigures> Derived;  // what converting that copy again counted
 };
 
 struct TVerifyReport {
@@ -36,8 +40,12 @@ struct TVerifyReport {
 // conversion in extraction mode checks its own CSVs, not an index.xml left by an earlier run).
 // `notOfThisExport`: relative paths the conversion knows it did not write; they are neither
 // checked as journals nor missed in SHA256SUMS (the conversion reports them itself).
+// `statedFigures`: what the check report and gobdlog.txt state of each journal is compared with
+// the re-derivation, and every RawData copy must belong to a journal (off for the conversion's
+// own check, which runs before it writes them).
 TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
                            bool plainJournals = false,
-                           const std::set<std::string>& notOfThisExport = {});
+                           const std::set<std::string>& notOfThisExport = {},
+                           bool statedFigures = true);
 
 }  // namespace jornavo

@@ -13,6 +13,7 @@
 #include "analyzer/UnitFileAnalyzer.h"
 #include "analyzer/UnitJournalRecords.h"
 #include "analyzer/UnitTableDescription.h"
+#include "app/UnitExportFiles.h"
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
@@ -157,8 +158,13 @@ int TableIndexOf(const std::string& name) {
 
 class TTableRederive::TState {
  public:
-  TState(const std::string& exportDir, const TIndexTable& table, std::string subject)
-      : FDir(exportDir), FTable(table), FSubject(std::move(subject)) {
+  TState(const std::string& exportDir, const TIndexTable& table, std::string subject,
+         bool plainJournal)
+      : FDir(exportDir),
+        FTable(table),
+        FSubject(std::move(subject)),
+        FPlain(plainJournal),
+        FInHeader(plainJournal) {
     Prepare();
   }
 
@@ -208,9 +214,16 @@ class TTableRederive::TState {
   }
 
   const std::string& Source() const { return FSource; }
+  const std::optional<TJournalFigures>& Figures() const { return FFigures; }
 
  private:
   void Feed(std::string_view bytes) {
+    if (FInHeader) {
+      const size_t end = bytes.find('\n');
+      if (end == std::string_view::npos) return;
+      FInHeader = false;
+      bytes.remove_prefix(end + 1);
+    }
     std::unique_lock<std::mutex> lock(FLock);
     FTableRows += static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     if (!FProblem.empty() || FSettled) return;
@@ -226,7 +239,8 @@ class TTableRederive::TState {
     FSource = TableSourceOf(Utf8ToCp1252(FTable.Description));
     if (FSource.empty()) {
       // clang-format off
-      FProblem = Format(Translate("Die Tabelle %s nennt keine Kopie ihrer Quelldaten (RawData); sie lässt sich nicht nachrechnen"), Utf8ToCp1252(FTable.Name));
+      FProblem = FPlain ? Format(Translate("%s nennt keine Kopie der Quelldaten (RawData) dieses CSV-Journals; es lässt sich nicht nachrechnen"), ExportMarkerFileName)
+                        : Format(Translate("Die Tabelle %s nennt keine Kopie ihrer Quelldaten (RawData); sie lässt sich nicht nachrechnen"), Utf8ToCp1252(FTable.Name));
       // clang-format on
       return;
     }
@@ -258,9 +272,20 @@ class TTableRederive::TState {
       TFileAnalyzer analyzer(path, FIndex, params);
       analyzer.SetRowSink([this](std::string_view rows, int32_t receipt) { Push(rows, receipt); },
                           FHexItemCodes, timeSeparator);
+      TJournalFigures figures;
+      analyzer.SetReceiptObserver([&figures](const TReceiptSummary& receipt) {
+        if (!receipt.Written) ++figures.SkippedCopies;
+      });
       FResult = analyzer.Execute();
       FXmlList = analyzer.XMLList;
       Hand();
+      if (FResult == 0 && !FStop) {
+        figures.Receipts = static_cast<int64_t>(analyzer.ReceiptCount());
+        figures.SalesReceipts = analyzer.RegRcpts();
+        figures.Written = analyzer.RcptsWritten();
+        figures.Account = analyzer.Account();
+        FFigures = figures;
+      }
     } catch (const TSourceReadError&) {
       FError = Translate("sie lässt sich nicht vollständig lesen");
     } catch (const std::exception& e) {
@@ -383,7 +408,7 @@ class TTableRederive::TState {
           Format(Translate("Die Quelldaten %s lassen sich nicht nachrechnen: %s"), FSource, why));
       return;
     }
-    const int row = static_cast<int>(FRow);
+    const int row = static_cast<int>(FRow) + (FPlain ? 1 : 0);
     switch (FKind) {
       case TKind::Same:
         break;
@@ -408,8 +433,8 @@ class TTableRederive::TState {
     }
     TIndexTable derived;
     if (DescribedTable(FXmlList, derived)) {
-      if (derived.ValidFrom != FTable.ValidFrom || derived.ValidTo != FTable.ValidTo ||
-          derived.ValidityFormat != FTable.ValidityFormat) {
+      if (!FPlain && (derived.ValidFrom != FTable.ValidFrom || derived.ValidTo != FTable.ValidTo ||
+                      derived.ValidityFormat != FTable.ValidityFormat)) {
         // clang-format off
         findings.Add(FSubject, Format(Translate("Gültigkeitszeitraum in index.xml %s bis %s, aus den Quelldaten %s bis %s"),
                                       Utf8ToCp1252(FTable.ValidFrom), Utf8ToCp1252(FTable.ValidTo), derived.ValidFrom, derived.ValidTo));
@@ -439,6 +464,8 @@ class TTableRederive::TState {
   const std::string FDir;
   const TIndexTable FTable;
   const std::string FSubject;
+  const bool FPlain;
+  bool FInHeader;  // the header row of a plain journal is still being read
   std::string FSource;
   std::string FProblem;  // why the table cannot be re-derived at all
   int FIndex = 0;
@@ -452,6 +479,7 @@ class TTableRederive::TState {
   int FResult = -1;
   std::string FError;
   std::vector<std::string> FXmlList;
+  std::optional<TJournalFigures> FFigures;
 
   std::mutex FLock;
   std::condition_variable FChanged;
@@ -479,8 +507,8 @@ class TTableRederive::TState {
 };
 
 TTableRederive::TTableRederive(const std::string& exportDir, const TIndexTable& table,
-                               std::string subject)
-    : FState(std::make_unique<TState>(exportDir, table, std::move(subject))) {}
+                               std::string subject, bool plainJournal)
+    : FState(std::make_unique<TState>(exportDir, table, std::move(subject), plainJournal)) {}
 
 TTableRederive::~TTableRederive() = default;
 
@@ -494,6 +522,10 @@ void TTableRederive::Report(TVerifyFindings& findings) const {
 
 const std::string& TTableRederive::Source() const {
   return FState->Source();
+}
+
+const std::optional<TJournalFigures>& TTableRederive::Figures() const {
+  return FState->Figures();
 }
 
 }  // namespace jornavo

@@ -4,13 +4,24 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "analyzer/UnitFileAnalyzer.h"
 #include "verify/UnitExportIndex.h"
 #include "verify/UnitVerifyFindings.h"
 
 namespace jornavo {
+
+// What a conversion of a journal counts, as the check report and the log state it.
+struct TJournalFigures {
+  int64_t Receipts = 0;       // every receipt the walk closed, skipped copies included
+  int64_t SalesReceipts = 0;  // receipts relevant to the turnover
+  int64_t Written = 0;        // receipts whose rows were written
+  int64_t SkippedCopies = 0;  // repeated copies of a receipt, not written again
+  TFileAnalyzer::TRecordAccount Account;
+};
 
 // One table's re-derivation. The table's Description names the RawData copy it was converted
 // from; that copy goes through the same analyser as in a conversion, with its rows handed back
@@ -29,7 +40,11 @@ class TTableRederive {
   // archive, which the reader reports itself): the rows are then not judged.
   using TTableReader = std::function<bool(const std::function<void(std::string_view)>& feed)>;
 
-  TTableRederive(const std::string& exportDir, const TIndexTable& table, std::string subject);
+  // `plainJournal`: a CSV journal of an extraction-mode export, whose source the export marker
+  // names: its first line is the header row, which a conversion hands over no rows for, rows
+  // are told by their line in the file, and it carries no Validity to compare.
+  TTableRederive(const std::string& exportDir, const TIndexTable& table, std::string subject,
+                 bool plainJournal = false);
   ~TTableRederive();
   TTableRederive(const TTableRederive&) = delete;
   TTableRederive& operator=(const TTableRederive&) = delete;
@@ -42,6 +57,8 @@ class TTableRederive {
 
   // The RawData path the table names, relative to the export; empty when it names none.
   const std::string& Source() const;
+  // Once Run returned: what converting the copy counted, when it was converted to its end.
+  const std::optional<TJournalFigures>& Figures() const;
 
   class TState;
 
