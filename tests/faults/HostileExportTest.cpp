@@ -80,6 +80,14 @@ class HostileExport : public ::testing::Test {
       if (entry.path().extension() == ".dtu") Archive = entry.path().filename().string();
     }
     ASSERT_FALSE(Archive.empty());
+    // The same card in extraction mode, and another register's journal.
+    const ChildRun plain = RunCli({"convert", "--data-dir", Tmp->Path("data"), "--extract-mode",
+                                   "--output", Tmp->Path("goodplain"), Tmp->Path("card")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    PlainCsv = Archive.substr(0, Archive.size() - 4) + ".csv";
+    ASSERT_TRUE(fs::exists(Tmp->Path("goodplain/" + PlainCsv)));
+    WriteJournal(Tmp->Path("other.SDA"),
+                 bench::GenerateJournal({.model = mtTR4200, .receipts = 40, .seed = 22}));
   }
   static void TearDownTestSuite() {
     delete Tmp;
@@ -93,6 +101,43 @@ class HostileExport : public ::testing::Test {
     fs::create_directories(Tmp->Path("outside"));
   }
 
+  // The copy made from the extraction-mode export instead.
+  static void UsePlainExport() {
+    fs::remove_all(Copy());
+    fs::copy(Tmp->Path("goodplain"), Copy(), fs::copy_options::recursive);
+  }
+  // Raises the first number after `after` in the file by one.
+  static void RaiseNumberAfter(const std::string& rel, const std::string& after) {
+    std::string text = Read(Copy(rel));
+    const size_t at = text.find(after);
+    ASSERT_NE(at, std::string::npos) << after;
+    size_t end = at + after.size();
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+      ++end;
+    const std::string number = text.substr(at + after.size(), end - at - after.size());
+    ASSERT_FALSE(number.empty()) << after;
+    Write(Copy(rel),
+          text.replace(at + after.size(), number.size(), std::to_string(std::stoll(number) + 1)));
+  }
+  // The first row of the plain CSV with an amount (its 20th field) other than 0, that amount
+  // changed in one digit: another valid amount.
+  static void ChangeAPlainAmount() {
+    std::string text = Read(Copy(PlainCsv));
+    size_t line = text.find("\r\n") + 2;  // past the header
+    for (; line < text.size(); line = text.find("\r\n", line) + 2) {
+      size_t field = line;
+      for (int i = 0; i < 19 && field != std::string::npos; ++i)
+        field = text.find(';', field) + 1;
+      const size_t end = text.find(';', field);
+      const size_t digit = text.find_first_of("123456789", field);
+      if (digit < end) {
+        text[digit] = text[digit] == '9' ? '8' : static_cast<char>(text[digit] + 1);
+        Write(Copy(PlainCsv), text);
+        return;
+      }
+    }
+    FAIL() << "no amount in " << PlainCsv;
+  }
   static std::string Copy(const std::string& rel = {}) {
     return rel.empty() ? Tmp->Path("copy") : Tmp->Path("copy/" + rel);
   }
@@ -185,10 +230,12 @@ class HostileExport : public ::testing::Test {
 
   static TempFolder* Tmp;
   static std::string Archive;
+  static std::string PlainCsv;  // the extraction-mode export's CSV journal
 };
 
 TempFolder* HostileExport::Tmp = nullptr;
 std::string HostileExport::Archive;
+std::string HostileExport::PlainCsv;
 
 struct HostileCase {
   const char* name;
@@ -196,6 +243,7 @@ struct HostileCase {
   int exitCode;                       // 1: findings, 0: a sound export in an unusual form
   std::vector<std::string> expected;  // in the output, in this order
   bool asOtherUser = false;           // root reads any folder; an unreadable one needs a user
+  bool extractionMode = false;        // a copy of the extraction-mode export instead
 };
 
 TEST_F(HostileExport, VerifyReportsEveryOneInBoundedMemoryAndFollowsNothing) {
@@ -418,11 +466,92 @@ TEST_F(HostileExport, VerifyReportsEveryOneInBoundedMemoryAndFollowsNothing) {
        },
        1,
        {"G\xC3\xBCltigkeitszeitraum in index.xml"}},
+      // What the check report and gobdlog.txt state of the journal is what converting its copy
+      // again counts.
+      {"the receipt count in the check report raised, the list made anew",
+       [&] {
+         RaiseNumberAfter("pruefprotokoll.html", "<tr><th>Bons</th><td>");
+         Resum();
+       },
+       1,
+       {": Das Pr\xC3\xBC"
+        "fprotokoll gibt an \"301 gesamt, ",
+        "nachgerechnet aus den Quelldaten RawData/EJFILE.SDA \"300 gesamt, "}},
+      {"the records read in gobdlog.txt raised, the list made anew",
+       [&] {
+         RaiseNumberAfter("gobdlog.txt", "Datens\xE4tze: ");
+         Resum();
+       },
+       1,
+       {": gobdlog.txt gibt an \"Datens\xC3\xA4tze: ", "nachgerechnet aus den Quelldaten"}},
+      {"an earlier run's RawData copy of another register, listed in SHA256SUMS",
+       [&] {
+         fs::create_directories(Copy("RawData/ECR002"));
+         fs::copy_file(Tmp->Path("other.SDA"), Copy("RawData/ECR002/EJFILE.SDA"));
+         Resum();
+       },
+       1,
+       {"RawData/ECR002/EJFILE.SDA: RawData-Kopie, die zu keiner Tabelle dieses Exports "
+        "geh\xC3\xB6rt"}},
+      // Extraction mode: each CSV journal converted again from the copy the export marker
+      // names.
+      {"extraction mode: a row deleted, the list made anew",
+       [&] {
+         std::string text = Read(Copy(PlainCsv));
+         const size_t third = text.find("\r\n", text.find("\r\n") + 2) + 2;
+         text.erase(third, text.find("\r\n", third) + 2 - third);
+         Write(Copy(PlainCsv), text);
+         Resum();
+       },
+       1,
+       {": Zeile 3 (Bon ",
+        " stimmt nicht mit den Quelldaten RawData/EJFILE.SDA \xC3\xBC"
+        "berein"},
+       false,
+       true},
+      {"extraction mode: an amount changed to another valid amount, the list made anew",
+       [&] {
+         ChangeAPlainAmount();
+         Resum();
+       },
+       1,
+       {": Zeile ",
+        " stimmt nicht mit den Quelldaten RawData/EJFILE.SDA \xC3\xBC"
+        "berein"},
+       false,
+       true},
+      {"extraction mode: the RawData copy replaced by another register's, the list made anew",
+       [&] {
+         fs::copy_file(Tmp->Path("other.SDA"), Copy("RawData/EJFILE.SDA"),
+                       fs::copy_options::overwrite_existing);
+         Resum();
+       },
+       1,
+       {": Zeile 2 (Bon ", " stimmt nicht mit den Quelldaten RawData/EJFILE.SDA"},
+       false,
+       true},
+      {"extraction mode: the marker names no source, the list made anew",
+       [&] {
+         Replace("jornavo-export.txt", "source " + PlainCsv, "quelle " + PlainCsv);
+         Resum();
+       },
+       1,
+       {PlainCsv + ": jornavo-export.txt nennt keine Kopie der Quelldaten (RawData)"},
+       false,
+       true},
+      {"extraction mode: the good export passes",
+       [] {},
+       0,
+       {"Pr\xC3\xBC"
+        "fung bestanden"},
+       false,
+       true},
   };
   std::optional<std::string> sharedCli;
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
+    if (c.extractionMode) UsePlainExport();
     c.make();
     if (HasFatalFailure()) return;
     ChildLimits limits;
