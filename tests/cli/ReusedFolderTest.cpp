@@ -73,6 +73,16 @@ TEST_F(ReusedFolderTest, AnEarlierExportIsNeitherCoveredNorDescribedAsThisRuns) 
   // A later check of the folder finds the same: the earlier files are not part of the export.
   EXPECT_EQ(Cli({"verify", Export}), 1);
   EXPECT_NE(Out.find("EJ20210323_0002.dtu: Nicht in SHA256SUMS erfasst"), std::string::npos) << Out;
+  // An earlier run's copy is no journal of this export: the report's journals do not name it,
+  // and verify says it belongs to no table.
+  const size_t firstJournal = html.find("<section class=\"journal\">");
+  const std::string journals =
+      html.substr(firstJournal, html.find("Dateien des Exports") - firstJournal);
+  EXPECT_EQ(journals.find("ECR003"), std::string::npos) << journals;
+  EXPECT_NE(Out.find("RawData/ECR003/EJFILE.SDA: RawData-Kopie, die zu keiner Tabelle dieses "
+                     "Exports geh\xC3\xB6rt"),
+            std::string::npos)
+      << Out;
 }
 
 TEST_F(ReusedFolderTest, ClearDestDirClearsAnEarlierExportOrSaysWhatItLeft) {

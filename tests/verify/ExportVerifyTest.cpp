@@ -333,6 +333,58 @@ TEST_F(ExportVerifyTest, TamperingBehindARecomputedChecksumListIsFoundByConverti
   UILanguage = 1;
 }
 
+// What the check report and gobdlog.txt state of the journals is read in the language of the run
+// that wrote them, in either mode and whichever language verifies: good exports pass, and a
+// receipt count raised behind a list made anew is found.
+TEST_F(ExportVerifyTest, StatedFiguresAreReadInTheRunsLanguageInEitherMode) {
+  const struct {
+    const char* language;
+    const char* receiptsRow;  // the report's row of the receipt counts
+    const char* logLine;      // the log's line of the total
+  } languages[] = {{"de", "<tr><th>Bons</th><td>", "Gesamtanzahl Bons: "},
+                   {"en", "<tr><th>Receipts</th><td>", "Total receipts: "}};
+  const auto raise = [](const std::string& path, const std::string& after) {
+    std::string text = ReadFile(path);
+    const size_t at = text.find(after);
+    ASSERT_NE(at, std::string::npos) << after << " in " << path;
+    text.insert(at + after.size(), "1");  // 2 becomes 12
+    ASSERT_TRUE(platform::WriteWholeFile(path, text));
+  };
+  for (const auto& l : languages) {
+    for (const bool extract : {false, true}) {
+      const std::string name = std::string(l.language) + (extract ? "-plain" : "-archive");
+      SCOPED_TRACE(name);
+      const std::string out = Dir.Path(name);
+      std::vector<std::string> args{"convert", "--language", l.language, "--output", out};
+      if (extract) args.push_back("--extract-mode");
+      args.push_back(Dir.Path("card"));
+      ASSERT_EQ(Cli(args), 0) << Out << Err;
+      for (const int verifying : {1, 2}) {
+        UILanguage = verifying;
+        EXPECT_EQ(Cli({"verify", out}), 0) << Out;
+      }
+      UILanguage = 1;
+      for (const auto& [file, after] :
+           {std::pair{"pruefprotokoll.html", l.receiptsRow}, std::pair{"gobdlog.txt", l.logLine}}) {
+        const std::string tampered = Dir.Path(name + "-" + file);
+        fs::copy(out, tampered, fs::copy_options::recursive);
+        raise(tampered + "/" + file, after);
+        ASSERT_EQ(Shell("cd " + Quoted(tampered) +
+                        " && find . -type f ! -name SHA256SUMS -printf '%P\\n' | LC_ALL=C sort |"
+                        " xargs -d '\\n' sha256sum > ../sums.new && mv ../sums.new SHA256SUMS"),
+                  0);
+        EXPECT_EQ(Cli({"verify", tampered}), 1) << Out;
+        EXPECT_NE(Out.find(std::string(file) == "gobdlog.txt" ? ": gobdlog.txt gibt an \""
+                                                              : ": Das Pr\xC3\xBC"
+                                                                "fprotokoll gibt an \""),
+                  std::string::npos)
+            << file << ": " << Out;
+        EXPECT_EQ(Out.find("SHA-256"), std::string::npos) << "the list itself holds: " << Out;
+      }
+    }
+  }
+}
+
 // The rows are converted again in the form the run chose, not the verifying machine's: hex item
 // codes (told by the declared columns) and the time separator of the run's locale.
 TEST_F(ExportVerifyTest, ConvertingAgainFollowsTheRunsItemCodesAndTimeSeparator) {
