@@ -14,6 +14,7 @@ PACKAGES=(
   libzip-dev zlib1g-dev libsimpleini-dev      # AES archives, parallel deflate, settings file
   libxml2-dev                                 # verify: index.xml against its DTD
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools  # wizard
+  qt6-svg-dev                                 # the Windows icon file, rendered from the SVG icon
   libgtest-dev libgmock-dev                   # unit tests
   libxml2-utils 7zip libarchive-tools         # independent checks of the export
   xvfb xauth x11-utils                        # wizard start-up test under a real X server

@@ -1,12 +1,21 @@
-# Windows -- what a Windows build adds to the programs: the manifest and version information in
-# each .exe, a console program without DLLs, the Qt and runtime DLLs beside the wizard, and the
-# targets `windows-package` (installer and portable zip, see cmake/windows/Package.cmake).
+# Windows -- what a Windows build adds to the programs: the manifest, icon and version
+# information in each .exe, a console program without DLLs, the Qt and runtime DLLs beside the
+# wizard, and the targets `windows-package` (installer and portable zip, see
+# cmake/windows/Package.cmake).
 enable_language(RC)
 
 string(REPLACE "." "," JORNAVO_RC_VERSION_COMMAS "${PROJECT_VERSION}.0")
 set(JORNAVO_RC_VERSION4 "${PROJECT_VERSION}.0")
 
-# jornavo_windows_resources(TARGET DESCRIPTION): embeds the manifest and the version information.
+# The program's icon, rendered from its SVG by the host build (src/ui/tools/IconFile.cpp).
+set(JORNAVO_RC_ICON ${JORNAVO_HOST_BIN_DIR}/jornavo.ico)
+if(NOT EXISTS ${JORNAVO_RC_ICON})
+  message(FATAL_ERROR "The icon file ${JORNAVO_RC_ICON} is missing: the host build "
+                      "(JORNAVO_HOST_BIN_DIR) makes it when it builds the wizard")
+endif()
+
+# jornavo_windows_resources(TARGET DESCRIPTION): embeds the manifest, the icon and the version
+# information.
 function(jornavo_windows_resources target description)
   set(JORNAVO_RC_NAME ${target})
   set(JORNAVO_RC_DESCRIPTION "${description}")
@@ -18,7 +27,7 @@ function(jornavo_windows_resources target description)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows/${target}.rc)
   # The resource compiler does not see a changed manifest by itself.
   set_property(SOURCE ${CMAKE_BINARY_DIR}/windows/${target}.rc APPEND PROPERTY OBJECT_DEPENDS
-               ${JORNAVO_RC_MANIFEST})
+               ${JORNAVO_RC_MANIFEST} ${JORNAVO_RC_ICON})
 endfunction()
 
 # Programs without Qt link the C++ runtime and winpthread statically: one file that needs only

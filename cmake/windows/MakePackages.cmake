@@ -2,7 +2,7 @@
 # folder, strips the programs and DLLs, zips the folder and builds the NSIS installer from it.
 # The installer's file lists are written from the staging folder, so the uninstaller removes
 # exactly the files the installer put there, and nothing a user added.
-foreach(var LIST OUT VERSION STRIP NSI)
+foreach(var LIST OUT VERSION STRIP NSI ICON)
   if(NOT ${var})
     message(FATAL_ERROR "MakePackages needs -D${var}=...")
   endif()
@@ -79,7 +79,7 @@ file(WRITE ${OUT}/windows/uninstaller-files.nsh "${uninstall_nsh}")
 set(setup ${OUT}/jornavo-setup-${VERSION}-x64.exe)
 file(REMOVE ${setup})
 execute_process(
-  COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DOUTFILE=${setup}
+  COMMAND ${MAKENSIS} -V2 -DVERSION=${VERSION} -DOUTFILE=${setup} -DICON=${ICON}
           -DINSTALL_FILES=${OUT}/windows/installer-files.nsh
           -DUNINSTALL_FILES=${OUT}/windows/uninstaller-files.nsh ${NSI}
   RESULT_VARIABLE rc)

@@ -30,7 +30,8 @@ add_custom_target(windows-package
   COMMAND ${CMAKE_COMMAND} -DLIST=${CMAKE_BINARY_DIR}/windows/stage-files.txt
           -DOUT=${CMAKE_BINARY_DIR} -DVERSION=${PROJECT_VERSION} -DSTRIP=${CMAKE_STRIP}
           -DMAKENSIS=${JORNAVO_MAKENSIS} -DNSI=${PROJECT_SOURCE_DIR}/cmake/windows/installer.nsi
+          -DICON=${JORNAVO_RC_ICON}
           -P ${PROJECT_SOURCE_DIR}/cmake/windows/MakePackages.cmake
-  DEPENDS jornavo jornavo-cli jornavo-help jornavo-windows-runtime
+  DEPENDS jornavo jornavo-cli jornavo-help jornavo-windows-runtime ${JORNAVO_RC_ICON}
   COMMENT "Making the Windows installer and the portable zip"
   VERBATIM)

@@ -1,10 +1,13 @@
 ; installer.nsi -- the Jornavo installer for 64-bit Windows. MakePackages.cmake passes VERSION,
-; OUTFILE and the two file lists written from the staging folder (INSTALL_FILES,
-; UNINSTALL_FILES). "/S" installs and uninstalls without questions, "/D=FOLDER" (last) chooses
-; the folder.
+; OUTFILE, ICON (the programs' icon file) and the two file lists written from the staging folder
+; (INSTALL_FILES, UNINSTALL_FILES). "/S" installs and uninstalls without questions,
+; "/D=FOLDER" (last) chooses the folder.
 ; A 64-bit installer: the programs need a 64-bit Windows anyway.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+; Installer and uninstaller show the programs' icon (set before MUI2 reads them).
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !include "MUI2.nsh"
 !include "x64.nsh"
 
@@ -50,7 +53,9 @@ Section "Install"
 
   SetShellVarContext all
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
-  CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\jornavo.exe"
+  ; The wizard's entry with the program's icon; the guides' entries show their documents' icon.
+  CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\jornavo.exe" "" \
+                 "$INSTDIR\jornavo.exe" 0
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\Kurzanleitung.lnk" "$INSTDIR\hilfe.pdf"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\Quick guide.lnk" "$INSTDIR\help.pdf"
 
