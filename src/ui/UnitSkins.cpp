@@ -31,8 +31,9 @@ constexpr const char* FileNames[SkinCount] = {
     "Win10Modern.skn", "Win7.skn", "office2010_black_ok.skn", "SnowLeopard.skn", "Ubuntu.skn"};
 
 constexpr TSkinColors Colors[SkinCount] = {
-    // 0: flat and light, blue accent.
-    {"#ffffff", "#1f1f1f", "#ffffff", "#f3f3f3", "#1f1f1f", "#0078d7", "#ffffff", "#ffffff",
+    // 0: flat and light, blue accent (a shade darker than #0078d7, whose white text on a
+    // selected row stays a hair under 4.5:1).
+    {"#ffffff", "#1f1f1f", "#ffffff", "#f3f3f3", "#1f1f1f", "#0078d6", "#ffffff", "#ffffff",
      "#f0f0f0", "#e5e5e5", "#c8c8c8", "#8a8a8a"},
     // 1: glassy blue bands, soft gradients.
     {"#f4f7fb", "#1e2b3a", "#dbe8f7", "#b9d1ee", "#0f2a4a", "#2f6d9e", "#ffffff", "#ffffff",
@@ -199,9 +200,25 @@ QString SkinStyleSheet(int index) {
       .arg(QLatin1String(c.buttonBottom), QLatin1String(c.border), QLatin1String(c.disabledText));
 }
 
-TSkinStyle::TSkinStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
-  setObjectName(QStringLiteral("SkinStyle"));
+namespace {
+
+// Windows' own style on Windows (its controls, sizes and the system's icons), Fusion elsewhere.
+QStyle* CreateBaseStyle() {
+#ifdef Q_OS_WIN
+  if (QStyle* native = QStyleFactory::create(QStringLiteral("windowsvista"))) return native;
+#endif
+  return QStyleFactory::create(QStringLiteral("Fusion"));
 }
+
+}  // namespace
+
+TSkinStyle::TSkinStyle() : QProxyStyle(CreateBaseStyle()) {
+  setObjectName(QStringLiteral("SkinStyle"));
+  if (baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    FPlain.reset(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+TSkinStyle::~TSkinStyle() = default;
 
 void TSkinStyle::SetSkin(int index) {
   FSkin = index >= 0 && index < SkinCount ? index : 0;
@@ -220,6 +237,24 @@ void TSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     painter->drawRect(QRect(option->rect).adjusted(0, 0, -1, -1));
     painter->restore();
     return;
+  }
+  if (FPlain) {
+    // The native style draws these in the system's colours, whatever the appearance: a
+    // disabled box's arrow fades below 3:1, and a selected list row gets the system's
+    // selection under the appearance's text colour. Drawn as on Linux instead.
+    switch (element) {
+      case PE_IndicatorArrowUp:
+      case PE_IndicatorArrowDown:
+      case PE_IndicatorArrowLeft:
+      case PE_IndicatorArrowRight:
+        FPlain->drawPrimitive(element, option, painter, widget);
+        return;
+      case PE_PanelItemViewItem:
+        QCommonStyle::drawPrimitive(element, option, painter, widget);
+        return;
+      default:
+        break;
+    }
   }
   if (element != PE_IndicatorCheckBox && element != PE_IndicatorItemViewItemCheck) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -255,6 +290,17 @@ void TSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     painter->drawPath(tick);
   }
   painter->restore();
+}
+
+void TSkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+  // A list row the common way (as Fusion draws it): selection in the appearance's accent with
+  // its text colour, the row's check box through drawPrimitive above.
+  if (FPlain && element == CE_ItemViewItem) {
+    QCommonStyle::drawControl(element, option, painter, widget);
+    return;
+  }
+  QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 }  // namespace jornavo

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QString>
+#include <memory>
 
 namespace jornavo {
 
@@ -20,18 +21,24 @@ QString SkinStyleSheet(int index);
 // menus, scroll bars) are drawn with where the style sheet does not reach.
 QPalette SkinPalette(int index);
 
-// The program's style: Fusion, with check boxes (also those of list entries) drawn in the
-// appearance's colours, so an unticked box stands out on dark and light ground alike.
+// The program's style: Windows' own on Windows, Fusion elsewhere, with check boxes (also those
+// of list entries) drawn in the appearance's colours, so an unticked box stands out on dark and
+// light ground alike. Where Windows' style ignores the appearance's colours (arrows, list
+// rows), those parts are drawn as Fusion draws them.
 class TSkinStyle : public QProxyStyle {
   Q_OBJECT
  public:
   TSkinStyle();
+  ~TSkinStyle() override;
   void SetSkin(int index);
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
 
  private:
   int FSkin = 0;
+  std::unique_ptr<QStyle> FPlain;  // Fusion, beside a base style that is not Fusion
 };
 
 }  // namespace jornavo

@@ -1,6 +1,7 @@
-// ContrastTest -- every appearance is readable: text against its ground (WCAG 4.5:1), an
-// unticked check box, a scroll handle and the frame of a field against theirs (3:1), sampled
-// from renders of the file list, the folder dialog, the log view, a menu and a tool tip.
+// ContrastTest -- every appearance is readable: text against its ground (WCAG 4.5:1), also a
+// selected entry's; an unticked check box, a scroll handle and the frame of a field against
+// theirs (3:1), sampled from renders of the file list, the folder dialog, the log view, a menu
+// and a tool tip.
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -113,6 +114,14 @@ class TestContrast : public QObject {
         QVERIFY2(StrongestContrast(rows, QRect(rect.left(), rect.top(), 22, rect.height())) >= 3,
                  name + " check box of row " + QByteArray::number(row));
       }
+      // A selected entry's text on the selection.
+      list->setCurrentItem(list->item(0));
+      const QImage picked = Render(list->viewport());
+      QVERIFY2(StrongestContrast(picked,
+                                 list->visualItemRect(list->item(0)).adjusted(24, 0, 0, 0)) >= 4.5,
+               name + " selected list text");
+      list->clearSelection();
+      list->setCurrentItem(nullptr);
 
       // The folder dialog: path box, file-type box, column titles, sidebar, labels.
       TFolderDialog dialog(&w, h.DataDir());

@@ -2,7 +2,8 @@
 # wine-checks.sh -- runs the Windows build under wine and holds its results against the Linux
 # build: the unit tests, exports of the sample card and of a 20,000-receipt journal compared
 # with the Linux exports and checked by the Linux tools, a Linux export verified by the Windows
-# program, the wizard's first page as a screenshot, and the installer installed and uninstalled.
+# program, the wizard's first page as a screenshot, its appearances' contrast on Windows' own
+# style, and the installer installed and uninstalled.
 #
 #   tests/windows/wine-checks.sh LINUX_BUILD WINDOWS_BUILD [SCREENSHOT.png]
 #
@@ -259,6 +260,26 @@ case $? in
   77) ;;
   *) failures=$((failures + 1)) ;;
 esac
+
+# The wizard's five appearances on Windows' own style, drawn by the windows platform on the X
+# server: texts, check boxes, arrows and focus frames as readable as on Linux.
+if [ -z "${DISPLAY:-}" ]; then
+  skipped "wizard appearances under wine: no X server (Xvfb is not installed)"
+elif [ ! -f "$WIN/bin/test_ui.exe" ]; then
+  failed "wizard appearances under wine: test_ui.exe was not built"
+else
+  report=$LOGS/test_ui-contrast.txt
+  (cd "$WORK" && WINEQT_QPA_PLATFORM=windows timeout -k 10 300 "${WINE_LOCALE[@]}" \
+    wine "$WIN/bin/test_ui.exe" TestContrast -- -o "$(winpath "$report"),txt" \
+    </dev/null >/dev/null 2>&1)
+  status=$?
+  if [ "$status" -eq 0 ] && grep -q '^Totals: [0-9]* passed, 0 failed' "$report"; then
+    ok "wizard appearances under wine: $(grep '^Totals' "$report")"
+  else
+    failed "wizard appearances under wine (exit status $status):"
+    grep -E '^(FAIL|Totals)' "$report" 2>/dev/null | head -n 10
+  fi
+fi
 
 # --- installer ----------------------------------------------------------------------------
 bash "$ROOT/tests/windows/installer-check.sh" "$WIN/jornavo-setup-$VERSION-x64.exe" "$VERSION"
