@@ -159,6 +159,18 @@
         <source>der Ordner fehlt und lässt sich nicht anlegen</source>
         <translation>the folder is missing and cannot be created</translation>
     </message>
+    <message>
+        <source>die Datei wird größer, als das Dateisystem zulässt</source>
+        <translation>the file grows larger than the file system allows</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%s&quot; kann nicht geschrieben werden: %s.</source>
+        <translation>The file &quot;%s&quot; cannot be written: %s.</translation>
+    </message>
+    <message>
+        <source>Die CSV-Dateien dieses Laufs bleiben im Datenordner: &quot;%s&quot;</source>
+        <translation>The CSV files of this run are kept in the data folder: &quot;%s&quot;</translation>
+    </message>
 </context>
 <context>
     <name>reports</name>

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "analyzer/UnitParallelDeflate.h"
+#include "app/UnitGlobals.h"
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
 #include "util/QuarnTools.h"
@@ -21,7 +22,12 @@ constexpr int kCompressionLevel = 6;
 // The entry carries the mode a CSV journal gets on disk: rw-r--r-- (a regular file).
 constexpr zip_uint32_t kEntryAttributes = zip_uint32_t{0100644} << 16;
 
-[[noreturn]] void Fail(const std::string& zipFileName, const std::string& why) {
+// A full disk or a file-size limit is said in the user's language, naming the archive; any other
+// failure in the ZIP library's words.
+[[noreturn]] void Fail(const std::string& zipFileName, const std::string& why,
+                       platform::EntryError problem = platform::EntryError::Other) {
+  if (problem != platform::EntryError::Other && problem != platform::EntryError::None)
+    throw std::runtime_error(WriteFailureText(zipFileName, problem));
   throw std::runtime_error(Format("Can't write archive \"%s\": %s", zipFileName, why));
 }
 
@@ -40,6 +46,7 @@ struct TArchiveStream::TWorker {
   // the archive on the producer's thread.
   bool WritesAtFinish = false;
   std::string Error;  // why the archive failed; set before the worker starts or by it
+  platform::EntryError Problem = platform::EntryError::Other;  // its kind, when the system said
 
   // Producer side.
   bool WorkerGone = false;  // further bytes are dropped at once
@@ -66,6 +73,9 @@ struct TArchiveStream::TWorker {
   void Run() {
     if (zip_close(Zip) != 0) {
       Error = zip_strerror(Zip);
+      zip_error_t* error = zip_get_error(Zip);
+      if (zip_error_system_type(error) == ZIP_ET_SYS)
+        Problem = platform::ErrnoProblem(zip_error_code_system(error));
       zip_discard(Zip);  // a failed zip_close leaves the archive open
     }
     Zip = nullptr;
@@ -206,7 +216,7 @@ void TArchiveStream::Finish() {
   }
   if (!w.Error.empty()) {
     if (!w.TempName.empty()) platform::DeleteFile(w.TempName);
-    Fail(w.ZipFileName, w.Error);
+    Fail(w.ZipFileName, w.Error, w.Problem);
   }
   if (!platform::CommitFile(w.TempName, w.ZipFileName)) {
     Fail(w.ZipFileName, "can't rename the finished archive");

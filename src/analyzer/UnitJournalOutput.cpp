@@ -59,7 +59,7 @@ void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary&
     if (receipt->IsCopy && receipt->Header.CCNo == prev->CCNo) return;  // a repeated copy
   }
   const bool sink = static_cast<bool>(FOwner.FRowSink);
-  if (!FOpened) OpenPartFile();
+  if (!FOpened) OpenFiles();
   if (!sink && ExtractMode && prev == nullptr) FWriter.AppendHeaderRow(FBuffer);
   FReceiptNumber = receipt->Header.CCNo;
   // Written out as the rows go, so a receipt of many lines does not gather them all in memory.
@@ -74,7 +74,7 @@ void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary&
   if (sink || FBuffer.size() >= kFlushSize) Flush();
 }
 
-void TJournalOutput::OpenPartFile() {
+void TJournalOutput::OpenFiles() {
   FOpened = true;
   if (FOwner.FRowSink) return;
   const std::string& dest = FOwner.Params.DestPath;
@@ -85,18 +85,20 @@ void TJournalOutput::OpenPartFile() {
       return;
     }
   }
-  // The file is written under a temporary name and takes its final name only at Close.
-  FFile = platform::OutputFile::Create(FOwner.DestFileName());
-  if (!FFile) {
-    SetError(Format("Can't create file \"%s\"", FOwner.DestFileName()));
+  if (ExtractMode) {
+    // The file is written under a temporary name and takes its final name only at Close.
+    FFile = platform::OutputFile::Create(FOwner.DestFileName());
+    if (!FFile) SetError(Format("Can't create file \"%s\"", FOwner.DestFileName()));
     return;
   }
-  // Packed while the walk goes on, so the archive is ready soon after the CSV.
-  if (!ExtractMode) {
-    const unsigned threads = FOwner.Params.DeflateThreads > 0 ? FOwner.Params.DeflateThreads
-                                                              : TParallelDeflate::DefaultThreads();
-    FArchive = std::make_unique<TArchiveStream>(FOwner.ZipFileName(), FOwner.DestFileName(),
-                                                ArchivePassword, threads);
+  // Packed while the walk goes on, so the archive is ready soon after the last receipt.
+  const unsigned threads = FOwner.Params.DeflateThreads > 0 ? FOwner.Params.DeflateThreads
+                                                            : TParallelDeflate::DefaultThreads();
+  FArchive = std::make_unique<TArchiveStream>(FOwner.ZipFileName(), FOwner.DestFileName(),
+                                              ArchivePassword, threads);
+  const std::string& copyFolder = FOwner.Params.CsvCopyFolder;
+  if (!copyFolder.empty()) {
+    FFile = platform::OutputFile::Create(copyFolder + ExtractFileName(FOwner.DestFileName()));
   }
 }
 
@@ -110,16 +112,18 @@ void TJournalOutput::Flush() {
     FBuffer.clear();
     return;
   }
+  if (FArchive) FArchive->Write(FBuffer);
   // After a failure the rows are dropped at once, so memory stays bounded to the end.
   if (FFile && FError.empty()) {
-    if (FFile->Write(FBuffer)) {
-      // Only an extraction-mode CSV stays in the export and is listed by its digest; an
-      // archived one goes at the run's end, so hashing it would be wasted on every row.
-      if (ExtractMode) FCsvDigest.Update(FBuffer);
-      if (FArchive) FArchive->Write(FBuffer);
-    } else {
-      SetError(Format("Can't write file \"%s\"", FOwner.DestFileName()));
-      FArchive.reset();  // no archive without its CSV; the worker stops now
+    if (!FFile->Write(FBuffer)) {
+      if (ExtractMode) {
+        SetError(WriteFailureText(FOwner.DestFileName(), FFile->Problem()));
+      } else {
+        FFile.reset();  // the copy's disk is full or its file limit reached: no copy is kept
+      }
+    } else if (ExtractMode) {
+      // Only an extraction-mode CSV is in the export and listed by its digest.
+      FCsvDigest.Update(FBuffer);
     }
   }
   FBuffer.clear();
@@ -159,27 +163,33 @@ void TJournalOutput::Finish() {
     Abort();
     throw std::runtime_error(FError);
   }
+  if (!ExtractMode) {
+    // The copy is finished first, so that a failing archive leaves it whole; one that cannot be
+    // finished is simply not kept.
+    if (FFile) FFile->Close();
+    FFile.reset();
+    FOpened = false;
+    std::unique_ptr<TArchiveStream> archive = std::move(FArchive);
+    archive->Finish();
+    // An earlier CSV of this name (of a run in extraction mode, or one that failed) becomes the
+    // backup, as if this run's CSV had replaced it: only the archive is this run's.
+    if (platform::FileExists(destFileName) &&
+        platform::CopyFile(destFileName, FOwner.BackupFileName())) {
+      platform::DeleteFile(destFileName);
+    }
+    return;
+  }
   // The save: the complete CSV replaces any file of its name, which is kept as the backup first.
   BackupEarlierCsv(destFileName, FOwner.BackupFileName());
   const bool saved = FFile->Close();
+  const platform::EntryError problem = FFile->Problem();
   FFile.reset();
   FOpened = false;
-  std::unique_ptr<TArchiveStream> archive = std::move(FArchive);
-  if (!saved) {
-    archive.reset();
-    throw std::runtime_error(Format("Can't write file \"%s\"", destFileName));
-  }
+  if (!saved) throw std::runtime_error(WriteFailureText(destFileName, problem));
   // The export's checksum list takes this digest instead of reading the file once more; the
   // verification still hashes the file from disk against it.
-  if (ExtractMode) FOwner.FCsvSha256 = FCsvDigest.HexDigest();
-
-  if (!ExtractMode) {
-    // On failure the exception leaves the plain CSV in place. On success it stays too: the run
-    // driver removes the archived CSVs at its end, unless a file of the run failed.
-    archive->Finish();
-  } else {
-    LogMsg(Format(Translate("Schreibe Zieldatei \"%s\""), destFileName));
-  }
+  FOwner.FCsvSha256 = FCsvDigest.HexDigest();
+  LogMsg(Format(Translate("Schreibe Zieldatei \"%s\""), destFileName));
 }
 
 }  // namespace jornavo

@@ -19,13 +19,16 @@ class TReceipt;
 
 // Receives the closed receipts of the walk in file order. Each receipt is checked against the
 // summary of the one before it (copy detection: same number, date, time, clerk and record
-// counts), a repeated copy is skipped, and the rows of every other receipt go straight to a
-// temporary file in the destination folder and, unless in extraction mode, to the archive being
-// packed beside it at the same time. Finish, after the walk and its summary, writes the table
-// description and the completeness report, and gives the CSV its final name and the archive its
-// own. The plain CSV stays; the run driver removes it at the end of a run in which no file
-// failed. With the analyser's row sink set (a re-derivation), the rows of each receipt go to
-// the sink as soon as they are made, and no file is opened.
+// counts), a repeated copy is skipped, and the rows of every other receipt go on at once. In
+// extraction mode they go to a temporary file in the destination folder, which becomes the CSV.
+// Otherwise they go straight into the archive being packed there: the CSV is never a file of the
+// export, so an archive fits where its CSV would not (FAT32's 4 GiB). A plain copy is written
+// beside it in Params.CsvCopyFolder, outside the export, when that is set; the run driver keeps
+// it after a failed run and removes it otherwise. The copy is given up, without an error, when
+// its disk refuses it. Finish, after the walk and its summary, writes the table description and
+// the completeness report and gives the CSV or the archive its final name. With the analyser's
+// row sink set (a re-derivation), the rows of each receipt go to the sink as soon as they are
+// made, and no file is opened.
 class TJournalOutput {
  public:
   explicit TJournalOutput(TFileAnalyzer& owner);
@@ -41,21 +44,22 @@ class TJournalOutput {
   // the analyser's LastReceipt().
   void Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary);
 
-  // Raises std::runtime_error when the CSV or the archive cannot be written. The CSV takes
-  // its final name only when it is complete; when the archive fails, the CSV stays.
+  // Raises std::runtime_error when the CSV or the archive cannot be written. Each takes its
+  // final name only when it is complete; when the archive fails, the finished copy stays.
   void Finish();
   // Removes the unfinished CSV and gives up its archive (the walk failed).
   void Abort();
 
  private:
-  void OpenPartFile();
+  void OpenFiles();
   void Flush();
   void SetError(const std::string& text);
 
   TFileAnalyzer& FOwner;
   TCsvJournalWriter FWriter;
+  // The CSV in extraction mode; else the plain copy beside the archive, or none.
   std::unique_ptr<platform::OutputFile> FFile;
-  std::unique_ptr<TArchiveStream> FArchive;  // packs the CSV's bytes as they are written
+  std::unique_ptr<TArchiveStream> FArchive;  // packs the CSV's bytes as they are made
   std::string FBuffer;                       // rows not yet handed to the file, reused
   TSha256 FCsvDigest;                        // of the bytes handed to the file
   int32_t FReceiptNumber = 0;                // of the receipt whose rows are being made

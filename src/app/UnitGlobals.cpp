@@ -81,12 +81,21 @@ std::string EntryErrorText(platform::EntryError error) {
       return Translate("das Dateisystem ist schreibgeschützt");
     case platform::EntryError::NoSpace:
       return Translate("kein Platz mehr");
+    case platform::EntryError::TooLarge:
+      return Translate("die Datei wird größer, als das Dateisystem zulässt");
     case platform::EntryError::Missing:
       return Translate("der Ordner fehlt und lässt sich nicht anlegen");
     case platform::EntryError::Other:
       break;
   }
   return Translate("Lesefehler");
+}
+
+std::string WriteFailureText(const std::string& fileName, platform::EntryError why) {
+  if (why == platform::EntryError::None || why == platform::EntryError::Other)
+    return Format("Can't write file \"%s\"", fileName);
+  return Format(Translate("Die Datei \"%s\" kann nicht geschrieben werden: %s."), fileName,
+                EntryErrorText(why));
 }
 
 void LoadArchivePassword() {

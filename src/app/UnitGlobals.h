@@ -38,6 +38,11 @@ std::string SetupDataFolder(const std::string& overrideFolder = std::string());
 // The translated reason for `error` ("keine Berechtigung", ...); empty for None.
 std::string EntryErrorText(platform::EntryError error);
 
+// Why `fileName` could not be written: with a known reason (a full disk, a file grown past the
+// file system's limit, no permission, a read-only file system) a translated sentence naming
+// file and reason, else "Can't write file "<name>"".
+std::string WriteFailureText(const std::string& fileName, platform::EntryError why);
+
 // ArchivePassword from the settings file (CONVERT/ArchivePassword); an empty or missing value
 // gives DefaultArchivePassword, so an archive is never packed without a password.
 void LoadArchivePassword();

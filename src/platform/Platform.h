@@ -107,8 +107,21 @@ std::string ResolvedPath(const std::string& path);
 // made absolute and normal. An unknown user's "~name" stays as it is (then taken as relative).
 std::string ExpandUserPath(const std::string& path);
 
-// Why an entry could not be looked at.
-enum class EntryError { None, AccessDenied, NameTooLong, ReadOnly, NoSpace, Missing, Other };
+// Why an entry could not be looked at or written. TooLarge: the file would outgrow what the
+// file system (FAT32: 4 GiB) or the process's file-size limit allows.
+enum class EntryError {
+  None,
+  AccessDenied,
+  NameTooLong,
+  ReadOnly,
+  NoSpace,
+  TooLarge,
+  Missing,
+  Other
+};
+// Why a call failed that reports a C library error number (errno), as the ZIP library does;
+// Other for a number without a kind of its own (0 included: the call did fail).
+EntryError ErrnoProblem(int error);
 struct DirEntry {
   std::string name;
   bool isDir = false;
@@ -193,6 +206,8 @@ class OutputFile {
   virtual ~OutputFile() = default;
   virtual bool Write(std::string_view bytes) = 0;
   virtual bool Close() = 0;  // flushes; false when any write failed
+  // Why the first write that failed did so (None while none failed; Other when not known).
+  virtual EntryError Problem() const = 0;
 };
 
 // One run per output folder: an exclusive lock on `folder`, held through the lock file

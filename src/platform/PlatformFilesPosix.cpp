@@ -148,24 +148,11 @@ std::string ExpandFileName(const std::string& path) {
   return out;
 }
 
-namespace {
-
-EntryError ErrorOf(int error) {
-  if (error == EACCES || error == EPERM) return EntryError::AccessDenied;
-  if (error == ENAMETOOLONG) return EntryError::NameTooLong;
-  if (error == EROFS) return EntryError::ReadOnly;
-  if (error == ENOSPC || error == EDQUOT) return EntryError::NoSpace;
-  if (error == ENOENT || error == ENOTDIR) return EntryError::Missing;
-  return EntryError::Other;
-}
-
-}  // namespace
-
 EntryError FolderWriteProblem(const std::string& folder) {
   const std::string probe = UniqueTempName(
       (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + ".probe");
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return ErrorOf(errno);
+  if (fd < 0) return ErrnoProblem(errno);
   ::close(fd);
   ::unlink(probe.c_str());
   return EntryError::None;
@@ -179,7 +166,7 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryErr
   }
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) {
-    if (error != nullptr) *error = ErrorOf(errno);
+    if (error != nullptr) *error = ErrnoProblem(errno);
     return std::nullopt;
   }
   std::vector<DirEntry> entries;
@@ -196,7 +183,7 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryErr
       entry.isDir = S_ISDIR(st.st_mode);
       entry.isLink = S_ISLNK(st.st_mode);
     } else {
-      entry.error = ErrorOf(errno);
+      entry.error = ErrnoProblem(errno);
     }
     entry.hidden = name[0] == '.';
     entries.push_back(std::move(entry));
@@ -205,7 +192,7 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryErr
   const int readError = errno;
   ::closedir(dir);
   if (readError != 0) {
-    if (error != nullptr) *error = ErrorOf(readError);
+    if (error != nullptr) *error = ErrnoProblem(readError);
     return std::nullopt;
   }
   // The directory's own order differs between file systems; a sorted listing repeats.

@@ -34,10 +34,20 @@ class BufferedFile final : public OutputFile {
     const bool written = !FFailed && Flush();
     const FileHandle file = FFile;
     FFile = kNoFile;
-    if (written) return CommitTempFile(file, FPart, FPath);
+    if (written) {
+      if (CommitTempFile(file, FPart, FPath)) return true;
+      // Some file systems report a full disk only when the data reach it, at the flush; any
+      // other reason may be a stale one of a rename.
+      const EntryError why = LastWriteProblem();
+      FProblem =
+          why == EntryError::NoSpace || why == EntryError::TooLarge ? why : EntryError::Other;
+      return false;
+    }
     DiscardTempFile(file, FPart);
     return false;
   }
+
+  EntryError Problem() const override { return FProblem; }
 
  private:
   bool Flush() {
@@ -47,8 +57,14 @@ class BufferedFile final : public OutputFile {
   }
 
   bool WriteOut(const char* data, size_t size) {
-    if (size > 0 && InjectedFault(FileOp::Write, FPath)) FFailed = true;
-    if (!FFailed && !WriteAll(FFile, data, size)) FFailed = true;
+    if (FFailed) return false;
+    if (size > 0 && InjectedFault(FileOp::Write, FPath)) {
+      FFailed = true;
+      FProblem = EntryError::Other;
+    } else if (!WriteAll(FFile, data, size)) {
+      FFailed = true;
+      FProblem = LastWriteProblem();  // a full disk, or a file grown past the system's limit
+    }
     return !FFailed;
   }
 
@@ -57,6 +73,7 @@ class BufferedFile final : public OutputFile {
   std::string FPart;
   std::string FBuffer;
   bool FFailed = false;
+  EntryError FProblem = EntryError::None;
 };
 
 }  // namespace

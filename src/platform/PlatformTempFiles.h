@@ -28,6 +28,8 @@ void CloseFile(FileHandle file);
 
 // Writes all of `size` bytes, retrying interrupted and partial writes.
 bool WriteAll(FileHandle file, const char* data, size_t size);
+// Why the last file call of this thread failed; asked right after WriteAll gave false.
+EntryError LastWriteProblem();
 
 // Removes a file name without asking the fault hook (a leftover of this program's own).
 bool RemoveFileName(const std::string& path);

@@ -43,6 +43,10 @@ bool WriteAll(FileHandle file, const char* data, size_t size) {
   return true;
 }
 
+EntryError LastWriteProblem() {
+  return ErrnoProblem(errno);
+}
+
 void CloseFile(FileHandle file) {
   ::close(static_cast<int>(file));
 }

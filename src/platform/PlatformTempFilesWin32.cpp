@@ -39,6 +39,22 @@ bool WriteAll(FileHandle file, const char* data, size_t size) {
   return true;
 }
 
+EntryError LastWriteProblem() {
+  switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return EntryError::NoSpace;
+    case ERROR_FILE_TOO_LARGE:
+      return EntryError::TooLarge;
+    case ERROR_WRITE_PROTECT:
+      return EntryError::ReadOnly;
+    case ERROR_ACCESS_DENIED:
+      return EntryError::AccessDenied;
+    default:
+      return EntryError::Other;
+  }
+}
+
 void CloseFile(FileHandle file) {
   CloseHandle(win::ToHandle(file));
 }

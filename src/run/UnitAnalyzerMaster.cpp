@@ -42,12 +42,6 @@ bool StaysInside(const std::string& name) {
   }
 }
 
-bool HasCsvExtension(const std::string& path) {
-  const std::string name = ExtractFileName(path);
-  const size_t dot = name.rfind('.');
-  return dot != std::string::npos && LowerCase(name.substr(dot)) == ".csv";
-}
-
 // A file missing at the start takes no name from one that is there.
 std::vector<std::string> RawDataNamesOfPresentFiles(const std::vector<std::string>& srcFiles) {
   std::vector<std::string> present;
@@ -135,11 +129,17 @@ TAnalyzerMaster::~TAnalyzerMaster() {
 }
 
 void TAnalyzerMaster::DeleteArchivedCsvFiles() {
-  // After a failure every CSV stays, so nothing that may be the only copy of a journal is lost.
-  if (ExtractMode || FFatalError) return;
-  for (const std::string& file : FFileList) {
-    if (HasCsvExtension(file) && platform::FileExists(file)) platform::DeleteFile(file);
+  if (ExtractMode || !FCsvCopies) return;
+  // After a failure every CSV stays, so nothing that may be the only copy of a journal is lost;
+  // outside the export, which holds the archives only.
+  if (FFatalError) {
+    const std::string kept = FCsvCopies->Keep();
+    if (!kept.empty()) {
+      LogWarning(Format(Translate("Die CSV-Dateien dieses Laufs bleiben im Datenordner: \"%s\""),
+                        LogPath(kept)));
+    }
   }
+  FCsvCopies.reset();
 }
 
 bool TAnalyzerMaster::LockOutputFolder() {
@@ -637,6 +637,9 @@ void TAnalyzerMaster::RemoveOutputsOf(const TFileOutcome& outcome) {
     if (file.empty() || !platform::FileExists(file) || !platform::DeleteFile(file)) continue;
     LogMsg(Format(Translate("Nach dem Abbruch entfernt: \"%s\""), LogPath(file)));
   }
+  // A serial run would not have made its CSV either.
+  if (FCsvCopies && !outcome.DestFileName.empty())
+    FCsvCopies->Remove(ExtractFileName(outcome.DestFileName));
   // Its RawData folders go with it when nothing else is in them.
   if (!outcome.RawDataCopy.empty()) FFailedCopies.push_back(outcome.RawDataCopy);
 }
@@ -679,6 +682,10 @@ int TAnalyzerMaster::Execute() {
   }
 
   const std::string destKept = ClearDestDir ? ClearDestinationFolder() : std::string();
+  // The archived CSVs' plain copies go to the data folder, never into the export.
+  FCsvCopies.reset();
+  if (!ExtractMode) FCsvCopies = TCsvCopies::Create(DataFolder);
+  Params.CsvCopyFolder = FCsvCopies ? FCsvCopies->Folder() : std::string();
 
   // Marked as an export before anything of it is written, so that even a run that breaks off
   // leaves a folder the journal search passes by.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "log/UnitSessionLog.h"
+#include "run/UnitCsvCopies.h"
 #include "run/UnitJournalRecord.h"
 #include "run/UnitSelectedParams.h"
 #include "util/UnitDateTime.h"
@@ -19,9 +20,10 @@ class FolderLock;
 }
 
 // One driver per run: fill Params, Execute once, read OutPutDirectory, destroy. Destroying it
-// removes the CSV files that went into archives (the front end may call DeleteArchivedCsvFiles
-// first) and ends the run's hold on its output folder: from Execute to destruction no other run
-// can write there, so the front end writes gobdlog.txt before it destroys the driver.
+// removes the copies of the CSV files that went into archives (the front end may call
+// DeleteArchivedCsvFiles first) and ends the run's hold on its output folder: from Execute to
+// destruction no other run can write there, so the front end writes gobdlog.txt before it destroys
+// the driver.
 class TAnalyzerMaster {
  public:
   // Called before each file with the text "Lese Datei ..." and the 1-based file number; the
@@ -37,8 +39,9 @@ class TAnalyzerMaster {
   // the session log).
   int Execute();
 
-  // Deletes the CSV files listed in FileList unless ExtractMode is on or the run failed.
-  // The destructor calls it; calling it again does no harm.
+  // Unless ExtractMode is on: removes the plain copies of the archived CSVs (see TCsvCopies),
+  // or, when a file of the run failed, keeps them in the data folder and logs where. The
+  // destructor calls it; calling it again does no harm.
   void DeleteArchivedCsvFiles();
 
   TSelectedParams Params;
@@ -124,6 +127,7 @@ class TAnalyzerMaster {
   std::vector<std::string> FFileList;
   std::vector<std::string> FRawDataNames;  // per source file, unique within the run
   std::unique_ptr<platform::FolderLock> FLock;
+  std::unique_ptr<TCsvCopies> FCsvCopies;  // archive mode: the CSVs' copies while the run lasts
   std::vector<std::string> FFailedCopies;  // RawData copies that could not be made, below DestPath
 };
 

@@ -25,6 +25,9 @@ class TSelectedParams {
   // False for the verifier's re-derivation of a table: the analyser hands its rows to a sink and
   // writes no file at all (no CSV, no archive, no debug trace).
   bool WritesFiles = true;
+  // Archive mode: the folder (ending with the separator) that keeps a plain copy of each CSV while
+  // the run lasts, outside the export; the CSV itself is never a file there. Empty: no copy.
+  std::string CsvCopyFolder;
 
   bool CancelRequested() const {
     return CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed);
@@ -40,6 +43,7 @@ class TSelectedParams {
     Jobs = Source.Jobs;
     DeflateThreads = Source.DeflateThreads;
     WritesFiles = Source.WritesFiles;
+    CsvCopyFolder = Source.CsvCopyFolder;
   }
 };
 

@@ -142,8 +142,11 @@ TEST(ArchiveStream, WorkerFailingMidwayIsRaisedAtFinishAndLeavesNothing) {
       archive.Finish();
       ADD_FAILURE() << "no error raised";
     } catch (const std::runtime_error& e) {
-      EXPECT_TRUE(std::string(e.what()).starts_with("Can't write archive \"" + zip + "\": "))
-          << e.what();
+      // The system's reason, in the user's language, naming the archive.
+      EXPECT_EQ(std::string(e.what()), "Die Datei \"" + zip +
+                                           "\" kann nicht geschrieben werden: die Datei wird "
+                                           "gr\xF6\xDF"
+                                           "er, als das Dateisystem zul\xE4sst.");
     }
   }
   EXPECT_EQ(Names(tmp), std::vector<std::string>{});

@@ -1,4 +1,4 @@
-// JournalOutputTest -- copies left out, the CSV streamed to its file, backup, folder and archive.
+// JournalOutputTest -- copies left out, the CSV streamed to its file or archive, backup, folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,12 +23,18 @@ class Output : public AnalyzerTest {
   int Convert(const std::vector<std::string>& records, const std::string& dest) {
     TSelectedParams p = Params();
     p.DestPath = dest;
+    std::filesystem::create_directories(CopyFolder());
+    p.CsvCopyFolder = CopyFolder();
     Analyzer = std::make_unique<TFileAnalyzer>(Journal(records), 0, p);
     Summaries.clear();
     Analyzer->SetReceiptObserver([this](const TReceiptSummary& s) { Summaries.push_back(s); });
     return Analyzer->Execute();
   }
   int Convert(const std::vector<std::string>& records) { return Convert(records, Dest()); }
+
+  // Where archive mode keeps the plain copy of each CSV (the run driver's folder in a run).
+  std::string CopyFolder() { return Root() + "copies/"; }
+  std::string CopyOfTheCsv() { return CopyFolder() + "EJ20210323_0000.csv"; }
 
   // The rows the CSV writer makes for the receipts of `records`, all of them written.
   std::string ExpectedRows(const std::vector<std::string>& records) {
@@ -225,7 +231,7 @@ TEST_F(Output, CopyMarkedReceiptIsLeftOutOnlyAfterItsOwnNumber) {
   }
 }
 
-// The plain CSV stays beside its archive; the run driver removes it at the end of the run.
+// The archive is the export's only file of the journal; the plain copy is outside the export.
 TEST_F(Output, ArchiveHoldsTheCsvEncrypted) {
   // The large journal's rows pass through many of the archive's buffers, more than it queues.
   struct Case {
@@ -243,10 +249,8 @@ TEST_F(Output, ArchiveHoldsTheCsvEncrypted) {
     const std::string zip = Analyzer->ZipFileName();
     EXPECT_EQ(zip, Dest() + "/EJ20210323_0000.dtu") << c.name;
     ASSERT_TRUE(Exists(zip)) << c.name;
-    EXPECT_EQ(FilesIn(Dest()),
-              (std::vector<std::string>{"EJ20210323_0000.csv", "EJ20210323_0000.dtu"}))
-        << c.name;
-    EXPECT_TRUE(ReadFile(Analyzer->DestFileName()) == ExpectedRows(c.records)) << c.name;
+    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{"EJ20210323_0000.dtu"}) << c.name;
+    EXPECT_TRUE(ReadFile(CopyOfTheCsv()) == ExpectedRows(c.records)) << c.name;
 
     EXPECT_EQ(Shell("7zz t '-p" + pw + "' '" + zip + "'"), 0) << c.name;
     EXPECT_NE(Shell("7zz t -pwrong '" + zip + "'"), 0) << c.name;
@@ -280,9 +284,9 @@ TEST_F(Output, ArchiveHoldsTheCsvEncrypted) {
   }
 }
 
-// The archive fails at its save, after the CSV was saved: the CSV stays, whole, no piece of
-// the new archive is left, and an archive of that name from an earlier run stays as it was
-// (only a complete successor replaces it).
+// The archive fails at its save: the plain copy of the CSV stays, whole, no piece of the new
+// archive is left, and an archive of that name from an earlier run stays as it was (only a
+// complete successor replaces it).
 TEST_F(Output, FailedArchiveKeepsTheCsv) {
   struct Case {
     const char* name;
@@ -310,15 +314,14 @@ TEST_F(Output, FailedArchiveKeepsTheCsv) {
       EXPECT_EQ(std::string(e.what()).find(DefaultArchivePassword), std::string::npos) << c.name;
     }
     platform::SetFileFaultHook({});
-    EXPECT_TRUE(ReadFile(Analyzer->DestFileName()) == expected) << c.name;
-    EXPECT_EQ(FilesIn(Dest()),
-              (std::vector<std::string>{"EJ20210323_0000.csv", "EJ20210323_0000.dtu"}))
-        << c.name;
+    EXPECT_TRUE(ReadFile(CopyOfTheCsv()) == expected) << c.name;
+    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{"EJ20210323_0000.dtu"}) << c.name;
     EXPECT_EQ(ReadFile(zip), "earlier archive") << c.name;
   }
 }
 
 TEST_F(Output, UnwritableCsvIsAnErrorAndLeavesNothing) {
+  ExtractMode = true;  // only there is the CSV a file of the export
   platform::SetFileFaultHook([](platform::FileOp op, const std::string& path) {
     return op == platform::FileOp::Write && path.ends_with(".csv");
   });
@@ -362,8 +365,9 @@ TEST_F(Output, LogHasTheSummaryThenTheReportThenTheFileName) {
 }
 
 // A folder that cannot be made stops the output before the report; a CSV that cannot be
-// written fails at its save, after the report.
+// written (extraction mode) fails at its save, after the report.
 TEST_F(Output, OutputErrorsAreRaisedAtTheirStep) {
+  ExtractMode = true;
   struct Case {
     const char* name;
     platform::FileOp op;
@@ -392,10 +396,10 @@ TEST_F(Output, OutputErrorsAreRaisedAtTheirStep) {
   }
 }
 
-// The CSV's disk fails while the archive is being packed beside it: once the rows outgrow the
-// file's buffer, or only when the last of them are flushed at the save. Either way the save
-// fails, and neither the CSV nor the archive nor a piece of either is left.
-TEST_F(Output, CsvFailingWhileTheArchiveIsPackedLeavesNothing) {
+// The plain copy's disk fails while the archive is being packed: once the rows outgrow the
+// copy's buffer, or only when the last of them are flushed at the save. The copy is given up and
+// leaves nothing; the archive is whole and holds every row, and no error is raised for it.
+TEST_F(Output, CopyFailingWhileTheArchiveIsPackedCostsOnlyTheCopy) {
   struct Case {
     const char* name;
     std::vector<std::string> records;
@@ -404,19 +408,24 @@ TEST_F(Output, CsvFailingWhileTheArchiveIsPackedLeavesNothing) {
       {"at the save", ManyReceipts(100).Records()},
   };
   for (const auto& c : cases) {
+    std::filesystem::remove_all(Dest());
+    std::filesystem::remove_all(CopyFolder());
     int writes = 0;  // the first is the file's creation, the next its first write to disk
     platform::SetFileFaultHook([&writes](platform::FileOp op, const std::string& path) {
       return op == platform::FileOp::Write && path.ends_with(".csv") && ++writes == 2;
     });
-    try {
-      Convert(c.records);
-      ADD_FAILURE() << c.name << ": no error raised";
-    } catch (const std::runtime_error& e) {
-      EXPECT_TRUE(std::string(e.what()).starts_with("Can't write file \"")) << c.name << e.what();
-    }
+    EXPECT_EQ(Convert(c.records), 0) << c.name;
     platform::SetFileFaultHook({});
     EXPECT_EQ(writes, 2) << c.name;
-    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(FilesIn(CopyFolder()), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{"EJ20210323_0000.dtu"}) << c.name;
+    const std::string unpacked = Root() + "unpacked.csv";
+    ASSERT_EQ(std::system(("7zz x -so '-p" + std::string(DefaultArchivePassword) + "' '" +
+                           Analyzer->ZipFileName() + "' > '" + unpacked + "' 2>/dev/null")
+                              .c_str()),
+              0)
+        << c.name;
+    EXPECT_TRUE(ReadFile(unpacked) == ExpectedRows(c.records)) << c.name;
   }
 }
 
@@ -497,14 +506,23 @@ TEST_F(Output, FailedWalkLeavesTheEarlierArchive) {
   j.Receipt({.mode = 0, .ccno = 50000}).Line("L1").Raw("").Line("L2");
   ASSERT_EQ(Convert(j.Records()), -1);
   EXPECT_TRUE(ReadFile(Analyzer->ZipFileName()) == earlier);
+  EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{"EJ20210323_0000.dtu"});
+}
+
+// An earlier CSV of the name (an extraction-mode run's, say) becomes the backup in archive mode
+// too, as the new CSV would have replaced it; the export then holds the journal as archive only.
+TEST_F(Output, EarlierCsvBecomesTheBackupBesideTheArchive) {
+  std::filesystem::create_directories(Dest());
+  platform::WriteWholeFile(Dest() + "/EJ20210323_0000.csv", "earlier run");
+  ASSERT_EQ(Convert(ThreeReceipts()), 0);
   EXPECT_EQ(FilesIn(Dest()),
-            (std::vector<std::string>{"EJ20210323_0000.csv", "EJ20210323_0000.dtu"}));
+            (std::vector<std::string>{"EJ20210323_0000.bak", "EJ20210323_0000.dtu"}));
+  EXPECT_EQ(ReadFile(Analyzer->BackupFileName()), "earlier run");
 }
 
 TEST_F(Output, SecondArchiveReplacesTheFirst) {
   ASSERT_EQ(Convert(ThreeReceipts()), 0);
   const std::string firstZip = ReadFile(Analyzer->ZipFileName());
-  std::filesystem::remove(Analyzer->DestFileName());  // as the run driver does at its end
   JournalBuilder j = Tr4200Journal();
   j.Receipt({.mode = 0, .ccno = 9}).Line("Lother");
   ASSERT_EQ(Convert(j.Records()), 0);

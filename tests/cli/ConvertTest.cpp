@@ -633,12 +633,26 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
       runs[r].status = Cli(args);
       runs[r].contents = ExportContents(Export, Dir.Path(""));
       runs[r].log = LogEntries(ReadFile(Export + "/gobdlog.txt"));
+      // The CSVs the failed run keeps outside the export, in a folder named by the run's time.
+      std::vector<fs::path> keptFolders;
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(Dir.Path("data/csv"), ec))
+        keptFolders.push_back(e.path());
+      ASSERT_EQ(keptFolders.size(), extract ? 0u : 1u);
+      for (const fs::path& folder : keptFolders) {
+        for (const auto& e : fs::directory_iterator(folder))
+          runs[r].contents["kept " + e.path().filename().string()] = ReadFile(e.path().string());
+        for (std::string& entry : runs[r].log) {
+          const size_t at = entry.find(folder.string());
+          if (at != std::string::npos) entry.replace(at, folder.string().size(), "<kept>");
+        }
+      }
     }
     EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
     EXPECT_EQ(runs[1].status, runs[0].status);
     // 5 CSV files (what is intact of the damaged journal too), 5 RawData copies, SHA256SUMS,
     // the check report, the export marker; with the archives also index.xml, readme.txt and the
-    // DTD (the CSV files stay beside their archives, as a file of the run failed)
+    // DTD (the CSV files are kept in the data folder then, as a file of the run failed)
     ASSERT_EQ(runs[0].contents.size(), extract ? 13u : 21u);
     EXPECT_TRUE(runs[1].contents == runs[0].contents);
     for (const auto& [name, bytes] : runs[0].contents) {

@@ -50,8 +50,9 @@ void ExpectNoExport(const fs::path& out, const std::string& source, const std::s
 
 TEST(FullDisk, EndsTheRunWithAnErrorAndLeavesNoExportBehind) {
   TempFolder tmp;
-  // About 0.7 MB of CSV against a limit of 128 KB, which the logs stay well below.
-  const std::string source = WriteCard(tmp, "ECR001", 400, 7);
+  // About 3.5 MB of CSV and 0.4 MB of archive against a limit of 128 KB, which the logs stay
+  // well below.
+  const std::string source = WriteCard(tmp, "ECR001", 2000, 7);
   const std::vector<fs::path> own{tmp.Path("out-csv"), tmp.Path("out-dtu"), tmp.Path("data")};
   const TreeState outside = Snapshot(tmp.Path(), own);
   for (const bool extract : {false, true}) {
@@ -63,7 +64,15 @@ TEST(FullDisk, EndsTheRunWithAnErrorAndLeavesNoExportBehind) {
     const ChildRun run = RunCli(args, {.fileSize = 128 * 1024});
     EXPECT_EQ(run.signal, 0) << what << "\n" << run.output;
     EXPECT_EQ(run.exitCode, 1) << what << "\n" << run.output;
-    EXPECT_NE(run.output.find("Die Verarbeitung wurde abgebrochen: Can't write file"),
+    // The table that does not fit is named, with the reason.
+    const std::string table = extract ? ".csv" : ".dtu";
+    EXPECT_NE(run.output.find(table + "\" kann nicht geschrieben werden: die Datei wird gr\xC3\xB6"
+                                      "\xC3\x9F"
+                                      "er, als das Dateisystem zul\xC3\xA4sst."),
+              std::string::npos)
+        << what << "\n"
+        << run.output;
+    EXPECT_NE(run.output.find("Die Verarbeitung wurde abgebrochen: Die Datei \"" + out + "/EJ"),
               std::string::npos)
         << what << "\n"
         << run.output;

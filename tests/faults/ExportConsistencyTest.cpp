@@ -114,12 +114,12 @@ TEST(ExportConsistency, HoldsAfterEveryFailureOfARerunIntoAUsedFolder) {
          return "status " + std::to_string(run.exitCode) + "\n" + run.output;
        },
        true, true, false, "Leerer Datensatz"},
-      {"full disk", Records(400, 3),
+      {"full disk", Records(2000, 3),
        [](const TempFolder& tmp, const std::vector<std::string>&) {
          const ChildRun run = RunCli(Args(tmp, "card2"), {.fileSize = 128 * 1024});
          return "status " + std::to_string(run.exitCode) + "\n" + run.output;
        },
-       true, true, false, "Can't write file"},
+       true, true, false, "kann nicht geschrieben werden: die Datei wird gr"},
       {"failed pack", Records(300, 4),
        [](const TempFolder& tmp, const std::vector<std::string>&) {
          return InProcess(Args(tmp, "card2"), [](platform::FileOp op, const std::string& path) {

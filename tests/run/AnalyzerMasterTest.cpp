@@ -127,6 +127,17 @@ class AnalyzerMasterTest : public RunTest {
     return master;
   }
 
+  // The files below `folder` of the data folder ("tmp", "csv"), by path relative to it.
+  std::vector<std::string> DataFiles(const std::string& folder) const {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(Dir.Path("data/" + folder), ec)) {
+      if (!e.is_directory()) files.push_back(fs::relative(e.path(), Dir.Path("data")).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
   const std::string Out = Dir.Path("out");
   std::vector<std::pair<std::string, int>> Progress;
 };
@@ -214,14 +225,22 @@ TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
   EXPECT_NE(index.find("EJ20210323_0001.csv"), std::string::npos);
   EXPECT_TRUE(InOrder(LogText(), {"Leerer Datensatz in einem Bon"}));
 
-  // After a failure no CSV is removed, not even that of the good file.
-  const std::string csv = Out + "/EJ20210323_0001.csv";
+  // After a failure no CSV is removed, not even that of the good file: it is kept in the data
+  // folder, outside the export, and the log says where.
   master.reset();
-  EXPECT_EQ(CrLfLines(ReadFile(csv)), std::vector<std::string>{CashRow(7)});
+  EXPECT_FALSE(Exists(Out + "/EJ20210323_0001.csv"));
+  const std::vector<std::string> kept = DataFiles("csv");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0].ends_with("/EJ20210323_0001.csv")) << kept[0];
+  EXPECT_EQ(CrLfLines(ReadFile(Dir.Path("data/" + kept[0]))), std::vector<std::string>{CashRow(7)});
+  EXPECT_TRUE(InOrder(LogText(), {"Die CSV-Dateien dieses Laufs bleiben im Datenordner: \"" +
+                                  Dir.Path("data/" + kept[0].substr(0, kept[0].rfind('/')))}))
+      << LogText();
+  EXPECT_EQ(DataFiles("tmp"), std::vector<std::string>{});
 }
 
-// The CSV of a file converted before the failing one is kept as well: it is not removed as
-// soon as its archive is done.
+// The CSV of a file converted before the failing one is kept as well: its copy is not removed
+// as soon as its archive is done.
 TEST_F(AnalyzerMasterTest, AFailureAfterAnArchivedFileKeepsItsCsv) {
   const std::string good = KmcJournal("a/EJFILE.SDA");
   const std::string bad = BadHeaderJournal("b/EJFILE.SDA");
@@ -230,8 +249,10 @@ TEST_F(AnalyzerMasterTest, AFailureAfterAnArchivedFileKeepsItsCsv) {
   EXPECT_TRUE(master->FatalError());
   master.reset();
   EXPECT_TRUE(Exists(Out + "/EJ20210323_0000.dtu"));
-  EXPECT_EQ(CrLfLines(ReadFile(Out + "/EJ20210323_0000.csv")),
-            std::vector<std::string>{CashRow(7)});
+  const std::vector<std::string> kept = DataFiles("csv");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(kept[0].ends_with("/EJ20210323_0000.csv")) << kept[0];
+  EXPECT_EQ(CrLfLines(ReadFile(Dir.Path("data/" + kept[0]))), std::vector<std::string>{CashRow(7)});
 }
 
 // The cancel arrives while the second of three files is read: the first stays complete and
@@ -287,6 +308,8 @@ TEST_F(AnalyzerMasterTest, CancelBeforeTheFirstFileConvertsNothing) {
   EXPECT_TRUE(InOrder(LogText(), {"Die Verarbeitung wurde vom Benutzer abgebrochen."}));
 }
 
+// In archive mode the CSV is never a file of the export: its plain copy waits in the data
+// folder's temporary area until the run's end, then goes. In extraction mode the CSV stays.
 TEST_F(AnalyzerMasterTest, ArchivedCsvFilesGoAtDestructionUnlessExtracting) {
   for (const bool extract : {false, true}) {
     SCOPED_TRACE(extract ? "extraction mode" : "normal mode");
@@ -295,11 +318,22 @@ TEST_F(AnalyzerMasterTest, ArchivedCsvFilesGoAtDestructionUnlessExtracting) {
     auto master = Run({KmcJournal("k/EJFILE.SDA")}, &result);
     ASSERT_FALSE(master->FatalError()) << LogText();
     const std::string csv = Out + "/EJ20210323_0000.csv";
-    EXPECT_TRUE(Exists(csv)) << "every CSV stays until the run's end";
+    EXPECT_EQ(Exists(csv), extract);
     EXPECT_EQ(Exists(Out + "/index.xml"), !extract);
-    platform::WriteWholeFile(csv, "left over");
+    const std::vector<std::string> waiting = DataFiles("tmp");
+    if (extract) {
+      EXPECT_EQ(waiting, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(waiting.size(), 2u);  // the copy and the lock of the run's folder
+      EXPECT_TRUE(waiting[0].ends_with("/.jornavo.lock")) << waiting[0];
+      EXPECT_TRUE(waiting[1].ends_with("/EJ20210323_0000.csv")) << waiting[1];
+      EXPECT_EQ(CrLfLines(ReadFile(Dir.Path("data/" + waiting[1]))),
+                std::vector<std::string>{CashRow(7)});
+    }
     master.reset();
     EXPECT_EQ(Exists(csv), extract);
+    EXPECT_EQ(DataFiles("tmp"), std::vector<std::string>{});
+    EXPECT_EQ(DataFiles("csv"), std::vector<std::string>{});
     fs::remove_all(Out);
   }
 }
