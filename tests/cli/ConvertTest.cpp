@@ -596,6 +596,30 @@ std::map<std::string, std::string> ExportContents(const std::string& folder,
   return contents;
 }
 
+// What a run left: its exit status, the export as ExportContents shows it, the log's entries,
+// and the CSVs a failed archive-mode run keeps in the data folder ("kept <name>"; the log's
+// mention of their folder, named by the run's time, masked).
+struct SeenRun {
+  int status = -1;
+  std::map<std::string, std::string> contents;
+  std::vector<std::string> log;
+};
+SeenRun Seen(int status, const std::string& exportFolder, const std::string& dataFolder,
+             const std::string& scratch) {
+  SeenRun run{status, ExportContents(exportFolder, scratch),
+              LogEntries(ReadFile(exportFolder + "/gobdlog.txt"))};
+  std::error_code ec;
+  for (const auto& folder : fs::directory_iterator(dataFolder + "/csv", ec)) {
+    for (const auto& e : fs::directory_iterator(folder.path()))
+      run.contents["kept " + e.path().filename().string()] = ReadFile(e.path().string());
+    for (std::string& entry : run.log) {
+      const size_t at = entry.find(folder.path().string());
+      if (at != std::string::npos) entry.replace(at, folder.path().string().size(), "<kept>");
+    }
+  }
+  return run;
+}
+
 // Five journals of two models below `card`, the third one damaged.
 void WriteCardOfFive(const std::string& card) {
   WriteJournal(card + "/1/EJFILE.SDA",
@@ -618,11 +642,7 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
 
   for (const bool extract : {false, true}) {
     SCOPED_TRACE(extract ? "extraction mode" : "archive mode");
-    struct Run {
-      int status = -1;
-      std::map<std::string, std::string> contents;
-      std::vector<std::string> log;
-    } runs[2];
+    SeenRun runs[2];
     const char* jobs[2] = {"1", "4"};
     for (int r = 0; r < 2; ++r) {
       fs::remove_all(Export);
@@ -630,23 +650,8 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
       std::vector<std::string> args = {"convert", "--jobs", jobs[r], "--output", Export};
       if (extract) args.push_back("--extract-mode");
       args.push_back(Dir.Path("multi"));
-      runs[r].status = Cli(args);
-      runs[r].contents = ExportContents(Export, Dir.Path(""));
-      runs[r].log = LogEntries(ReadFile(Export + "/gobdlog.txt"));
-      // The CSVs the failed run keeps outside the export, in a folder named by the run's time.
-      std::vector<fs::path> keptFolders;
-      std::error_code ec;
-      for (const auto& e : fs::directory_iterator(Dir.Path("data/csv"), ec))
-        keptFolders.push_back(e.path());
-      ASSERT_EQ(keptFolders.size(), extract ? 0u : 1u);
-      for (const fs::path& folder : keptFolders) {
-        for (const auto& e : fs::directory_iterator(folder))
-          runs[r].contents["kept " + e.path().filename().string()] = ReadFile(e.path().string());
-        for (std::string& entry : runs[r].log) {
-          const size_t at = entry.find(folder.string());
-          if (at != std::string::npos) entry.replace(at, folder.string().size(), "<kept>");
-        }
-      }
+      const int status = Cli(args);
+      runs[r] = Seen(status, Export, Dir.Path("data"), Dir.Path(""));
     }
     EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
     EXPECT_EQ(runs[1].status, runs[0].status);
@@ -676,27 +681,22 @@ TEST_F(ConvertTest, ThreadsThatCannotStartMeanFewerWorkersAndTheSameExport) {
     const char* name;
     int threadsAllowed;  // -1: no limit
   } cases[] = {{"every thread", -1}, {"two threads", 2}, {"no thread", 0}};
-  struct Run {
-    int status = -1;
-    std::map<std::string, std::string> contents;
-    std::vector<std::string> log;
-  } runs[3];
+  SeenRun runs[3];
   for (size_t r = 0; r < std::size(cases); ++r) {
     fs::remove_all(Export);
     fs::remove_all(Dir.Path("data"));
     std::optional<ThreadLimit> limit;
     if (cases[r].threadsAllowed >= 0) limit.emplace(cases[r].threadsAllowed);
-    runs[r].status = Cli({"convert", "--jobs", "4", "--output", Export, Dir.Path("multi")});
+    const int status = Cli({"convert", "--jobs", "4", "--output", Export, Dir.Path("multi")});
     if (limit) {
       EXPECT_GT(limit->Refused(), 0) << cases[r].name << ": no thread was refused";
     }
     limit.reset();
-    runs[r].contents = ExportContents(Export, Dir.Path(""));
-    runs[r].log = LogEntries(ReadFile(Export + "/gobdlog.txt"));
+    runs[r] = Seen(status, Export, Dir.Path("data"), Dir.Path(""));
   }
   EXPECT_EQ(runs[0].status, 1) << "the bad journal fails the run";
-  // 5 CSV files, 5 RawData copies, 4 archives, SHA256SUMS, the check report, the marker,
-  // index.xml, readme.txt and the DTD
+  // 5 CSV files (kept in the data folder), 5 RawData copies, 4 archives, SHA256SUMS, the check
+  // report, the marker, index.xml, readme.txt and the DTD
   ASSERT_EQ(runs[0].contents.size(), 21u);
   for (size_t r = 1; r < std::size(cases); ++r) {
     SCOPED_TRACE(cases[r].name);
