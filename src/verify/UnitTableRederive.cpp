@@ -21,6 +21,7 @@
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
 #include "verify/UnitChecksumList.h"
+#include "verify/UnitPendingBytes.h"
 
 namespace jornavo {
 
@@ -32,37 +33,6 @@ constexpr size_t kAheadLimit = 1 << 20;
 constexpr size_t kShownRow = 160;
 // The converted rows are handed over in pieces of about this size, not a receipt at a time.
 constexpr size_t kBatch = 1 << 16;
-
-// Bytes waiting to be compared: appended at the end, dropped from the front without moving the
-// rest each time.
-class TPending {
- public:
-  void Append(std::string_view bytes) {
-    if (FHead > 0 && FHead >= FBytes.size() / 2) {
-      FBytes.erase(0, FHead);
-      FHead = 0;
-    }
-    FBytes.append(bytes);
-  }
-  std::string_view View() const { return std::string_view(FBytes).substr(FHead); }
-  size_t Size() const { return FBytes.size() - FHead; }
-  bool Empty() const { return Size() == 0; }
-  void Drop(size_t n) {
-    FHead += n;
-    if (FHead == FBytes.size()) {
-      FBytes.clear();
-      FHead = 0;
-    }
-  }
-  void Clear() {
-    std::string().swap(FBytes);
-    FHead = 0;
-  }
-
- private:
-  std::string FBytes;
-  size_t FHead = 0;
-};
 
 // A path below RawData/ that cannot leave it: no empty, "." or ".." part, and no backslash
 // where the system takes it for a separator (elsewhere it is a byte of a folder's name).
@@ -486,8 +456,8 @@ class TTableRederive::TState {
   bool FTableDone = false;
   bool FDerivedDone = false;
   bool FSettled = false;
-  TPending FTableBuf;
-  TPending FDerivedBuf;
+  TPendingBytes FTableBuf;
+  TPendingBytes FDerivedBuf;
   std::string FBatch;  // converted rows not yet handed over, with their receipts
   std::vector<std::pair<size_t, int32_t>> FBatchSpans;
   int64_t FBatchRows = 0;
