@@ -385,6 +385,32 @@ TEST_F(ExportVerifyTest, StatedFiguresAreReadInTheRunsLanguageInEitherMode) {
   }
 }
 
+// A journal that gives no table keeps its RawData copy; the check report names it as that
+// journal's, so it is no stray copy. Taken out of the report, it is one.
+TEST_F(ExportVerifyTest, TheCopyOfAJournalWithoutATableBelongsToItsJournal) {
+  const std::string out = Dir.Path("notable");
+  fs::create_directories(Dir.Path("card/KORAX/EJ/ECRXXX/C"));
+  ASSERT_TRUE(platform::WriteWholeFile(Dir.Path("card/KORAX/EJ/ECRXXX/C/EJFILE.SDA"),
+                                       std::string(340, 'A')));
+  // The journal of no register in fiscal mode fails the run, not the export's check.
+  EXPECT_EQ(Cli({"convert", "--output", out, Dir.Path("card")}), 1) << Out << Err;
+  EXPECT_NE(Out.find("Pr\xC3\xBC"
+                     "fung bestanden: keine Befunde"),
+            std::string::npos)
+      << Out;
+  ASSERT_TRUE(fs::exists(out + "/RawData/ECRXXX/C/EJFILE.SDA"));
+  EXPECT_EQ(Cli({"verify", out}), 0) << Out;
+  std::string html = ReadFile(out + "/pruefprotokoll.html");
+  const std::string cell = "<td>RawData/ECRXXX/C/EJFILE.SDA</td>";
+  ASSERT_NE(html.find(cell), std::string::npos) << html;
+  html.replace(html.find(cell), cell.size(), "<td>RawData/ECRXXX/D/EJFILE.SDA</td>");
+  ASSERT_TRUE(platform::WriteWholeFile(out + "/pruefprotokoll.html", html));
+  EXPECT_EQ(Cli({"verify", out}), 1) << Out;
+  EXPECT_NE(Out.find("RawData/ECRXXX/C/EJFILE.SDA: RawData-Kopie, die zu keiner Tabelle"),
+            std::string::npos)
+      << Out;
+}
+
 // The rows are converted again in the form the run chose, not the verifying machine's: hex item
 // codes (told by the declared columns) and the time separator of the run's locale.
 TEST_F(ExportVerifyTest, ConvertingAgainFollowsTheRunsItemCodesAndTimeSeparator) {
