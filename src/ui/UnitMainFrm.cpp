@@ -45,8 +45,8 @@ TMainFrm::TMainFrm(TDataContainerFrm* container, TMainFrmOptions options, QWidge
   setWindowTitle(Q(AppTitle));
   SetApplicationTitle(Q(AppTitle));
   setWindowIcon(AppIcon());
-  // 2. The data folder.
-  SetupDataFolder(FOptions.DataDir);
+  // 2. The data folder; one that cannot be used is said once the window is up.
+  FDataFolderProblem = SetupDataFolder(FOptions.DataDir);
   CreateActions();
   BuildWindow();
   // 3. The first page.
@@ -217,6 +217,7 @@ void TMainFrm::NextPage() {
       }
       break;
     case pgCheck:
+      if (!DataFolderUsable()) break;  // a run without its log is not started
       if (!DoNotAskBefore &&
           MessageDlgLocalized(Q(Translate("Möchten Sie die Bereitstellung jetzt starten?")),
                               mtConfirmation, Btn(mbYes) | Btn(mbNo), 0, 0) != mrYes) {

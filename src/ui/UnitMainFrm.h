@@ -120,6 +120,9 @@ class TMainFrm : public QMainWindow {
   void CreateActions();
 
   void DeferredStart();
+  // The data folder checked again; when it still cannot be used, the reason is shown and false
+  // returned. Once usable, the session log is opened in it.
+  bool DataFolderUsable();
   void LoadSettings();
   void SaveSettings();
   void ApplyLanguage();
@@ -163,6 +166,9 @@ class TMainFrm : public QMainWindow {
   TDataContainerFrm* FContainer;
   TMainFrmOptions FOptions;
   std::unique_ptr<TSessionLog> FSessionLog;
+  // Why the data folder cannot be used (translated, naming it); empty when it can. Without it
+  // there is no session log, no saved settings and no run.
+  std::string FDataFolderProblem;
   bool FStarted = false;
   bool FRunning = false;
   bool FCloseRequested = false;

@@ -59,8 +59,12 @@ void TMainFrm::DeferredStart() {
     Deutsch1->setChecked(UILanguage == 1);
     Englisch1->setChecked(UILanguage > 1);
 
-    FSessionLog = std::make_unique<TSessionLog>(ProgramVersionText());
-    SessionLog = FSessionLog.get();
+    // The session log lives in the data folder; one that cannot be used is not made (nor a
+    // missing home folder above it).
+    if (FDataFolderProblem.empty()) {
+      FSessionLog = std::make_unique<TSessionLog>(ProgramVersionText());
+      SessionLog = FSessionLog.get();
+    }
     if (ExtractMode) {
       LogMsg(Translate("Extraktionsmodus"));
       LogMsg("");
@@ -76,7 +80,24 @@ void TMainFrm::DeferredStart() {
     }
     SetSelectedPath(PathToQ(FExportParams.DestPath));
   });
+  // Said at once, in the language just read (checked again, so the reason is current).
+  if (!FDataFolderProblem.empty()) DataFolderUsable();
   emit DeferredStartDone();
+}
+
+bool TMainFrm::DataFolderUsable() {
+  if (!FDataFolderProblem.empty()) {
+    FDataFolderProblem = SetupDataFolder(FOptions.DataDir);
+    if (!FDataFolderProblem.empty()) {
+      ShowErrorMessage(Q(FDataFolderProblem));
+      return false;
+    }
+  }
+  if (!FSessionLog) {
+    FSessionLog = std::make_unique<TSessionLog>(ProgramVersionText());
+    SessionLog = FSessionLog.get();
+  }
+  return true;
 }
 
 void TMainFrm::LoadSettings() {
@@ -108,8 +129,9 @@ void TMainFrm::SaveSettings() {
 
 TMainFrm::~TMainFrm() {
   // Settings are saved only once they were loaded: a window closed before its deferred start
-  // would otherwise overwrite them with empty values.
-  if (FStarted) {
+  // would otherwise overwrite them with empty values. A data folder that cannot be used is
+  // left as it is.
+  if (FStarted && FDataFolderProblem.empty()) {
     try {
       SaveSettings();
     } catch (const std::exception& e) {

@@ -23,6 +23,7 @@
 #include "platform/PlatformFaults.h"
 #include "run/RunJournals.h"
 #include "support/JournalBuilder.h"
+#include "support/ScopedEnv.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitQtText.h"
 #include "verify/UnitArchiveRead.h"
@@ -52,8 +53,9 @@ struct ProgressSeen {
 class RunHarness : public WizardHarness {
  public:
   explicit RunHarness(std::vector<std::string> args = {"/DONOTASKBEFORE"},
-                      QByteArray settings = QByteArray())
-      : WizardHarness(std::move(settings), std::move(args)) {
+                      QByteArray settings = QByteArray(),
+                      std::optional<std::string> dataDir = std::nullopt)
+      : WizardHarness(std::move(settings), std::move(args), std::move(dataDir)) {
     WriteJournal(QToPath(Path("card/KORAX/EJ/ECRXXX/2021/EJFILE.SDA")), CashJournal({2, 3}));
     WriteJournal(QToPath(Path("card/KORAX/EJ/ECRXXX/2022/EJFILE.SDA")), CashJournal({4}));
     QObject::connect(&Window(), &TMainFrm::ProgressShown, &Window(), [this](int value) {
@@ -305,6 +307,47 @@ class TestRun : public QObject {
     QVERIFY2(
         band.contains(QRegularExpression(QStringLiteral("Verworfen: [^\n]*2022/EJFILE.SDA\\."))),
         qPrintable(band));
+  }
+
+  // A data folder the wizard cannot use (a missing home folder above it, or a file in its
+  // way) is said at once, naming the folder and the reason; no session log is made, no missing
+  // home created, and the run is refused with the same message before it starts.
+  void aDataFolderThatCannotBeUsedIsSaidAtOnceAndNoRunStarts() {
+    QTemporaryDir tmp;
+    const std::string root = QToPath(tmp.path());
+    WriteTextFile(tmp.path() + QStringLiteral("/file"), "not a folder");
+    const struct Case {
+      const char* what;
+      std::string dataDir;  // empty: the per-user folder below the missing home
+      std::string expected;
+    } cases[] = {
+        {"a home folder that is not there", "",
+         "Der pers\xC3\xB6nliche Ordner \"" + root + "/nohome\" existiert nicht"},
+        {"a file in the data folder's way", root + "/file/data",
+         "Der Datenordner \"" + root +
+             "/file/data/\" kann nicht beschrieben werden: der Ordner fehlt und l\xC3\xA4sst sich "
+             "nicht anlegen."},
+    };
+    for (const Case& c : cases) {
+      const ScopedEnv home("HOME", root + "/nohome");
+      const ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+      auto atStart = ClickInNextMessageBox(QStringLiteral("OK"));
+      RunHarness h({"/DONOTASKBEFORE"}, QByteArray(), c.dataDir);
+      QVERIFY2(QTest::qWaitFor([&] { return atStart->seen; }, 5000), c.what);
+      QVERIFY2(atStart->message.contains(QString::fromUtf8(c.expected)),
+               qPrintable(atStart->message));
+      const QString dest = h.Path(QStringLiteral("export"));
+      h.ToSummary(dest, false);
+      auto atRun = ClickInNextMessageBox(QStringLiteral("OK"));
+      h.Window().NextPage();
+      QVERIFY2(atRun->seen, c.what);
+      QCOMPARE(atRun->message, atStart->message);
+      QCOMPARE(h.Window().CurrentPage(), static_cast<int>(TMainFrm::pgCheck));
+      QVERIFY2(!QDir(dest).exists(), c.what);
+      h.Destroy();
+      QVERIFY2(!QDir(tmp.path() + QStringLiteral("/nohome")).exists(), c.what);
+      QVERIFY2(!QDir(tmp.path() + QStringLiteral("/file/data")).exists(), c.what);
+    }
   }
 
   // "Nächste Karte" with the card swapped under the same path: the file list is searched again,

@@ -43,13 +43,14 @@ QByteArray ReadFileBytes(const QString& path) {
   return file.readAll();
 }
 
-WizardHarness::WizardHarness(const QByteArray& settings, std::vector<std::string> args) {
+WizardHarness::WizardHarness(const QByteArray& settings, std::vector<std::string> args,
+                             std::optional<std::string> dataDir) {
   InitGlobals();
   if (!settings.isEmpty()) WriteTextFile(FData.path() + QStringLiteral("/jornavo.ini"), settings);
   FContainerOwner = new QObject();
   auto* container = new TDataContainerFrm(FContainerOwner, true);
   TMainFrmOptions options;
-  options.DataDir = QToPath(FData.path());
+  options.DataDir = dataDir ? *dataDir : QToPath(FData.path());
   options.Args = std::move(args);
   FWindow = std::make_unique<TMainFrm>(container, options);
   FWindow->Shell.OpenFolder = [this](const std::string& path) {

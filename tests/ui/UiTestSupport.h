@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,11 @@ QByteArray ReadFileBytes(const QString& path);
 // A fresh data folder, program-wide values reset, and the window created and started in it.
 class WizardHarness {
  public:
-  // `settings` becomes jornavo.ini before the window starts (empty: no file).
+  // `settings` becomes jornavo.ini before the window starts (empty: no file). `dataDir` replaces
+  // the fresh data folder (empty: the per-user one below HOME).
   explicit WizardHarness(const QByteArray& settings = QByteArray(),
-                         std::vector<std::string> args = {});
+                         std::vector<std::string> args = {},
+                         std::optional<std::string> dataDir = std::nullopt);
   ~WizardHarness();
 
   TMainFrm& Window() { return *FWindow; }
