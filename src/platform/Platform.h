@@ -269,6 +269,15 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 void CatchStopRequests(std::atomic<bool>* stop);
 bool StandardErrorIsTerminal();
 
+// The windowed program's end requests: a request to terminate and a hang-up (a logout, the
+// terminal closed) each make the returned descriptor readable, so the window's event loop sees
+// them and ends the program in order; the next such signal ends it at once. A closed pipe and a
+// file-size limit no longer end it either. -1 where the system has no such signals (Windows: the
+// end of the session reaches the window as a message).
+int CatchEndRequests();
+// Reads what the end requests left on `descriptor`; true when at least one came.
+bool TakeEndRequests(int descriptor);
+
 // A folder tree someone else handed over (an export to verify): read without letting it steer
 // the reader. Relative paths use "/" between folders.
 enum class HandedKind {

@@ -1,4 +1,7 @@
-// PlatformConsolePosix -- the command-line program's arguments, stop signals and terminal.
+// PlatformConsolePosix -- the command-line program's arguments, stop signals and terminal, and
+// the end requests of the windowed program.
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +16,16 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 
 extern "C" void OnStopSignal(int) {
   if (StopFlag != nullptr) StopFlag->store(true);
+}
+
+int EndPipe[2] = {-1, -1};  // read end, write end
+
+extern "C" void OnEndSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  // A full pipe already holds a request; the byte is not needed then.
+  [[maybe_unused]] const ssize_t written = ::write(EndPipe[1], &byte, 1);
+  errno = saved;
 }
 
 }  // namespace
@@ -40,6 +53,34 @@ void CatchStopRequests(std::atomic<bool>* stop) {
 
 bool StandardErrorIsTerminal() {
   return isatty(STDERR_FILENO) == 1;
+}
+
+// The handler only writes a byte to a pipe (all it may safely do); the window reads it in its
+// event loop. Both ends are non-blocking and not inherited by programs the wizard starts.
+int CatchEndRequests() {
+  if (EndPipe[0] < 0) {
+    if (::pipe2(EndPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+      EndPipe[0] = EndPipe[1] = -1;
+      return -1;
+    }
+  }
+  struct sigaction action = {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  return EndPipe[0];
+}
+
+bool TakeEndRequests(int descriptor) {
+  bool any = false;
+  char bytes[16];
+  for (ssize_t n; (n = ::read(descriptor, bytes, sizeof(bytes))) > 0;)
+    any = true;
+  return any;
 }
 
 }  // namespace jornavo::platform

@@ -1,4 +1,5 @@
-// PlatformConsoleWin32 -- the command-line program's arguments, Ctrl+C and its console.
+// PlatformConsoleWin32 -- the command-line program's arguments, Ctrl+C and its console, and the
+// windowed program's end requests.
 #include "platform/PlatformWin32.h"
 // After windows.h: it needs its types.
 #include <shellapi.h>
@@ -54,6 +55,16 @@ void CatchStopRequests(std::atomic<bool>* stop) {
 bool StandardErrorIsTerminal() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// A windowed program gets no console events at a logoff or shutdown: the session's end arrives
+// as WM_QUERYENDSESSION, which the window's toolkit hands to the window itself.
+int CatchEndRequests() {
+  return -1;
+}
+
+bool TakeEndRequests(int) {
+  return false;
 }
 
 }  // namespace jornavo::platform

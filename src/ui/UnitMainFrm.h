@@ -89,6 +89,9 @@ class TMainFrm : public QMainWindow {
   // True when the run is (now) being cancelled.
   bool AskCancelRun();
   bool CancelRequested() const { return FCancelRun.load(); }
+  // From now on a request of the system to end the program (a logout, kill's SIGTERM, a hang-up;
+  // on Windows the session's end) ends it as the Cancel button and "Beenden" would, unasked.
+  void CatchEndRequests();
 
   TShellHooks Shell;
 
@@ -133,6 +136,9 @@ class TMainFrm : public QMainWindow {
   void UpdateActions();
   void UpdateFooterButtons();
   void OnCloseButton();
+  // The system ends the program: a run is cancelled without the question and the window closes
+  // once the run has saved its log; open dialogs are closed as with their cancel button.
+  void EndForTheSystem();
 
   void SetPage(int page);
   void OnPageChanged();

@@ -1,11 +1,18 @@
 // UnitMainFrmRun -- the conversion run from the wizard: progress, result and the run's log copy.
+#include <QtGui/qtguiglobal.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStackedWidget>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 #include <exception>
 #include <memory>
 #include <thread>
@@ -139,6 +146,45 @@ void TMainFrm::RunConversion() {
   }
   master.reset();  // ends the run's hold on its folder
   if (FCloseRequested) close();
+}
+
+void TMainFrm::CatchEndRequests() {
+  const int descriptor = platform::CatchEndRequests();
+  if (descriptor >= 0) {
+    auto* notifier =
+        new QSocketNotifier(static_cast<qintptr>(descriptor), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, descriptor] {
+      if (platform::TakeEndRequests(descriptor)) EndForTheSystem();
+    });
+  }
+#if QT_CONFIG(sessionmanager)
+  // The desktop's session ends (Windows: a logoff or shutdown). During a run the end is held
+  // off while the run stops and saves its log; the window then closes and the next attempt
+  // goes through.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+    if (!FRunning) return;
+    EndForTheSystem();
+    manager.cancel();
+  });
+#endif
+}
+
+void TMainFrm::EndForTheSystem() {
+  FCloseRequested = true;
+  // A question or dialog left open would keep its own event loop, and with it the run's end,
+  // waiting for an answer nobody gives.
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog != nullptr && dialog->isVisible()) dialog->close();  // as its title bar's button
+  }
+  if (FRunning) {
+    if (!FCancelRun.exchange(true)) {
+      LabelTotal->setText(Q(Translate("Die Verarbeitung wird abgebrochen...")));
+      FBtnClose->setEnabled(false);
+    }
+    return;  // RunConversion closes the window once the run has ended
+  }
+  close();
 }
 
 void TMainFrm::ShowVerdict(const TProofResult& proof) {

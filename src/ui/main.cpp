@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
   try {
     auto* container = new TDataContainerFrm(&app, true);
     TMainFrm window(container, options);
+    window.CatchEndRequests();
     window.show();
     return QApplication::exec();
   } catch (const std::exception& e) {

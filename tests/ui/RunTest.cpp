@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <csignal>
 
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
@@ -492,6 +493,56 @@ class TestRun : public QObject {
     QVERIFY(QDir(out).entryList({"*.dtu", "*.csv", "*.part"}).isEmpty());
     QVERIFY(ReadFileBytes(out + QStringLiteral("/gobdlog.txt"))
                 .contains("Die Verarbeitung wurde vom Benutzer abgebrochen."));
+  }
+
+  // The system ending the program (kill's SIGTERM, a logout's SIGHUP) cancels a run as the
+  // Cancel button does, without asking, also with the cancel question open: the journal in
+  // flight is discarded, the finished one stays, gobdlog.txt says so, the folder's lock is let
+  // go, and the window closes. Without a run the window closes at once.
+  void aSignalToEndTheProgramCancelsTheRunUnaskedAndClosesTheWindow() {
+    const struct Case {
+      const char* what;
+      int signal;
+      bool questionOpen;
+    } cases[] = {
+        {"SIGTERM during the second journal", SIGTERM, false},
+        {"SIGHUP while the cancel question is open", SIGHUP, true},
+    };
+    for (const Case& c : cases) {
+      RunHarness h({"/DONOTASKBEFORE"}, kSerialRun);
+      h.Window().CatchEndRequests();
+      std::shared_ptr<SeenDialog> question;
+      QObject::connect(&h.Window(), &TMainFrm::ProgressShown, &h.Window(), [&](int value) {
+        if (value != 2) return;
+        if (c.questionOpen) {
+          question = AnswerNextModal([&](QDialog*) { ::raise(c.signal); });
+          h.Find<QPushButton>("BtnClose")->click();
+        } else {
+          ::raise(c.signal);
+        }
+      });
+      const QString dest = h.Path(QStringLiteral("export"));
+      h.RunInto(dest, false);
+      QVERIFY2(!h.Window().isVisible(), c.what);
+      if (c.questionOpen) QVERIFY2(question && question->seen, c.what);
+      const QStringList runs = QDir(dest).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+      QCOMPARE(runs.size(), 1);
+      const QString out = dest + QLatin1Char('/') + runs[0];
+      QVERIFY2(QDir(out)
+                   .entryList({"*.part", ".*.part", ".jornavo.lock"}, QDir::Files | QDir::Hidden)
+                   .isEmpty(),
+               c.what);
+      QCOMPARE(QDir(out).entryList({"*.dtu"}).size(), 1);  // the first journal's only
+      const QByteArray log = ReadFileBytes(out + QStringLiteral("/gobdlog.txt"));
+      QVERIFY2(log.contains("Die Verarbeitung wurde vom Benutzer abgebrochen."), c.what);
+      QVERIFY2(log.contains("Pr\xFC"
+                            "fung: abgebrochen."),
+               log.constData());
+    }
+    WizardHarness idle;
+    idle.Window().CatchEndRequests();
+    ::raise(SIGTERM);
+    QVERIFY(QTest::qWaitFor([&] { return !idle.Window().isVisible(); }, 5000));
   }
 
   // After a run the focus is on "Nächste Karte": Return starts over instead of quitting.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # xvfb_startup.sh -- starts the wizard under a real X server and waits for its main window,
-# titled with the application title and the product version.
+# titled with the application title and the product version; SIGTERM then ends it in order.
 set -u
 bin=${1:?usage: xvfb_startup.sh JORNAVO_BINARY VERSION}
 version=${2:?usage: xvfb_startup.sh JORNAVO_BINARY VERSION}
@@ -17,7 +17,13 @@ pid=\$!
 for _ in \$(seq 1 100); do
   if xwininfo -root -tree 2>/dev/null | grep -q '"KORAX TR-GoBD $version"'; then
     echo "window: KORAX TR-GoBD $version"
-    kill \$pid; wait \$pid 2>/dev/null
+    # A logout or kill asks with SIGTERM: the wizard ends in order, its session log closed.
+    kill -TERM \$pid; wait \$pid; status=\$?
+    if [ \$status -ne 0 ]; then echo "SIGTERM ended the wizard with status \$status"; exit 1; fi
+    if ! grep -q Programmende "$work"/data/logs/*/*.log; then
+      echo "the session log has no closing entry after SIGTERM"; exit 1
+    fi
+    echo "SIGTERM: ended in order, session log closed"
     exit 0
   fi
   sleep 0.2
