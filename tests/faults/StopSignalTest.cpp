@@ -133,5 +133,40 @@ TEST(StopSignal, EndsTheRunAtAReceiptWithItsLogAndAConsistentExport) {
   }
 }
 
+// Ctrl+C while a large journal is copied into RawData (1 GiB, far more than one copy piece):
+// the copy stops at the next piece instead of running to its end, nothing of it stays, the
+// journal is discarded before any analysis, and the run ends with its log and the cancelled
+// verdict. The source is untouched.
+TEST(StopSignal, ALargeRawDataCopyStopsAtTheNextPieceWithTheCancelledVerdict) {
+  TempFolder tmp;
+  const std::string source = tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA");
+  WriteJournal(source, bench::GenerateJournal({.model = mtTR4200, .receipts = 20, .seed = 5}));
+  constexpr uintmax_t kSize = uintmax_t{1} << 30;
+  fs::resize_file(source, kSize);  // sparse: costs no disk until copied
+  const fs::path out = tmp.Path("out");
+  const ChildRun run = RunCliAndStop(
+      {"convert", "--data-dir", tmp.Path("data"), "--output", out.string(), tmp.Path("card")},
+      SIGINT, 1);
+  ASSERT_EQ(run.signal, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  const auto gobdlog = ReadBytes(out / "gobdlog.txt");
+  ASSERT_TRUE(gobdlog.has_value()) << run.output;
+  EXPECT_NE(gobdlog->find("Die Verarbeitung wurde vom Benutzer abgebrochen."), std::string::npos)
+      << *gobdlog;
+  EXPECT_NE(gobdlog->find("Pr\xFC"
+                          "fung: abgebrochen"),
+            std::string::npos)
+      << *gobdlog;
+  EXPECT_NE(gobdlog->find("wurde verworfen"), std::string::npos) << *gobdlog;
+  // Stopped in the copy, not after it: a journal stopped in its analysis keeps its finished
+  // copy; here no copy, table or piece of one is left.
+  for (const std::string& file : FilesBelow(out)) {
+    EXPECT_EQ(file.find("RawData"), std::string::npos) << file;
+    EXPECT_FALSE(EndsWith(file, ".part") || EndsWith(file, ".csv") || EndsWith(file, ".dtu"))
+        << file;
+  }
+  EXPECT_EQ(fs::file_size(source), kSize);
+}
+
 }  // namespace
 }  // namespace jornavo::test
