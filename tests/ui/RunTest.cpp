@@ -500,6 +500,9 @@ class TestRun : public QObject {
   // flight is discarded, the finished one stays, gobdlog.txt says so, the folder's lock is let
   // go, and the window closes. Without a run the window closes at once.
   void aSignalToEndTheProgramCancelsTheRunUnaskedAndClosesTheWindow() {
+#ifdef _WIN32
+    QSKIP("Windows ends a windowed program by a message, not by a signal");
+#else
     const struct Case {
       const char* what;
       int signal;
@@ -543,6 +546,7 @@ class TestRun : public QObject {
     idle.Window().CatchEndRequests();
     ::raise(SIGTERM);
     QVERIFY(QTest::qWaitFor([&] { return !idle.Window().isVisible(); }, 5000));
+#endif
   }
 
   // After a run the focus is on "Nächste Karte": Return starts over instead of quitting.
