@@ -79,10 +79,11 @@ struct TNumberFindings {
 // numbers seen in each counter cycle and the walk's receipt warnings. Its memory follows the
 // days, the gaps, the jumps and the special receipts, not the number of receipts.
 //
-// A counter cycle ends where the counter wraps (all nines, then 1) and where a reset receipt
-// comes. A number inside a step's gap that occurs anywhere else in the same cycle is not missing
-// but out of order. Just after a wrap, a number far above the new cycle's (nearer the end of the
-// lap before) is a late receipt of that lap: it counts there and makes no step here.
+// A counter cycle ends where the counter wraps (1 after all nines, or after a cycle that reached
+// all nines) and where a reset receipt comes. A number inside a step's gap that occurs anywhere
+// else in the same cycle is not missing but out of order. Just after a wrap, a number far above
+// the new cycle's (nearer the end of the lap before) that the lap before lacks is a late receipt
+// of that lap: it counts there and makes no step here.
 class TCompletenessReport {
  public:
   void Add(const TReceiptSummary& receipt);
@@ -114,7 +115,7 @@ class TCompletenessReport {
   struct TCycle {
     TNumberRanges Seen;
     std::vector<TStep> Gaps;
-    int32_t Lap = 0;      // the last number before the wrap that began it; 0: not begun by one
+    int32_t Lap = 0;      // the all-nines number the wrap that began it came from; 0: no wrap
     int32_t Highest = 0;  // the highest number in it so far
   };
 
