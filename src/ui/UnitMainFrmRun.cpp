@@ -10,17 +10,20 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QStackedWidget>
+#include <QThread>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
 #include "run/UnitAnalyzerMaster.h"
 #include "run/UnitExportProof.h"
 #include "run/UnitLogPath.h"
@@ -85,6 +88,10 @@ void TMainFrm::RunConversion() {
   master->Params.OpenDestDir = FOpenDestCheck->isChecked();
   master->Params.CancelFlag = &FCancelRun;
   master->MessageProgress = [this](const std::string& caption, int value) {
+    if (QThread::currentThread() == thread()) {
+      MessageProgress(caption, value);  // the run goes on the window's thread (see below)
+      return;
+    }
     QMetaObject::invokeMethod(
         this, [this, &caption, value] { MessageProgress(caption, value); },
         Qt::BlockingQueuedConnection);
@@ -92,7 +99,7 @@ void TMainFrm::RunConversion() {
   QEventLoop loop;
   TProofResult proof;
   FReportPath.clear();
-  std::thread worker([this, &master, &loop, &proof] {
+  auto run = [this, &master, &proof] {
     try {
       FFatalError = master->Execute() != 0;
     } catch (const std::exception& e) {
@@ -113,10 +120,23 @@ void TMainFrm::RunConversion() {
     } catch (const std::exception& e) {
       LogError(e.what());
     }
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  loop.exec();
-  worker.join();
+  };
+  std::thread worker;
+  try {
+    worker = platform::StartThread([&run, &loop] {
+      run();
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+  } catch (const std::system_error&) {
+    // No thread could start (a process limit): the run goes on the window's thread. The
+    // window then answers between files only, when their progress is shown.
+  }
+  if (worker.joinable()) {
+    loop.exec();
+    worker.join();
+  } else {
+    run();
+  }
 
   FRunning = false;
   FBtnClose->setEnabled(true);

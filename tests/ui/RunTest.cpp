@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <csignal>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "UiTestSupport.h"
 #include "app/UnitGlobals.h"
@@ -25,6 +28,7 @@
 #include "run/RunJournals.h"
 #include "support/JournalBuilder.h"
 #include "support/ScopedEnv.h"
+#include "support/ThreadLimit.h"
 #include "ui/UnitLogView.h"
 #include "ui/UnitQtText.h"
 #include "verify/UnitArchiveRead.h"
@@ -547,6 +551,43 @@ class TestRun : public QObject {
     ::raise(SIGTERM);
     QVERIFY(QTest::qWaitFor([&] { return !idle.Window().isVisible(); }, 5000));
 #endif
+  }
+
+  // With no thread to start at all (a process at its thread limit) the wizard still converts
+  // the card, on its window's own thread: the export passes its check and the archives hold
+  // what a run with every thread packs, and the page shows the run's end as usual.
+  void aRunWithoutAnyThreadStillConvertsTheCardAlike() {
+    const auto archived = [](const QString& out) {
+      std::map<QString, std::string> contents;
+      for (const QString& table : QDir(out).entryList({"*.dtu"})) {
+        std::string bytes;
+        const auto result = ReadArchiveEntry(
+            QToPath(out), QToPath(table), QToPath(table.chopped(4) + QStringLiteral(".csv")),
+            DefaultArchivePassword, [&bytes](std::string_view piece) {
+              bytes.append(piece);
+              return true;
+            });
+        contents[table] = result.Problem == TArchiveProblem::None ? bytes : "unreadable";
+      }
+      return contents;
+    };
+    std::map<QString, std::string> contents[2];
+    for (const int allowed : {-1, 0}) {
+      std::optional<ThreadLimit> limit;
+      if (allowed >= 0) limit.emplace(allowed);
+      RunHarness h;
+      h.RunInto(h.Path(QStringLiteral("export")), false);
+      if (limit) QVERIFY2(limit->Refused() > 0, "no thread was asked for");
+      limit.reset();
+      QCOMPARE(h.Window().CurrentPage(), 5);
+      QVERIFY(!h.Window().FatalError());
+      QCOMPARE(h.Find<QWidget>("VerdictBar")->property("verdict").toString(),
+               QStringLiteral("passed"));
+      QCOMPARE(h.Progress.size(), size_t(2));
+      contents[allowed < 0 ? 0 : 1] = archived(PathToQ(h.Window().OutputDirectory()));
+    }
+    QCOMPARE(contents[0].size(), size_t(2));
+    QVERIFY(contents[1] == contents[0]);
   }
 
   // After a run the focus is on "Nächste Karte": Return starts over instead of quitting.
