@@ -36,11 +36,15 @@ class AnalyzerTest : public ::testing::Test {
     platform::SetFileFaultHook({});
     SetFixedNow(std::nullopt);
     InitGlobals();
-    FRoot.reset();
+    // The folder goes with the fixture, after the members of the tests' own fixtures: an
+    // analyser they keep still holds its journal open, and Windows keeps the name of an open
+    // file until it is closed.
   }
 
   std::string Root() const { return FRoot->Dir(); }
   std::string Dest() const { return Root() + "out"; }
+  // A path below the folder, "/" in `name` written as the system's separator.
+  std::string Path(const std::string& name) const { return FRoot->Path(name); }
 
   // Writes the journal and returns its path.
   std::string Journal(const std::vector<std::string>& records,

@@ -8,12 +8,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "analyzer/UnitArchive.h"
+#include "support/ArchiveContents.h"
+#include "support/ShellCommand.h"
 #include "support/TempFolder.h"
 #include "support/ThreadLimit.h"
 
@@ -37,6 +40,18 @@ void WriteInPieces(TArchiveStream& archive, const std::string& bytes) {
   constexpr size_t kPiece = (size_t{1} << 18) + 3;
   for (size_t pos = 0; pos < bytes.size(); pos += kPiece)
     archive.Write(std::string_view(bytes).substr(pos, kPiece));
+}
+
+// The entry "j.csv" of `zip` as 7-Zip unpacks it; where 7-Zip is missing, as the program's own
+// reader does. Nothing when the archive does not open.
+std::optional<std::string> Unpacked(const TempFolder& tmp, const std::string& zip) {
+  if (!kPosixTools) return ArchiveEntryBytes(zip, "j.csv", kPassword);
+  const std::string out = tmp.Path("out");
+  if (Shell("7zz x -so '-p" + std::string(kPassword) + "' '" + zip + "' > '" + out +
+            "' 2>/dev/null") != 0) {
+    return std::nullopt;
+  }
+  return tmp.ReadFile("out");
 }
 
 std::vector<std::string> Names(const TempFolder& tmp) {
@@ -64,13 +79,9 @@ TEST(ArchiveStream, EntryHoldsExactlyTheBytesAcrossBufferEdges) {
       archive.Finish();
     }
     EXPECT_EQ(Names(tmp), std::vector<std::string>{"j.dtu"}) << c.name;
-    const std::string out = tmp.Path("out");
-    ASSERT_EQ(std::system(("7zz x -so '-p" + std::string(kPassword) + "' '" + tmp.Path("j.dtu") +
-                           "' > '" + out + "' 2>/dev/null")
-                              .c_str()),
-              0)
-        << c.name;
-    EXPECT_TRUE(tmp.ReadFile("out") == bytes) << c.name << ": " << tmp.ReadFile("out").size();
+    const auto unpacked = Unpacked(tmp, tmp.Path("j.dtu"));
+    ASSERT_TRUE(unpacked.has_value()) << c.name;
+    EXPECT_TRUE(*unpacked == bytes) << c.name << ": " << unpacked->size();
   }
 }
 
@@ -179,9 +190,7 @@ TEST(ArchiveStream, GivenUpBeforeItsEndLeavesNothing) {
   TArchiveStream archive(zip, tmp.Path("j.csv"), kPassword);
   archive.Write("after all");
   archive.Finish();
-  EXPECT_EQ(
-      std::system(("7zz t '-p" + std::string(kPassword) + "' '" + zip + "' >/dev/null").c_str()),
-      0);
+  EXPECT_EQ(Unpacked(tmp, zip), std::optional<std::string>("after all"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "analyzer/AnalyzerFixture.h"
 #include "analyzer/UnitCsvJournal.h"
+#include "support/ArchiveContents.h"
+#include "support/ShellCommand.h"
 #include "util/UnitFormat.h"
 #include "util/UnitSha256.h"
 #include "util/UnitUTF8.h"
@@ -135,9 +137,9 @@ TEST_F(Output, CutReceiptIsConvertedAndReported) {
 TEST_F(Output, ExtractModeLeavesTheCsvWithItsHeaderRow) {
   ExtractMode = true;
   const auto records = ThreeReceipts();
-  ASSERT_EQ(Convert(records, Root() + "a/b/c"), 0);  // missing folders are made
+  ASSERT_EQ(Convert(records, Path("a/b/c")), 0);  // missing folders are made
   const std::string dest = Analyzer->DestFileName();
-  EXPECT_EQ(dest, Root() + "a/b/c/EJ20210323_0000.csv");
+  EXPECT_EQ(dest, Path("a/b/c/EJ20210323_0000.csv"));
   EXPECT_EQ(ReadFile(dest), CsvHeaderRow() + "\r\n" + ExpectedRows(records));
   EXPECT_EQ(Analyzer->RcptsWritten(), 3);
   EXPECT_FALSE(Exists(dest + ".part"));
@@ -247,10 +249,16 @@ TEST_F(Output, ArchiveHoldsTheCsvEncrypted) {
     std::filesystem::remove_all(Dest());
     ASSERT_EQ(Convert(c.records), 0) << c.name;
     const std::string zip = Analyzer->ZipFileName();
-    EXPECT_EQ(zip, Dest() + "/EJ20210323_0000.dtu") << c.name;
+    EXPECT_EQ(zip, Path("out/EJ20210323_0000.dtu")) << c.name;
     ASSERT_TRUE(Exists(zip)) << c.name;
     EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{"EJ20210323_0000.dtu"}) << c.name;
     EXPECT_TRUE(ReadFile(CopyOfTheCsv()) == ExpectedRows(c.records)) << c.name;
+    if (!kPosixTools) {  // the program's own reader, where the outside tools are missing
+      EXPECT_TRUE(ArchiveEntryBytes(zip, "EJ20210323_0000.csv", pw) == ExpectedRows(c.records))
+          << c.name;
+      EXPECT_FALSE(ArchiveEntryBytes(zip, "EJ20210323_0000.csv", "wrong")) << c.name;
+      continue;
+    }
 
     EXPECT_EQ(Shell("7zz t '-p" + pw + "' '" + zip + "'"), 0) << c.name;
     EXPECT_NE(Shell("7zz t -pwrong '" + zip + "'"), 0) << c.name;
@@ -282,6 +290,7 @@ TEST_F(Output, ArchiveHoldsTheCsvEncrypted) {
     EXPECT_EQ(FilesIn(out), std::vector<std::string>{"EJ20210323_0000.csv"}) << c.name;
     EXPECT_TRUE(ReadFile(out + "/EJ20210323_0000.csv") == expected) << c.name;
   }
+  SKIP_WITHOUT_POSIX_TOOLS();
 }
 
 // The archive fails at its save: the plain copy of the CSV stays, whole, no piece of the new
@@ -299,7 +308,7 @@ TEST_F(Output, FailedArchiveKeepsTheCsv) {
   const std::string expected = ExpectedRows(records);
   for (const auto& c : cases) {
     std::filesystem::remove_all(Dest());
-    const std::string zip = Dest() + "/EJ20210323_0000.dtu";
+    const std::string zip = Path("out/EJ20210323_0000.dtu");
     std::filesystem::create_directories(Dest());
     platform::WriteWholeFile(zip, "earlier archive");
     platform::SetFileFaultHook([&c](platform::FileOp op, const std::string& path) {
@@ -528,9 +537,13 @@ TEST_F(Output, SecondArchiveReplacesTheFirst) {
   ASSERT_EQ(Convert(j.Records()), 0);
   EXPECT_NE(ReadFile(Analyzer->ZipFileName()), firstZip);
   EXPECT_FALSE(Exists(Analyzer->BackupFileName()));
-  EXPECT_EQ(Shell("7zz t '-p" + std::string(DefaultArchivePassword) + "' '" +
-                  Analyzer->ZipFileName() + "'"),
-            0);
+  EXPECT_TRUE(ArchiveEntryBytes(Analyzer->ZipFileName(), "EJ20210323_0000.csv",
+                                DefaultArchivePassword) == ExpectedRows(j.Records()));
+  if (kPosixTools) {
+    EXPECT_EQ(Shell("7zz t '-p" + std::string(DefaultArchivePassword) + "' '" +
+                    Analyzer->ZipFileName() + "'"),
+              0);
+  }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class SessionLogTest : public ::testing::Test {
 TEST_F(SessionLogTest, OpeningAndClosingEntries) {
   {
     TSessionLog log("1.0.0 (23.03.2021 09:00:00)");
-    EXPECT_EQ(log.RootDir(), tmp.Dir() + "logs/");
+    EXPECT_EQ(log.RootDir(), tmp.Path("logs") + test::TempFolder::Separator());
     EXPECT_EQ(log.LogFileName(), tmp.Path(LogFile()));
     SetFixedNow(kStart + 1 + EncodeTime(1, 0, 0, 0));  // 25 hours later
   }

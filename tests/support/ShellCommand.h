@@ -10,6 +10,21 @@
 
 namespace jornavo::test {
 
+// Whether a POSIX shell with the outside tools the checks call (7zz, bsdtar, sha256sum, sed) is
+// at hand. A Windows build has none of them; the wine checks hold the Windows program's exports
+// against those tools on the Linux side.
+#ifdef _WIN32
+constexpr bool kPosixTools = false;
+#else
+constexpr bool kPosixTools = true;
+#endif
+#define JORNAVO_NO_POSIX_TOOLS_REASON                                                     \
+  "needs a POSIX shell with 7zz, bsdtar and sha256sum; the wine checks test the Windows " \
+  "exports with them"
+// Ends the test here, as skipped and saying why, where those tools are missing.
+#define SKIP_WITHOUT_POSIX_TOOLS() \
+  if (!::jornavo::test::kPosixTools) GTEST_SKIP() << JORNAVO_NO_POSIX_TOOLS_REASON
+
 // Exit status of a shell command; -1 when it did not end normally.
 inline int Shell(const std::string& command) {
   const int status = std::system(command.c_str());

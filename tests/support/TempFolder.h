@@ -30,11 +30,17 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  // The folder with a trailing separator, as the engine writes folder paths.
-  std::string Dir() const { return FPath.string() + "/"; }
-  // The folder itself, or a path below it; without a trailing separator.
+  // The folder with a trailing separator, as the engine writes folder paths: the system's own
+  // separator, as the engine joins names with it.
+  std::string Dir() const { return FPath.string() + Separator(); }
+  // The folder itself, or a path below it ("/" in `name` as the system's separator); without a
+  // trailing separator.
   std::string Path(const std::string& name = std::string()) const {
-    return name.empty() ? FPath.string() : (FPath / name).string();
+    if (name.empty()) return FPath.string();
+    return (FPath / std::filesystem::path(name).make_preferred()).string();
+  }
+  static std::string Separator() {
+    return std::string(1, static_cast<char>(std::filesystem::path::preferred_separator));
   }
 
   void WriteFile(const std::string& name, const std::string& bytes) const {
