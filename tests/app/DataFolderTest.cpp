@@ -17,6 +17,15 @@ namespace {
 
 using EnvVar = test::ScopedEnv;
 
+// The variables that name the user's data root and home folder on each system.
+#ifdef _WIN32
+const char* const kDataRootVar = "APPDATA";
+const char* const kHomeVar = "USERPROFILE";
+#else
+const char* const kDataRootVar = "XDG_DATA_HOME";
+const char* const kHomeVar = "HOME";
+#endif
+
 class DataFolderTest : public ::testing::Test {
  protected:
   void SetUp() override { InitGlobals(); }
@@ -24,16 +33,20 @@ class DataFolderTest : public ::testing::Test {
   test::TempFolder tmp;
 };
 
-TEST_F(DataFolderTest, XdgDataHomeWins) {
-  EnvVar xdg("XDG_DATA_HOME", tmp.Path("xdg"));
-  EnvVar home("HOME", tmp.Path("home"));
+TEST_F(DataFolderTest, TheUsersDataRootWins) {
+  EnvVar xdg(kDataRootVar, tmp.Path("xdg"));
+  EnvVar home(kHomeVar, tmp.Path("home"));
   SetupDataFolder();
-  EXPECT_EQ(DataFolder, tmp.Path("xdg") + "/KORAX TR-GoBD/");
+  EXPECT_EQ(DataFolder, tmp.Path("xdg/KORAX TR-GoBD") + tmp.Separator());
   EXPECT_TRUE(std::filesystem::is_directory(DataFolder)) << "created with its parents";
   EXPECT_EQ(SettingsFileName(), DataFolder + "jornavo.ini");
 }
 
 TEST_F(DataFolderTest, HomeWhenXdgIsUnsetOrRelative) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no default below the home folder: without %APPDATA% the known "
+                  "roaming folder is asked, which a test cannot move";
+#endif
   EnvVar home("HOME", tmp.Path("home"));
   for (std::optional<std::string> xdg :
        {std::optional<std::string>(), std::optional<std::string>(""),
@@ -46,6 +59,10 @@ TEST_F(DataFolderTest, HomeWhenXdgIsUnsetOrRelative) {
 }
 
 TEST_F(DataFolderTest, CommonFolderWhenTheUserHasNone) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a Windows user always has the known roaming folder, asked when %APPDATA% is "
+                  "unset";
+#endif
   EnvVar xdg("XDG_DATA_HOME", std::nullopt);
   EnvVar home("HOME", std::nullopt);
   // The test must not create a folder in the system; a folder that cannot be made is silent.
@@ -60,10 +77,12 @@ TEST_F(DataFolderTest, CommonFolderWhenTheUserHasNone) {
   EXPECT_EQ(creates, platform::DirectoryExists(DataFolder) ? 0 : 1);
 }
 
+// On Windows the "/" typed in the override becomes the system's separator, so that the names
+// joined to the folder later (the logs) are spelled one way.
 TEST_F(DataFolderTest, OverrideIsMadeAbsolute) {
-  EnvVar xdg("XDG_DATA_HOME", tmp.Path("xdg"));
-  SetupDataFolder(tmp.Path("mine/../own"));
-  EXPECT_EQ(DataFolder, tmp.Path("own") + "/");
+  EnvVar xdg(kDataRootVar, tmp.Path("xdg"));
+  SetupDataFolder(tmp.Dir() + "mine/../own");
+  EXPECT_EQ(DataFolder, tmp.Path("own") + tmp.Separator());
   EXPECT_TRUE(std::filesystem::is_directory(tmp.Path("own")));
   EXPECT_FALSE(std::filesystem::exists(tmp.Path("xdg")));
 }

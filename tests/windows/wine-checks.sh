@@ -27,14 +27,25 @@ export WINEPREFIX=$WORK/wineprefix WINEDEBUG=-all WINEARCH=win64
 # No .desktop entries or menus from the installer: wine writes those into the real home.
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export TZ=Europe/Berlin LC_ALL=C.UTF-8 LANG=C.UTF-8
-# Windows programs get German regional settings (wine takes them from the locale), as a German
-# shop's Windows has and as the Linux programs use by default.
-WINE_LOCALE=(env LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
-wine() { LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 command wine "$@"; }
-export -f wine
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_DATA_HOME=$WORK/home/.local/share
 export XDG_CACHE_HOME=$WORK/home/.cache
 mkdir -p "$HOME"
+# Windows programs get German regional settings (wine takes them from the locale), as a German
+# shop's Windows has and as the Linux programs use by default. The locale also gives wine the
+# code page of the Unix file names: without it installed wine falls back to ASCII names, and
+# every file name with an umlaut fails. A machine without it gets a private one.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  mkdir -p "$WORK/locale"
+  if localedef -i de_DE -f UTF-8 "$WORK/locale/de_DE.UTF-8" >/dev/null 2>&1 ||
+     [ -f "$WORK/locale/de_DE.UTF-8/LC_CTYPE" ]; then
+    export LOCPATH=$WORK/locale  # C.UTF-8 of the Linux programs is built into the C library
+  else
+    failed "no German UTF-8 locale (localedef -i de_DE -f UTF-8 failed): file names with umlauts and the German formats cannot be tested"
+  fi
+fi
+WINE_LOCALE=(env LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+wine() { LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 command wine "$@"; }
+export -f wine
 stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
 trap 'stop_wine; rm -rf "$WORK"' EXIT
 
