@@ -41,6 +41,14 @@ function(jornavo_windows_static)
 endfunction()
 
 jornavo_windows_resources(jornavo-cli "Jornavo command line: GoBD export of cash-register journals")
+# The test programs carry the programs' manifest, so they meet paths as the programs do: a file
+# name a test makes from UTF-8 bytes is the name the engine looks up.
+foreach(target test_util test_app test_log test_codes test_receipt test_analyzer test_run test_cli
+               test_verify test_ui)
+  if(TARGET ${target})
+    jornavo_windows_resources(${target} "Jornavo test program")
+  endif()
+endforeach()
 jornavo_windows_static(jornavo-cli jornavo-samplecard fuzz_replay test_util test_app test_log
                        test_codes test_receipt test_analyzer test_run test_cli test_verify
                        test_faults)

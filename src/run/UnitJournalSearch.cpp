@@ -55,6 +55,12 @@ void SearchFolder(const std::string& folder, TSearch& search, bool below) {
   }
 }
 
+// Every separator sorts as "/", so that Windows orders a card's journals as Linux does: "b/..."
+// before "B2/...", where a plain "\\" would sort after the digits.
+char SortKey(char c) {
+  return platform::IsPathDelim(c) ? '/' : LowerAscii(c);
+}
+
 }  // namespace
 
 std::vector<std::string> SkippedEntryMessages(const TJournalSearch& search) {
@@ -75,8 +81,8 @@ std::vector<std::string> SkippedEntryMessages(const TJournalSearch& search) {
 bool JournalPathLess(const std::string& a, const std::string& b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    const char ca = LowerAscii(a[i]);
-    const char cb = LowerAscii(b[i]);
+    const char ca = SortKey(a[i]);
+    const char cb = SortKey(b[i]);
     if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
   }
   if (a.size() != b.size()) return a.size() < b.size();

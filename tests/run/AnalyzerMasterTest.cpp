@@ -14,6 +14,7 @@
 #include "run/RunFixture.h"
 #include "run/RunJournals.h"
 #include "support/ScopedEnv.h"
+#include "support/Symlinks.h"
 #include "util/UnitUTF8.h"
 
 namespace jornavo::test {
@@ -67,7 +68,7 @@ TEST(RawDataName, KeepsTheTailFromTheMarkerOrTheFileName) {
       {"/media/x//ECRXXX//EJFILE.SDA", "ECRXXX/EJFILE.SDA"},
   };
   for (const RawDataCase& c : cases) {
-    EXPECT_EQ(RawDataName(c.path), c.name) << c.path;
+    EXPECT_EQ(RawDataName(c.path), Native(c.name)) << c.path;
   }
 }
 
@@ -77,14 +78,17 @@ TEST(CreateRunFolder, TakesTheNextFreeNameWhenTheFolderExists) {
   TempFolder tmp;
   const TDateTime now = PinnedNow();
   const std::string base = tmp.Path("exports");
-  EXPECT_EQ(CreateRunFolder(base, now), base + "/20210323_142501");
-  EXPECT_EQ(CreateRunFolder(base, now), base + "/20210323_142501_2");
+  EXPECT_EQ(CreateRunFolder(base, now), tmp.Path("exports/20210323_142501"));
+  EXPECT_EQ(CreateRunFolder(base, now), tmp.Path("exports/20210323_142501_2"));
   tmp.WriteFile("exports/20210323_142501_3", "a file");
-  fs::create_symlink(tmp.Path("elsewhere"), base + "/20210323_142501_4");
-  EXPECT_EQ(CreateRunFolder(base + "/", now), base + "/20210323_142501_5");
-  EXPECT_FALSE(fs::exists(tmp.Path("elsewhere")));
+  EXPECT_EQ(CreateRunFolder(base + TempFolder::Separator(), now),
+            tmp.Path("exports/20210323_142501_4"));
   tmp.WriteFile("file", "");
   EXPECT_EQ(CreateRunFolder(tmp.Path("file"), now), "") << "no folder below a file";
+  SKIP_WITHOUT_SYMLINKS(tmp);
+  fs::create_symlink(tmp.Path("elsewhere"), tmp.Path("exports/20210323_142501_5"));
+  EXPECT_EQ(CreateRunFolder(base, now), tmp.Path("exports/20210323_142501_6"));
+  EXPECT_FALSE(fs::exists(tmp.Path("elsewhere")));
 }
 
 class AnalyzerMasterTest : public RunTest {
@@ -182,10 +186,10 @@ TEST_F(AnalyzerMasterTest, ConvertsEveryFileCopiesRawDataAndWritesTheIndex) {
   ASSERT_EQ(result, 0);
   EXPECT_FALSE(master->FatalError()) << LogText();
   EXPECT_TRUE(master->AnythingAdded());
-  EXPECT_EQ(master->OutPutDirectory, Out + "/");
-  const std::vector<std::string> files = {
-      Out + "/EJ20210323_0000.csv", Out + "/EJ20210323_0000.dtu", Out + "/EJ20210323_0001.csv",
-      Out + "/EJ20210323_0001.dtu"};
+  EXPECT_EQ(master->OutPutDirectory, Native(Out + "/"));
+  const std::vector<std::string> files =
+      Native({Out + "/EJ20210323_0000.csv", Out + "/EJ20210323_0000.dtu",
+              Out + "/EJ20210323_0001.csv", Out + "/EJ20210323_0001.dtu"});
   EXPECT_EQ(master->FileList(), files);
   ASSERT_EQ(Progress.size(), 2u);
   EXPECT_EQ(Progress.back().second, 2);  // the gauge is full while the last file is read
@@ -214,12 +218,12 @@ TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
   EXPECT_TRUE(master->AnythingAdded());
   // Only the good file is listed and described; both reach RawData, each under its own name.
   EXPECT_EQ(master->FileList(),
-            (std::vector<std::string>{Out + "/EJ20210323_0001.csv", Out + "/EJ20210323_0001.dtu"}));
+            Native({Out + "/EJ20210323_0001.csv", Out + "/EJ20210323_0001.dtu"}));
   EXPECT_EQ(ReadFile(Out + "/RawData/EJFILE.SDA"), ReadFile(bad));
   EXPECT_EQ(ReadFile(Out + "/RawData/b/EJFILE.SDA"), ReadFile(good));
   EXPECT_TRUE(InOrder(LogText(), {"Lese Datei \"" + good + "\".",
-                                  "Kopie der Originaldatei: \"RawData/b/EJFILE.SDA\" "
-                                  "(\"RawData/EJFILE.SDA\" ist schon vergeben)."}));
+                                  Native("Kopie der Originaldatei: \"RawData/b/EJFILE.SDA\" "
+                                         "(\"RawData/EJFILE.SDA\" ist schon vergeben).")}));
   const std::string index = ReadFile(Out + "/index.xml");
   EXPECT_EQ(index.find("EJ20210323_0000"), std::string::npos);
   EXPECT_NE(index.find("EJ20210323_0001.csv"), std::string::npos);
@@ -275,7 +279,7 @@ TEST_F(AnalyzerMasterTest, CancelKeepsFinishedFilesAndStartsNoOther) {
   EXPECT_FALSE(master->FatalError());  // a cancel is not a failed journal
   EXPECT_EQ(Progress.size(), 2u);
   EXPECT_EQ(master->FileList(),
-            (std::vector<std::string>{Out + "/EJ20210323_0000.csv", Out + "/EJ20210323_0000.dtu"}));
+            Native({Out + "/EJ20210323_0000.csv", Out + "/EJ20210323_0000.dtu"}));
   const std::string index = ReadFile(Out + "/index.xml");
   EXPECT_NE(index.find("EJ20210323_0000.csv"), std::string::npos);
   EXPECT_EQ(index.find("EJ20210323_0001"), std::string::npos);
@@ -407,7 +411,7 @@ TEST_F(AnalyzerMasterTest, TheRawDataCopyIsWhatGetsConverted) {
   auto master = Run({source}, &result);
   platform::SetFileFaultHook(nullptr);
   ASSERT_FALSE(master->FatalError()) << LogText();
-  const std::string copy = Out + "/RawData/EJFILE.SDA";
+  const std::string copy = Native(Out + "/RawData/EJFILE.SDA");
   EXPECT_EQ(std::count(reads.begin(), reads.end(), source), 1) << LogText();
   EXPECT_NE(std::find(reads.begin(), reads.end(), copy), reads.end());
   EXPECT_EQ(ReadFile(copy), ReadFile(source));
@@ -432,10 +436,13 @@ TEST_F(AnalyzerMasterTest, ClearDestDirEmptiesTheDestinationButNeverTheProgramFo
   platform::WriteWholeFile(Out + "/old.txt", "old");
   int result = -1;
   // Links in the folder are removed as links: what they point to stays.
+  const bool links = SymlinksWork(Dir);
   fs::create_directories(Dir.Path("elsewhere"));
   platform::WriteWholeFile(Dir.Path("elsewhere/file.txt"), "kept");
-  fs::create_symlink(Dir.Path("elsewhere/file.txt"), Out + "/filelink");
-  fs::create_symlink(Dir.Path("elsewhere"), Out + "/folderlink");
+  if (links) {
+    fs::create_symlink(Dir.Path("elsewhere/file.txt"), Out + "/filelink");
+    fs::create_symlink(Dir.Path("elsewhere"), Out + "/folderlink");
+  }
   auto master = Run({KmcJournal("a/EJFILE.SDA")}, &result);
   EXPECT_FALSE(Exists(Out + "/old.txt"));
   EXPECT_TRUE(Exists(Out + "/EJ20210323_0000.dtu"));
@@ -452,6 +459,7 @@ TEST_F(AnalyzerMasterTest, ClearDestDirEmptiesTheDestinationButNeverTheProgramFo
     again.Execute();
     EXPECT_TRUE(Exists(program + "/keep.txt")) << dest;
   }
+  if (!links) GTEST_SKIP() << "the links in the folder: no symbolic links here";
 }
 
 // Every folder clearing must not touch, each also in disguise (relative, "..", a trailing
@@ -459,19 +467,27 @@ TEST_F(AnalyzerMasterTest, ClearDestDirEmptiesTheDestinationButNeverTheProgramFo
 TEST_F(AnalyzerMasterTest, ClearRefusesEveryProtectedFolder) {
   const std::string home = Dir.Path("home");
   fs::create_directories(home);
+#ifdef _WIN32
+  const test::ScopedEnv homeVariable("USERPROFILE", home);
+#else
   const test::ScopedEnv homeVariable("HOME", home);
+#endif
   const std::string journal = KmcJournal("card/KORAX/EJ/EJFILE.SDA");
   fs::create_directories(Dir.Path("card/KORAX/EJ/sub"));
   fs::create_directories(Dir.Path("other"));
-  fs::create_symlink(Dir.Path("card/KORAX/EJ"), Dir.Path("outlink"));
-  fs::create_symlink(Dir.Path("other"), Dir.Path("otherlink"));
-  fs::create_symlink(Dir.Path("card"), Dir.Path("via"));
+  const bool links = SymlinksWork(Dir);
+  if (links) {
+    fs::create_symlink(Dir.Path("card/KORAX/EJ"), Dir.Path("outlink"));
+    fs::create_symlink(Dir.Path("other"), Dir.Path("otherlink"));
+    fs::create_symlink(Dir.Path("card"), Dir.Path("via"));
+  }
   const std::string cwd = fs::current_path().string();
   fs::current_path(home);
   enum Expect { kCleared, kProtected, kLink, kSources };
   const struct {
     std::string dest;
     Expect expect;
+    bool throughALink = false;
   } cases[] = {
       {"/", kProtected},
       {"/tmp/..", kProtected},
@@ -485,14 +501,15 @@ TEST_F(AnalyzerMasterTest, ClearRefusesEveryProtectedFolder) {
       {Dir.Path("card/KORAX/EJ"), kSources},
       {Dir.Path("card/KORAX"), kSources},  // above the journal
       {Dir.Path("card"), kSources},
-      {Dir.Path("via/KORAX/EJ"), kSources},  // through a link above it
-      {Dir.Path("outlink"), kLink},          // a link to the journal's folder
-      {Dir.Path("outlink/"), kLink},
-      {Dir.Path("otherlink"), kLink},  // a link to a harmless folder is refused all the same
+      {Dir.Path("via/KORAX/EJ"), kSources, true},  // through a link above it
+      {Dir.Path("outlink"), kLink, true},          // a link to the journal's folder
+      {Dir.Path("outlink/"), kLink, true},
+      {Dir.Path("otherlink"), kLink, true},  // a link to a harmless folder is refused all the same
       {Dir.Path("other"), kCleared},
       {Dir.Path("card/KORAX/EJ/sub"), kCleared},  // below the journal's folder
   };
   for (const auto& c : cases) {
+    if (c.throughALink && !links) continue;
     const std::string why = ClearRefusal(c.dest, {journal});
     const Expect got = why.empty()                                     ? kCleared
                        : why.find("Ordner") != std::string::npos       ? kProtected
@@ -502,6 +519,7 @@ TEST_F(AnalyzerMasterTest, ClearRefusesEveryProtectedFolder) {
     EXPECT_EQ(got, c.expect) << c.dest << ": " << why;
   }
   fs::current_path(cwd);
+  if (!links) GTEST_SKIP() << "the cases through a link: no symbolic links here";
 }
 
 // The case: --output names a link to the card's journal folder. The journal and every
@@ -511,6 +529,7 @@ TEST_F(AnalyzerMasterTest, ClearDestDirThroughALinkKeepsTheJournal) {
   const std::string journal = KmcJournal("card/KORAX/EJ/EJFILE.SDA");
   const std::string bytes = ReadFile(journal);
   platform::WriteWholeFile(Dir.Path("card/KORAX/EJ/old.txt"), "old");
+  SKIP_WITHOUT_SYMLINKS(Dir);
   fs::create_symlink(Dir.Path("card/KORAX/EJ"), Dir.Path("outlink"));
   {
     TAnalyzerMaster master;
@@ -557,9 +576,10 @@ TEST_F(AnalyzerMasterTest, PathsEnterTheLogAsWindows1252) {
   auto master = Run({missing, journal}, &result);
   ASSERT_FALSE(master->FatalError()) << LogText();
   const std::string log = LogText();
-  EXPECT_TRUE(InOrder(log, {"im Zielverzeichnis \"" + Out + "\" gespeichert",
-                            "Datei \"" + Utf8ToCp1252(missing) + "\" nicht gefunden.",
-                            "Lese Datei \"" + Dir.Path("Kasse M\xFCller/EJFILE.SDA") + "\"."}));
+  EXPECT_TRUE(InOrder(
+      log, {"im Zielverzeichnis \"" + Out + "\" gespeichert",
+            "Datei \"" + Utf8ToCp1252(missing) + "\" nicht gefunden.",
+            "Lese Datei \"" + Dir.Dir() + "Kasse M\xFCller" + Dir.Separator() + "EJFILE.SDA\"."}));
   EXPECT_EQ(log.find("\xC3"), std::string::npos) << "no UTF-8 bytes in the log";
   ASSERT_EQ(Progress.size(), 2u);
   EXPECT_EQ(Progress[1].first, "Lese Datei \"" + Utf8ToCp1252(journal) + "\".");

@@ -9,6 +9,7 @@
 #include "platform/PlatformFaults.h"
 #include "run/RunFixture.h"
 #include "run/UnitDataSetIndex.h"
+#include "support/Symlinks.h"
 
 namespace jornavo::test {
 namespace {
@@ -33,25 +34,28 @@ TEST(JournalSearch, FindsJournalsInAnyCaseAndSkipsOnlineHiddenAndOtherNames) {
   std::filesystem::create_directories(root + "/EJFILE.SDA/inner");
   Touch(root + "/EJFILE.SDA/inner/EJFILE.SDA");
 
-  const std::vector<std::string> expected = {
+  const std::vector<std::string> expected = Native({
       root + "/EcrXxx/EjFile.Sda",
       root + "/EJ/2021/ejfile.sda",
       root + "/EJ/EJFILE.SDA",
       root + "/EJFILE.SDA/inner/EJFILE.SDA",
-  };
+  });
   EXPECT_EQ(CollectJournalFiles(root), expected);
   // A trailing separator gives the same paths, not doubled separators.
-  EXPECT_EQ(CollectJournalFiles(root + "/"), expected);
+  EXPECT_EQ(CollectJournalFiles(root + TempFolder::Separator()), expected);
 }
 
 TEST(JournalSearch, SortsByPathIgnoringLetterCase) {
   ScratchDir dir;
   for (const char* folder : {"c", "A", "b", "B2"})
     Touch(dir.Path(folder) + "/EJFILE.SDA");
-  const std::vector<std::string> expected = {
-      dir.Path("A") + "/EJFILE.SDA", dir.Path("b") + "/EJFILE.SDA", dir.Path("B2") + "/EJFILE.SDA",
-      dir.Path("c") + "/EJFILE.SDA"};
+  // The same order on every system: "b" and what lies in it before "B2", though a plain "\\"
+  // sorts after the digits.
+  const std::vector<std::string> expected =
+      Native({dir.Path("A") + "/EJFILE.SDA", dir.Path("b") + "/EJFILE.SDA",
+              dir.Path("B2") + "/EJFILE.SDA", dir.Path("c") + "/EJFILE.SDA"});
   EXPECT_EQ(CollectJournalFiles(dir.Path()), expected);
+  EXPECT_TRUE(JournalPathLess(Native("/x/b/EJFILE.SDA"), Native("/x/B2/EJFILE.SDA")));
   EXPECT_TRUE(JournalPathLess("/x/a", "/x/B"));
   EXPECT_FALSE(JournalPathLess("/x/B", "/x/a"));
   // Paths equal but for case still have a fixed order, so a sort is repeatable.
@@ -81,6 +85,7 @@ TEST(JournalSearch, DoesNotFollowLinks) {
   ScratchDir dir;
   Touch(dir.Path("card/EJ/EJFILE.SDA"));
   Touch(dir.Path("elsewhere/EJFILE.SDA"));
+  SKIP_WITHOUT_SYMLINKS(dir);
   std::filesystem::create_directory_symlink(dir.Path("card"), dir.Path("card/EJ/loop"));
   std::filesystem::create_directories(dir.Path("card/EJ/2021"));
   std::filesystem::create_symlink(dir.Path("elsewhere/EJFILE.SDA"),

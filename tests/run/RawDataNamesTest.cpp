@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace jornavo {
 namespace {
 
@@ -44,7 +46,7 @@ TEST(RawDataNames, EverySourceOfARunKeepsItsOwnCopy) {
        {"EJFILE.SDA", "2/EJFILE.SDA"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RawDataNames(c.sources), c.names) << c.what;
+    EXPECT_EQ(RawDataNames(c.sources), test::Native(c.names)) << c.what;
   }
 }
 

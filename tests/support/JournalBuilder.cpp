@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/TempFolder.h"
+
 namespace jornavo::test {
 
 namespace {
@@ -192,7 +194,7 @@ std::string JournalBytes(const std::vector<std::string>& records) {
 }
 
 void WriteJournal(const std::string& path, const std::vector<std::string>& records) {
-  const std::filesystem::path file(path);
+  const std::filesystem::path file = Utf8Path(path);
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -5,8 +5,32 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace jornavo::test {
+
+// `path`, spelled with "/" in a test, as the system spells it (on Windows with "\\").
+inline std::string Native(std::string path) {
+  constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+  for (char& c : path)
+    if (c == '/') c = kSeparator;
+  return path;
+}
+inline std::vector<std::string> Native(std::vector<std::string> paths) {
+  for (std::string& path : paths)
+    path = Native(path);
+  return paths;
+}
+
+// Paths hold UTF-8, as in the engine. A plain std::string would be taken in the C library's
+// code page on Windows, which spells an umlaut's two bytes as two other letters.
+inline std::filesystem::path Utf8Path(const std::string& path) {
+  return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+inline std::string Utf8String(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 class TempFolder {
  public:
@@ -32,26 +56,28 @@ class TempFolder {
 
   // The folder with a trailing separator, as the engine writes folder paths: the system's own
   // separator, as the engine joins names with it.
-  std::string Dir() const { return FPath.string() + Separator(); }
+  std::string Dir() const { return Utf8String(FPath) + Separator(); }
   // The folder itself, or a path below it ("/" in `name` as the system's separator); without a
   // trailing separator.
   std::string Path(const std::string& name = std::string()) const {
-    if (name.empty()) return FPath.string();
-    return (FPath / std::filesystem::path(name).make_preferred()).string();
+    if (name.empty()) return Utf8String(FPath);
+    return Utf8String(FPath / Utf8Path(name).make_preferred());
   }
   static std::string Separator() {
     return std::string(1, static_cast<char>(std::filesystem::path::preferred_separator));
   }
 
   void WriteFile(const std::string& name, const std::string& bytes) const {
-    std::filesystem::create_directories((FPath / name).parent_path());
-    std::ofstream(FPath / name, std::ios::binary) << bytes;
+    std::filesystem::create_directories((FPath / Utf8Path(name)).parent_path());
+    std::ofstream(FPath / Utf8Path(name), std::ios::binary) << bytes;
   }
   std::string ReadFile(const std::string& name) const {
-    std::ifstream in(FPath / name, std::ios::binary);
+    std::ifstream in(FPath / Utf8Path(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(FPath / name); }
+  bool Exists(const std::string& name) const {
+    return std::filesystem::exists(FPath / Utf8Path(name));
+  }
 
  private:
   std::filesystem::path FPath;
