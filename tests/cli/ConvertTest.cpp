@@ -12,9 +12,12 @@
 #include "run/RunFixture.h"
 #include "run/RunJournals.h"
 #include "run/UnitBatchRun.h"
+#include "support/ArchiveContents.h"
 #include "support/CsvRow.h"
+#include "support/ExportTools.h"
 #include "support/JournalBuilder.h"
 #include "support/ShellCommand.h"
+#include "support/Symlinks.h"
 #include "support/ThreadLimit.h"
 #include "util/UnitUTF8.h"
 
@@ -39,12 +42,20 @@ class ConvertTest : public CliRunTest {
 
   // Every export a test made carries checksums that sha256sum itself accepts.
   void TearDown() override {
-    for (const auto& entry : fs::recursive_directory_iterator(Dir.Path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(Utf8Path(Dir.Path()))) {
       if (entry.path().filename() != "SHA256SUMS") continue;
-      const std::string folder = entry.path().parent_path().string();
-      EXPECT_EQ(Shell("cd " + Quoted(folder) + " && sha256sum --quiet -c SHA256SUMS"), 0) << folder;
+      const std::string folder = Utf8String(entry.path().parent_path());
+      EXPECT_TRUE(ChecksumListHolds(folder)) << folder;
     }
     CliRunTest::TearDown();
+  }
+
+  // Whether the archive `dtu` opens with exactly the bytes `password`: by bsdtar where there is
+  // one, else by the program's own reader.
+  static bool OpensWith(const std::string& dtu, const std::string& password) {
+    if (!kPosixTools) return ArchiveEntryBytes(dtu, "EJ20210323_0000.csv", password).has_value();
+    return Shell("bsdtar -xOf " + Quoted(dtu) + " --passphrase " + Quoted(password) +
+                 " >/dev/null 2>&1") == 0;
   }
 
   // The session log of the run (the one file below logs/).
@@ -77,16 +88,17 @@ TEST_F(ConvertTest, ExtractionModeWritesEveryRowByteForByte) {
       log,
       {"Programmstart", "Extraktionsmodus", "Starte Verarbeitung", "Lese Datei \"" + Tr + "\".",
        "Kassenmodell: TR-4200 V1.2\r\n", "Gesamtanzahl Bons: 3", "Umsatzrelevante Bons: 2",
-       "Schreibe Zieldatei \"" + Export + "/EJ20210323_0000.csv\"", "Lese Datei \"" + Kmc + "\".",
-       "Kassenmodell: KM-C190 V1.2\r\n", "Die Bonnummern sind unvollst\xE4ndig: Es fehlen 2 Bon(s)",
-       "Fehlende Bonnummern:3,4\r\n", "Schreibe Zieldatei \"" + Export + "/EJ20210323_0001.csv\"",
-       "ZUSAMMENFASSUNG", "Es sind 2 Hinweise vorhanden.", "Programmende"}));
+       "Schreibe Zieldatei \"" + Native(Export + "/EJ20210323_0000.csv") + "\"",
+       "Lese Datei \"" + Kmc + "\".", "Kassenmodell: KM-C190 V1.2\r\n",
+       "Die Bonnummern sind unvollst\xE4ndig: Es fehlen 2 Bon(s)", "Fehlende Bonnummern:3,4\r\n",
+       "Schreibe Zieldatei \"" + Native(Export + "/EJ20210323_0001.csv") + "\"", "ZUSAMMENFASSUNG",
+       "Es sind 2 Hinweise vorhanden.", "Programmende"}));
   // gobdlog.txt is the log as it stood at the end of the run, before the closing entries.
   const std::string gobdlog = ReadFile(Export + "/gobdlog.txt");
   EXPECT_EQ(log.substr(0, gobdlog.size()), gobdlog);
   EXPECT_TRUE(InOrder(gobdlog, {"ZUSAMMENFASSUNG", "Es sind 2 Hinweise vorhanden."}));
   EXPECT_EQ(gobdlog.find("Programmende"), std::string::npos);
-  EXPECT_TRUE(InOrder(Out, {"ZUSAMMENFASSUNG", "Ausgabeordner: " + Export + "/"}));
+  EXPECT_TRUE(InOrder(Out, {"ZUSAMMENFASSUNG", "Ausgabeordner: " + Native(Export + "/")}));
 }
 
 TEST_F(ConvertTest, ArchivesIndexAndRawDataPassIndependentTools) {
@@ -96,6 +108,7 @@ TEST_F(ConvertTest, ArchivesIndexAndRawDataPassIndependentTools) {
     const char* name;
     std::vector<uint32_t> numbers;
   } files[] = {{"EJ20210323_0000", {2, 3}}, {"EJ20210323_0001", {2, 5}}};
+  SKIP_WITHOUT_POSIX_TOOLS();
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
     const std::string dtu = Export + "/" + f.name + ".dtu";
@@ -143,8 +156,7 @@ TEST_F(ConvertTest, DestGivesATimestampedFolderAndSettingsAreRead) {
   const std::string folder = Dir.Path("base/20210323_142501");
   EXPECT_EQ(TimestampedFolder(Dir.Path("base"), PinnedNow()), folder);
   ASSERT_TRUE(Exists(folder + "/EJ20210323_0000.dtu"));
-  EXPECT_EQ(Shell("7zz t '-pgeheim 1' " + Quoted(folder + "/EJ20210323_0000.dtu") + " >/dev/null"),
-            0);
+  EXPECT_TRUE(OpensWith(folder + "/EJ20210323_0000.dtu", "geheim 1"));
   // UI/Language=2: the log is English; --language overrides the setting.
   EXPECT_TRUE(InOrder(ReadFile(folder + "/gobdlog.txt"), {"SUMMARY"}))
       << ReadFile(folder + "/gobdlog.txt");
@@ -195,15 +207,10 @@ TEST_F(ConvertTest, PasswordOutsideAsciiIsKeptAndWarnedAboutWithoutShowingIt) {
     EXPECT_EQ(Out.find(c.password), std::string::npos) << what;
     if (std::find(c.args.begin(), c.args.end(), "--extract-mode") != c.args.end()) continue;
     // The archive opens with exactly those bytes, not with the letters typed in UTF-8.
-    const std::string dtu = Quoted(Export + "/EJ20210323_0000.dtu");
-    EXPECT_EQ(Shell("bsdtar -xOf " + dtu + " --passphrase " + Quoted(c.password) + " >/dev/null"),
-              0)
-        << what;
+    const std::string dtu = Export + "/EJ20210323_0000.dtu";
+    EXPECT_TRUE(OpensWith(dtu, c.password)) << what;
     if (c.warned) {
-      EXPECT_NE(Shell("bsdtar -xOf " + dtu + " --passphrase " + Quoted(Cp1252ToUtf8(c.password)) +
-                      " >/dev/null 2>&1"),
-                0)
-          << what;
+      EXPECT_FALSE(OpensWith(dtu, Cp1252ToUtf8(c.password))) << what;
     }
   }
 }
@@ -221,8 +228,7 @@ TEST_F(ConvertTest, PasswordFileIsUtf8InEveryCommand) {
   platform::WriteWholeFile(Dir.Path("pw.txt"), "\xEF\xBB\xBF" + utf8 + "\n");
   ASSERT_EQ(Cli({"convert", "--password-file", Dir.Path("pw.txt"), "--output", Export, Kmc}), 0)
       << Out << Err;
-  const std::string dtu = Quoted(Export + "/EJ20210323_0000.dtu");
-  EXPECT_EQ(Shell("bsdtar -xOf " + dtu + " --passphrase " + Quoted(cp1252) + " >/dev/null"), 0);
+  EXPECT_TRUE(OpensWith(Export + "/EJ20210323_0000.dtu", cp1252));
   EXPECT_EQ(Out.find(utf8), std::string::npos);
   EXPECT_EQ(SessionLogText().find(cp1252), std::string::npos);
   EXPECT_NE(SessionLogText().find("Archivpasswort aus der Datei \"" + Dir.Path("pw.txt") + "\""),
@@ -375,14 +381,15 @@ TEST_F(ConvertTest, TheCheckReportTellsWrapsZeroDatesAndResetsAsTheJournalHasThe
 
 TEST_F(ConvertTest, PathsWithUmlautsReadRightInTheLogAndOnTheTerminal) {
   const std::string card = Dir.Path("M\xC3\xBCller");
-  const std::string journal = card + "/KORAX/EJ/EJFILE.SDA";
+  const std::string journal = Native(card + "/KORAX/EJ/EJFILE.SDA");
   WriteJournal(journal, CashJournal(mtKMC190, "KM-C190", {2}));
   const std::string exportDir = Dir.Path("Export \xC3\x84nderung");
   ASSERT_EQ(Cli({"convert", "--output", exportDir, card}), 0) << Err << Out;
   // gobdlog.txt is Windows-1252; stdout is UTF-8, converted once.
-  EXPECT_TRUE(InOrder(ReadFile(exportDir + "/gobdlog.txt"),
-                      {"im Zielverzeichnis \"" + Dir.Path("Export \xC4nderung") + "\" gespeichert",
-                       "Lese Datei \"" + Dir.Path("M\xFCller/KORAX/EJ/EJFILE.SDA") + "\"."}));
+  EXPECT_TRUE(
+      InOrder(ReadFile(exportDir + "/gobdlog.txt"),
+              {"im Zielverzeichnis \"" + Dir.Dir() + "Export \xC4nderung\" gespeichert",
+               "Lese Datei \"" + Dir.Dir() + Native("M\xFCller/KORAX/EJ/EJFILE.SDA") + "\"."}));
   EXPECT_TRUE(InOrder(Out, {"im Zielverzeichnis \"" + exportDir + "\" gespeichert",
                             "Lese Datei \"" + journal + "\".", "Ausgabeordner: " + exportDir}));
   // The check report is UTF-8: the path's own bytes, not taken for Windows-1252 once more.
@@ -394,6 +401,7 @@ TEST_F(ConvertTest, PathsWithUmlautsReadRightInTheLogAndOnTheTerminal) {
 
 // The executable itself: usage errors, help, version, and one real conversion.
 TEST_F(ConvertTest, ExecutableExitStatuses) {
+  SKIP_WITHOUT_POSIX_TOOLS();  // the program is run through the shell, with its redirections
   const std::string cli = Quoted(std::string(JORNAVO_BIN_DIR) + "/jornavo-cli");
   const std::string err = Dir.Path("stderr.txt");
   const struct {
@@ -465,7 +473,10 @@ TEST_F(ConvertTest, HexItemCodesAreDeclaredAsTextInTheIndex) {
   const std::string index = ReadFile(Export + "/index.xml");
   EXPECT_TRUE(InOrder(index, {"<Name>Transaktionscode</Name>", "hexadecimal", "<AlphaNumeric />",
                               "<Name>Transaktionsbezeichnung</Name>"}));
-  EXPECT_EQ(Shell("cd " + Quoted(Export) + " && xmllint --noout --valid index.xml 2>/dev/null"), 0);
+  if (kPosixTools) {
+    EXPECT_EQ(Shell("cd " + Quoted(Export) + " && xmllint --noout --valid index.xml 2>/dev/null"),
+              0);
+  }
 
   ASSERT_EQ(Cli({"convert", "--output", Dir.Path("decimal"), Tr}), 0) << Err << Out;
   EXPECT_TRUE(InOrder(
@@ -486,15 +497,17 @@ TEST_F(ConvertTest, EveryRegisterOfTheSampleCardKeepsItsRawDataCopy) {
   for (const auto& entry : fs::recursive_directory_iterator(Export + "/RawData"))
     copies += entry.is_regular_file();
   EXPECT_EQ(copies, 2u);
-  EXPECT_TRUE(InOrder(SessionLogText(), {"Lese Datei \"" + ecr2 + "\".",
-                                         "Kopie der Originaldatei: \"RawData/ECR002/EJFILE.SDA\" "
-                                         "(\"RawData/EJFILE.SDA\" ist schon vergeben)."}));
+  EXPECT_TRUE(
+      InOrder(SessionLogText(), {"Lese Datei \"" + platform::ExpandFileName(ecr2) + "\".",
+                                 Native("Kopie der Originaldatei: \"RawData/ECR002/EJFILE.SDA\" "
+                                        "(\"RawData/EJFILE.SDA\" ist schon vergeben).")}));
 }
 
 // One file named several ways (beside its folder, through a link, with "..") is converted
 // once: one table, one RawData copy, and a warning naming both paths for each later mention.
 TEST_F(ConvertTest, EachSourceFileIsConvertedOnceHoweverItIsNamed) {
   fs::create_directories(Dir.Path("links"));
+  SKIP_WITHOUT_SYMLINKS(Dir);
   fs::create_symlink(Tr, Dir.Path("links/EJFILE.SDA"));
   const std::string dotted = Dir.Path("card/KORAX/EJ/ECRXXX/B/../A/EJFILE.SDA");
   EXPECT_EQ(Cli({"convert", "--output", Export, Dir.Path("card"), Tr, Dir.Path("links/EJFILE.SDA"),
@@ -529,6 +542,7 @@ TEST_F(ConvertTest, EachSourceFileIsConvertedOnceHoweverItIsNamed) {
 // The built program carries the published DTD in its own folder, so an export made straight
 // from a fresh build validates without anything put beside the program by hand.
 TEST_F(ConvertTest, BuiltProgramPutsTheDtdIntoItsExport) {
+  SKIP_WITHOUT_POSIX_TOOLS();  // the program is run through the shell, and xmllint checks it
   const std::string cli = Quoted(std::string(JORNAVO_BIN_DIR) + "/jornavo-cli");
   const std::string err = Dir.Path("stderr.txt");
   ASSERT_EQ(
@@ -574,6 +588,12 @@ std::map<std::string, std::string> ExportContents(const std::string& folder,
     const std::string path = e.path().string();
     if (name == "gobdlog.txt") continue;  // compared entry by entry
     if (e.path().extension() == ".dtu") {
+      if (!kPosixTools) {  // the program's own reader, where 7-Zip is missing
+        const std::string entry = e.path().stem().string() + ".csv";
+        contents[name] =
+            "decrypted:" + ArchiveEntryBytes(path, entry, DefaultArchivePassword).value_or("");
+        continue;
+      }
       const std::string out = scratch + "/" + e.path().filename().string() + ".out";
       EXPECT_EQ(Shell("7zz e -so -p" + Quoted(DefaultArchivePassword) + " " + Quoted(path) + " > " +
                       Quoted(out) + " 2>/dev/null"),
@@ -666,8 +686,9 @@ TEST_F(ConvertTest, JournalsConvertedAtOnceGiveWhatASerialRunGives) {
     }
     EXPECT_EQ(runs[1].log, runs[0].log);
     EXPECT_TRUE(InOrder(ReadFile(Export + "/gobdlog.txt"),
-                        {"ECRXXX/1/EJFILE.SDA", "ECRXXX/2/EJFILE.SDA", "ECRXXX/3/EJFILE.SDA",
-                         "ECRXXX/4/EJFILE.SDA", "ECRXXX/5/EJFILE.SDA", "ZUSAMMENFASSUNG"}));
+                        Native(std::vector<std::string>{
+                            "ECRXXX/1/EJFILE.SDA", "ECRXXX/2/EJFILE.SDA", "ECRXXX/3/EJFILE.SDA",
+                            "ECRXXX/4/EJFILE.SDA", "ECRXXX/5/EJFILE.SDA", "ZUSAMMENFASSUNG"})));
   }
 }
 

@@ -90,7 +90,7 @@ TEST_F(ReusedFolderTest, ClearDestDirClearsAnEarlierExportOrSaysWhatItLeft) {
   EXPECT_EQ(Cli({"convert", "--clear-dest-dir", "--output", Export, Dir.Path("two")}), 0)
       << Out << Err;
   EXPECT_EQ(Files("RawData"),
-            (std::vector<std::string>{"RawData/ECR002/EJFILE.SDA", "RawData/EJFILE.SDA"}));
+            Native(std::vector<std::string>{"RawData/ECR002/EJFILE.SDA", "RawData/EJFILE.SDA"}));
   EXPECT_FALSE(fs::exists(Export + "/EJ20210323_0002.dtu"));
   EXPECT_FALSE(fs::exists(Export + "/notizen.txt"));
   // The user's folder is not the program's to delete: it stays, is named, and is no part of the

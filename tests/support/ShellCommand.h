@@ -22,8 +22,10 @@ constexpr bool kPosixTools = true;
   "needs a POSIX shell with 7zz, bsdtar and sha256sum; the wine checks test the Windows " \
   "exports with them"
 // Ends the test here, as skipped and saying why, where those tools are missing.
-#define SKIP_WITHOUT_POSIX_TOOLS() \
-  if (!::jornavo::test::kPosixTools) GTEST_SKIP() << JORNAVO_NO_POSIX_TOOLS_REASON
+#define SKIP_WITHOUT_POSIX_TOOLS()    \
+  if (::jornavo::test::kPosixTools) { \
+  } else                              \
+    GTEST_SKIP() << JORNAVO_NO_POSIX_TOOLS_REASON
 
 // Exit status of a shell command; -1 when it did not end normally.
 inline int Shell(const std::string& command) {

@@ -20,9 +20,10 @@ inline bool SymlinksWork(const TempFolder& tmp) {
 }
 
 // Ends the test here, as skipped and saying why, where no link can be made.
-#define SKIP_WITHOUT_SYMLINKS(tmp)                                                  \
-  if (!::jornavo::test::SymlinksWork(tmp))                                          \
-  GTEST_SKIP() << "no symbolic links here (Windows grants them only with a right, " \
-                  "wine only pretends to make them)"
+#define SKIP_WITHOUT_SYMLINKS(tmp)                                                              \
+  if (::jornavo::test::SymlinksWork(tmp)) {                                                     \
+  } else                                                                                        \
+    GTEST_SKIP() << "no symbolic links here (Windows grants them only with a right, wine only " \
+                    "pretends to make them)"
 
 }  // namespace jornavo::test

@@ -10,6 +10,8 @@
 #include "run/RunFixture.h"
 #include "run/RunJournals.h"
 #include "run/UnitBatchRun.h"
+#include "support/ArchiveContents.h"
+#include "support/ExportTools.h"
 #include "support/ShellCommand.h"
 #include "util/UnitFormat.h"
 
@@ -18,8 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The plain bytes of an archive's one entry, through an independent tool.
+// The plain bytes of an archive's one entry, through an independent tool; where it is missing,
+// through the program's own reader.
 std::string Unpacked(const std::string& dtu, const std::string& out) {
+  if (!kPosixTools) {
+    const std::string name = ExtractFileName(dtu);
+    return ArchiveEntryBytes(dtu, name.substr(0, name.rfind('.')) + ".csv", DefaultArchivePassword)
+        .value_or(std::string());
+  }
   Shell("7zz e -so -p" + Quoted(DefaultArchivePassword) + " " + Quoted(dtu) + " > " + Quoted(out) +
         " 2>/dev/null");
   return ReadFile(out);
@@ -54,7 +62,7 @@ TEST_F(ExportVerifyTest, AGoodExportPassesAndItsChecksumsHoldForSha256sum) {
   EXPECT_EQ(Out,
             "Pr\xC3\xBC"
             "fung bestanden: keine Befunde\n");
-  EXPECT_EQ(Shell("cd " + Quoted(Good) + " && sha256sum --quiet -c SHA256SUMS"), 0);
+  EXPECT_TRUE(ChecksumListHolds(Good));
   // Every file of the export is listed, gobdlog.txt too (the list is written again after it).
   const std::string sums = ReadFile(Good + "/SHA256SUMS");
   for (const char* file :
@@ -65,8 +73,8 @@ TEST_F(ExportVerifyTest, AGoodExportPassesAndItsChecksumsHoldForSha256sum) {
   }
   // The RawData entry is the digest of the source as it was read, which is its digest on disk.
   const std::string source = Dir.Path("card/KORAX/EJ/ECRXXX/A/EJFILE.SDA");
-  Shell("sha256sum " + Quoted(source) + " > " + Quoted(Dir.Path("source.sum")));
-  const std::string sourceDigest = ReadFile(Dir.Path("source.sum")).substr(0, 64);
+  const std::string sourceDigest = FileDigest(source);
+  ASSERT_EQ(sourceDigest.size(), 64u);
   EXPECT_NE(sums.find(sourceDigest + "  RawData/ECRXXX/A/EJFILE.SDA\n"), std::string::npos) << sums;
   // The conversion ran the same verification and logged its verdict.
   EXPECT_TRUE(InOrder(ReadFile(Good + "/gobdlog.txt"), {"Pr\xFC"
@@ -80,8 +88,8 @@ TEST_F(ExportVerifyTest, AGoodExportPassesAndItsChecksumsHoldForSha256sum) {
 // passes the export as it was sent and fails any other, also one whose list was made anew.
 TEST_F(ExportVerifyTest, TheFingerprintTellsTheExportThatWasSent) {
   const std::string printed = Out;
-  ASSERT_EQ(Shell("sha256sum " + Quoted(Good + "/SHA256SUMS") + " > " + Quoted(Dir.Path("fp"))), 0);
-  const std::string fingerprint = ReadFile(Dir.Path("fp")).substr(0, 64);
+  const std::string fingerprint = FileDigest(Good + "/SHA256SUMS");
+  ASSERT_EQ(fingerprint.size(), 64u);
   const std::string line = "Fingerabdruck des Exports (SHA-256 von SHA256SUMS): " + fingerprint;
   EXPECT_NE(printed.find(line + "\n"), std::string::npos) << printed;
   // Logged after gobdlog.txt was saved: the session log has it, the saved copy cannot.
@@ -100,10 +108,7 @@ TEST_F(ExportVerifyTest, TheFingerprintTellsTheExportThatWasSent) {
   std::string log = ReadFile(Copy + "/gobdlog.txt");
   log.replace(log.find("ZUSAMMENFASSUNG"), 15, "Zusammenfassung");
   platform::WriteWholeFile(Copy + "/gobdlog.txt", log);
-  ASSERT_EQ(
-      Shell("cd " + Quoted(Copy) +
-            " && sha256sum $(cut -c67- SHA256SUMS) > ../sums.new && mv ../sums.new SHA256SUMS"),
-      0);
+  ASSERT_TRUE(RemakeChecksumList(Copy, ListedNames(Copy)));
   EXPECT_EQ(Cli({"verify", Copy}), 0) << Out;
   EXPECT_EQ(Cli({"verify", "--fingerprint", fingerprint, Copy}), 1) << Out;
   EXPECT_TRUE(InOrder(Out, {"Befund: SHA256SUMS: Der Fingerabdruck des Exports ist ",
@@ -282,7 +287,7 @@ TEST_F(ExportVerifyTest, TamperingBehindARecomputedChecksumListIsFoundByConverti
        [&] { fs::remove(Copy + "/" + b); },
        {"EJ20210323_0001.dtu: Die Quelldaten " + b + " der Tabelle fehlen oder sind keine Datei"}},
       {"the RawData copy replaced by the other journal",
-       [&] { fs::copy_file(Copy + "/" + a, Copy + "/" + b, fs::copy_options::overwrite_existing); },
+       [&] { platform::WriteWholeFile(Copy + "/" + b, ReadFile(Copy + "/" + a)); },
        {"EJ20210323_0001.dtu: Zeile 2 (Bon 3) stimmt nicht mit den Quelldaten " + b}},
       {"the source taken out of the table's description",
        [&] { editIndex(", Quelldaten: " + a, ""); },
@@ -314,11 +319,7 @@ TEST_F(ExportVerifyTest, TamperingBehindARecomputedChecksumListIsFoundByConverti
     fs::remove_all(Copy);
     fs::copy(Good, Copy, fs::copy_options::recursive);
     c.damage();
-    ASSERT_EQ(Shell("cd " + Quoted(Copy) +
-                    " && find . -type f ! -name SHA256SUMS ! -name gobdlog.txt -printf '%P\\n' |"
-                    " LC_ALL=C sort | xargs -d '\\n' sha256sum > ../sums.new &&"
-                    " mv ../sums.new SHA256SUMS"),
-              0);
+    ASSERT_TRUE(RemakeChecksumList(Copy, FilesBelow(Copy, {"SHA256SUMS", "gobdlog.txt"})));
     EXPECT_EQ(Cli({"verify", Copy}), 1) << Out;
     std::vector<std::string> expected = c.findings;
     expected.push_back(
@@ -454,7 +455,7 @@ TEST_F(ExportVerifyTest, ExtractGivesAFolderAnAuditToolImports) {
   EXPECT_EQ(ReadFile(to + "/index.xml"), ReadFile(Good + "/index.xml"));
   EXPECT_EQ(ReadFile(to + "/gdpdu-01-09-2004.dtd"), ReadFile(JORNAVO_DTD_FILE));
   EXPECT_EQ(ReadFile(to + "/EJ20210323_0001.csv"), CashRow(2) + "\r\n" + CashRow(5) + "\r\n");
-  EXPECT_EQ(Shell("cd " + Quoted(to) + " && sha256sum --quiet -c SHA256SUMS"), 0);
+  EXPECT_TRUE(ChecksumListHolds(to));
   // The extracted folder is an export in extraction form: verify reads its plain CSVs.
   EXPECT_EQ(Cli({"verify", to}), 0) << Out;
 
@@ -571,7 +572,7 @@ TEST_F(ExportVerifyTest, AConversionWhoseExportFailsVerificationFails) {
                             "fung nicht bestanden: ",
                             "ZUSAMMENFASSUNG", "Es gibt"}))
       << log;
-  EXPECT_EQ(Shell("cd " + Quoted(out) + " && sha256sum --quiet -c SHA256SUMS"), 0);
+  EXPECT_TRUE(ChecksumListHolds(out));
 }
 
 }  // namespace
