@@ -97,7 +97,7 @@ for t in util app log codes receipt analyzer run verify cli; do
     failed "test_$t.exe was not built"
     continue
   fi
-  summary="$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$log" | head -n1), $(grep -c '^\[  SKIPPED \]' "$log") skipped"
+  summary="$(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$log" | head -n1), $(tr -d '\r' <"$log" | grep -c '^\[  SKIPPED \] .* ([0-9]* ms)$') skipped"
   if grep -q '^exit status 0$' "$log"; then
     ok "test_$t.exe ($summary)"
   elif grep -q '^exit status 124$' "$log"; then
