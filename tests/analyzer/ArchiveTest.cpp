@@ -99,12 +99,9 @@ TEST(ArchiveStream, WithoutAnyThreadTheCallerWritesTheSameArchive) {
       EXPECT_GE(limit.Refused(), 2) << "a compressor and the worker were asked for";
     }
     EXPECT_EQ(Names(tmp), std::vector<std::string>{"j.dtu"}) << size;
-    ASSERT_EQ(std::system(("7zz x -so '-p" + std::string(kPassword) + "' '" + tmp.Path("j.dtu") +
-                           "' > '" + tmp.Path("out") + "' 2>/dev/null")
-                              .c_str()),
-              0)
-        << size;
-    EXPECT_TRUE(tmp.ReadFile("out") == bytes) << size << ": " << tmp.ReadFile("out").size();
+    const auto unpacked = Unpacked(tmp, tmp.Path("j.dtu"));
+    ASSERT_TRUE(unpacked.has_value()) << size;
+    EXPECT_TRUE(*unpacked == bytes) << size << ": " << unpacked->size();
   }
   TempFolder tmp;
   {

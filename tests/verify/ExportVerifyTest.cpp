@@ -370,10 +370,7 @@ TEST_F(ExportVerifyTest, StatedFiguresAreReadInTheRunsLanguageInEitherMode) {
         const std::string tampered = Dir.Path(name + "-" + file);
         fs::copy(out, tampered, fs::copy_options::recursive);
         raise(tampered + "/" + file, after);
-        ASSERT_EQ(Shell("cd " + Quoted(tampered) +
-                        " && find . -type f ! -name SHA256SUMS -printf '%P\\n' | LC_ALL=C sort |"
-                        " xargs -d '\\n' sha256sum > ../sums.new && mv ../sums.new SHA256SUMS"),
-                  0);
+        ASSERT_TRUE(RemakeChecksumList(tampered, FilesBelow(tampered, {"SHA256SUMS"})));
         EXPECT_EQ(Cli({"verify", tampered}), 1) << Out;
         EXPECT_NE(Out.find(std::string(file) == "gobdlog.txt" ? ": gobdlog.txt gibt an \""
                                                               : ": Das Pr\xC3\xBC"

@@ -162,7 +162,9 @@ compare_exports() {
       problem=1
     }
   done
-  diff -r "$WORK/$name-lo-plain" "$WORK/$name-wo-plain" >/dev/null ||
+  # The log, the report and the list that names them hold times and folders: compared above.
+  diff -r -x gobdlog.txt -x pruefprotokoll.html -x SHA256SUMS "$WORK/$name-lo-plain" \
+    "$WORK/$name-wo-plain" >/dev/null ||
     { echo "  the decrypted archive contents differ"; problem=1; }
   # Checksums of every file whose bytes are the same on both systems.
   diff <(grep -v '\.dtu$\|gobdlog\.txt$\|pruefprotokoll\.html$' "$lo/SHA256SUMS") \
