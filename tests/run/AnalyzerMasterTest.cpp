@@ -235,10 +235,11 @@ TEST_F(AnalyzerMasterTest, FailingFileIsLeftOutButStillCopiedAndKeepsEveryCsv) {
   EXPECT_FALSE(Exists(Out + "/EJ20210323_0001.csv"));
   const std::vector<std::string> kept = DataFiles("csv");
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_TRUE(kept[0].ends_with("/EJ20210323_0001.csv")) << kept[0];
+  EXPECT_TRUE(kept[0].ends_with(Native("/EJ20210323_0001.csv"))) << kept[0];
   EXPECT_EQ(CrLfLines(ReadFile(Dir.Path("data/" + kept[0]))), std::vector<std::string>{CashRow(7)});
-  EXPECT_TRUE(InOrder(LogText(), {"Die CSV-Dateien dieses Laufs bleiben im Datenordner: \"" +
-                                  Dir.Path("data/" + kept[0].substr(0, kept[0].rfind('/')))}))
+  EXPECT_TRUE(InOrder(
+      LogText(), {"Die CSV-Dateien dieses Laufs bleiben im Datenordner: \"" +
+                  Dir.Path("data/" + kept[0].substr(0, kept[0].rfind(TempFolder::Separator())))}))
       << LogText();
   EXPECT_EQ(DataFiles("tmp"), std::vector<std::string>{});
 }
@@ -255,7 +256,7 @@ TEST_F(AnalyzerMasterTest, AFailureAfterAnArchivedFileKeepsItsCsv) {
   EXPECT_TRUE(Exists(Out + "/EJ20210323_0000.dtu"));
   const std::vector<std::string> kept = DataFiles("csv");
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_TRUE(kept[0].ends_with("/EJ20210323_0000.csv")) << kept[0];
+  EXPECT_TRUE(kept[0].ends_with(Native("/EJ20210323_0000.csv"))) << kept[0];
   EXPECT_EQ(CrLfLines(ReadFile(Dir.Path("data/" + kept[0]))), std::vector<std::string>{CashRow(7)});
 }
 
@@ -329,8 +330,8 @@ TEST_F(AnalyzerMasterTest, ArchivedCsvFilesGoAtDestructionUnlessExtracting) {
       EXPECT_EQ(waiting, std::vector<std::string>{});
     } else {
       ASSERT_EQ(waiting.size(), 2u);  // the copy and the lock of the run's folder
-      EXPECT_TRUE(waiting[0].ends_with("/.jornavo.lock")) << waiting[0];
-      EXPECT_TRUE(waiting[1].ends_with("/EJ20210323_0000.csv")) << waiting[1];
+      EXPECT_TRUE(waiting[0].ends_with(Native("/.jornavo.lock"))) << waiting[0];
+      EXPECT_TRUE(waiting[1].ends_with(Native("/EJ20210323_0000.csv"))) << waiting[1];
       EXPECT_EQ(CrLfLines(ReadFile(Dir.Path("data/" + waiting[1]))),
                 std::vector<std::string>{CashRow(7)});
     }
