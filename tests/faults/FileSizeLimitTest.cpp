@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,12 +34,41 @@ void WriteCard(const TempFolder& tmp) {
   }
 }
 
-// A run's time of day and the digest of a freshly salted archive differ from run to run; all
-// else must not.
+bool DigitsAt(const std::string& text, size_t at, size_t count) {
+  if (at + count > text.size()) return false;
+  for (size_t i = at; i < at + count; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// A run's moments ("dd.mm.yyyy hh:nn:ss", also with a comma or without seconds) and durations
+// differ from run to run; all else must not.
 std::string WithoutRunTimes(const std::string& text) {
-  static const std::regex moment(R"(\d\d\.\d\d\.\d{4},? \d\d:\d\d(:\d\d)?)");
-  static const std::regex duration("Dauer: [^\r\n<]*");
-  return std::regex_replace(std::regex_replace(text, moment, "<time>"), duration, "Dauer");
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (DigitsAt(text, i, 2) && DigitsAt(text, i + 3, 2) && DigitsAt(text, i + 6, 4) &&
+        text[i + 2] == '.' && text[i + 5] == '.') {
+      size_t j = i + 10;
+      if (j < text.size() && text[j] == ',') ++j;
+      if (j < text.size() && text[j] == ' ' && DigitsAt(text, j + 1, 2) &&
+          DigitsAt(text, j + 4, 2) && text[j + 3] == ':') {
+        j += 6;
+        if (j < text.size() && text[j] == ':' && DigitsAt(text, j + 1, 2)) j += 3;
+        out += "<time>";
+        i = j;
+        continue;
+      }
+    }
+    if (text.compare(i, 7, "Dauer: ") == 0) {
+      out += "Dauer";
+      for (i += 7; i < text.size() && text[i] != '\r' && text[i] != '\n' && text[i] != '<'; ++i) {
+      }
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
 }
 
 // What an auditor sees of the export in `out`: every file's bytes, an archive by the CSV it
