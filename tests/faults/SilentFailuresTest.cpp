@@ -33,6 +33,12 @@ int Count(const std::vector<std::string>& files, const std::string& extension) {
   }));
 }
 
+// Where a second table of the one journal would show: in a file's own name only, since the
+// --dest run folder is named by the time and holds "_0001" during the minute after midnight.
+size_t SecondTableName(const std::string& file) {
+  return fs::path(file).filename().string().find("_0001");
+}
+
 TEST(SilentFailures, AFailedRawDataCopyIsAnErrorNamingTheSource) {
   TempFolder tmp;
   const std::string source = WriteCard(tmp, "ECR001", 1);
@@ -104,7 +110,7 @@ TEST(SilentFailures, AnOutputFolderBelowTheSourceIsNotSearched) {
       const std::vector<std::string> files = FilesBelow(tmp.Path("card/export"));
       EXPECT_EQ(Count(files, extract ? ".csv" : ".dtu"), dest ? 2 : 1) << what;
       for (const std::string& file : files)
-        EXPECT_EQ(file.find("_0001"), std::string::npos) << what << ": " << file;
+        EXPECT_EQ(SecondTableName(file), std::string::npos) << what << ": " << file;
       EXPECT_EQ(TreeDifference(card, Snapshot(tmp.Path("card"), {tmp.Path("card/export")})), "")
           << what;
     }
@@ -135,7 +141,7 @@ TEST(SilentFailures, AnExportWithoutIndexBelowTheSourceIsNotSearched) {
   const std::vector<std::string> files = FilesBelow(tmp.Path("card/exports"));
   EXPECT_EQ(Count(files, ".dtu"), 2);
   for (const std::string& file : files)
-    EXPECT_EQ(file.find("_0001"), std::string::npos) << file;
+    EXPECT_EQ(SecondTableName(file), std::string::npos) << file;
   EXPECT_EQ(TreeDifference(card, Snapshot(tmp.Path("card"), {tmp.Path("card/exports")})), "");
 }
 
