@@ -348,6 +348,10 @@
         <translation>Check report: &quot;%s&quot;</translation>
     </message>
     <message>
+        <source>Prüfung: abgebrochen. Die Prüfung wurde abgebrochen, der Export ist nicht vollständig geprüft.</source>
+        <translation>Verification: cancelled. The verification was cancelled, the export is not fully verified.</translation>
+    </message>
+    <message>
         <source>Prüfung bestanden: keine Befunde</source>
         <translation>Verification passed: no findings</translation>
     </message>

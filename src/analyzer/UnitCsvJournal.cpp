@@ -205,6 +205,10 @@ std::string CsvHeaderRow() {
   return row;
 }
 
+char CsvTimeSeparator() {
+  return TimeSeparator();
+}
+
 TCsvJournalWriter::TCsvJournalWriter(int32_t aECRNumber)
     : TCsvJournalWriter(aECRNumber, UseHexItemCodes, TimeSeparator()) {}
 

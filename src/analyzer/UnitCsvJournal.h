@@ -48,5 +48,7 @@ class TCsvJournalWriter {
 
 // The header row without its line end, as AppendHeaderRow writes it.
 std::string CsvHeaderRow();
+// The time separator the rows of this system's locale get (the first one its time format shows).
+char CsvTimeSeparator();
 
 }  // namespace jornavo

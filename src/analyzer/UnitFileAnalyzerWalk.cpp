@@ -82,6 +82,10 @@ void TFileAnalyzer::Walk() {
       FRefHeader = current->Header;
       FRefLine = current->HeaderLine();
       remaining = static_cast<int>(EndCheck(*current)) - 1;
+      if (Params.BeforeLargeReceipt && remaining > 0 &&
+          static_cast<size_t>(remaining) >= Params.kLargeReceipt && !Params.BeforeLargeReceipt()) {
+        throw TWalkCancelled{};
+      }
       if (remaining > 0 && FCurrRowIdx + 1 >= count) {
         // A header as the file's last record, announcing records that never came.
         current.reset();

@@ -22,8 +22,10 @@
 #include "run/UnitDataSetIndex.h"
 #include "run/UnitLogPath.h"
 #include "run/UnitRawDataNames.h"
+#include "run/UnitWrittenTableCheck.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
+#include "util/UnitSha256.h"
 
 namespace jornavo {
 
@@ -364,6 +366,10 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       outcome.CsvWasThere = platform::FileExists(outcome.DestFileName);
       outcome.ZipWasThere = platform::FileExists(outcome.ZipFileName);
       record.Sha256 = analyzer->SourceSha256();
+      // In archive mode the copy is converted a second time beside this conversion, for the
+      // check of the table once it is written.
+      std::optional<TWrittenTableCheck> tableCheck;
+      if (!ExtractMode && copied) tableCheck.emplace(Params.DestPath, record.RawDataPath, index);
       analyzer->SetReceiptObserver([&record](const TReceiptSummary& receipt) {
         if (receipt.CCNo != 0) AddNumberToRuns(record.NumberRuns, receipt.CCNo);
         const int day = DateOf(receipt.Date);
@@ -419,6 +425,15 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
         outcome.XMLList = analyzer->XMLList;
         NameTableSource(outcome.XMLList, record.RawDataPath);
       }
+      if (outcome.Added && !ExtractMode) {
+        // Hashed for SHA256SUMS right after it was closed, while it is still in the cache.
+        record.TableSha256 = Sha256OfFile(outcome.ZipFileName).value_or("");
+        // Read back and checked now, while the next journals convert; the end of the run takes
+        // the result over when index.xml and the files still agree with it.
+        if (tableCheck && !params.CancelRequested()) {
+          outcome.Checked = tableCheck->Check(outcome.XMLList, ArchivePassword, params.CancelFlag);
+        }
+      }
     } catch (const TSourceReadError& e) {
       // Nothing of this file was written; the other files of the run are not affected.
       outcome.Failed = true;
@@ -464,6 +479,7 @@ void TAnalyzerMaster::TakeOutcome(TFileOutcome& outcome) {
     FFileList.push_back(outcome.DestFileName);
     FFileList.push_back(outcome.ZipFileName);
     AddTableDescription(XMLData, outcome.XMLList);
+    if (outcome.Checked) FChecked.push_back(std::move(*outcome.Checked));
   }
 }
 
@@ -702,6 +718,7 @@ int TAnalyzerMaster::Execute() {
   try {
     BeginDataSet(XMLData);
     FFileList.clear();
+    FChecked.clear();
     Journals.clear();
     LogMsg(Translate("Starte Verarbeitung der selektierten Dateien"));
     LogMsg(Format(Translate("Die Dateien werden im Zielverzeichnis \"%s\" gespeichert"),

@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "run/UnitJournalRecord.h"
 #include "run/UnitSelectedParams.h"
 #include "util/UnitDateTime.h"
+#include "verify/UnitExportVerifier.h"
 
 namespace jornavo {
 
@@ -67,6 +69,9 @@ class TAnalyzerMaster {
   const std::vector<std::string>& NotStarted() const { return FNotStarted; }
   // DestFileName, then ZipFileName, of every file that wrote receipts.
   const std::vector<std::string>& FileList() const { return FFileList; }
+  // The tables of the run that were read back and checked as soon as they were written, in
+  // file order (archive mode): the proof at the end takes them over where they still hold.
+  const std::vector<TCheckedTable>& CheckedTables() const { return FChecked; }
 
  private:
   // Makes the output folder when missing and takes the run's lock on it; false (with an error
@@ -91,7 +96,8 @@ class TAnalyzerMaster {
     // Below DestPath: the RawData copy that could not be made, and the one made; else empty.
     std::string FailedCopy;
     std::string RawDataCopy;
-    TJournalRecord Record;  // for the check report, when Began
+    TJournalRecord Record;                 // for the check report, when Began
+    std::optional<TCheckedTable> Checked;  // its table read back once written
     std::exception_ptr Error;
   };
 
@@ -125,6 +131,7 @@ class TAnalyzerMaster {
   bool FCreatedFolder = false;  // Execute made Params.DestPath
   bool FMarkerIsNew = false;    // Execute wrote the export marker
   std::vector<std::string> FFileList;
+  std::vector<TCheckedTable> FChecked;
   std::vector<std::string> FRawDataNames;  // per source file, unique within the run
   std::unique_ptr<platform::FolderLock> FLock;
   std::unique_ptr<TCsvCopies> FCsvCopies;  // archive mode: the CSVs' copies while the run lasts

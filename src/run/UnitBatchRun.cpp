@@ -219,6 +219,8 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       run.BrokenOff = master.BrokenOff();
       run.WroteDataSet = master.AnythingAdded() && !ExtractMode && !run.BrokenOff;
       run.NotStarted = master.NotStarted();
+      run.CancelFlag = console.CancelFlag;
+      run.Checked = master.CheckedTables();
       proof = ProveExport(outputDirectory, master.Journals, appVersion, run);
 
       SessionLog->WriteStats();

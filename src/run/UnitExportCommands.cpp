@@ -46,7 +46,8 @@ void PrintReport(const TVerifyReport& report, std::ostream& out) {
     out << Cp1252ToUtf8(Translate("Befund")) << ": " << Cp1252ToUtf8(finding.Subject) << ": "
         << Cp1252ToUtf8(finding.Text) << "\n";
   }
-  out << Cp1252ToUtf8(VerdictText(report.Findings)) << "\n";
+  out << Cp1252ToUtf8(report.Cancelled ? CancelledVerdictText() : VerdictText(report.Findings))
+      << "\n";
 }
 
 }  // namespace
@@ -84,7 +85,9 @@ int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
   try {
     if (!PrepareSettings(options, console)) return 2;
     const std::string dir = platform::ExpandFileName(options.ExportDir);
-    TVerifyReport report = VerifyExport(dir, ArchivePassword);
+    TVerifyOptions verifyOptions;
+    verifyOptions.CancelFlag = console.CancelFlag;
+    TVerifyReport report = VerifyExport(dir, ArchivePassword, verifyOptions);
     if (!options.Fingerprint.empty()) {
       // The fingerprint came from the sender, apart from the data: an export that does not
       // have it is not the one that was sent, however sound it is in itself.
@@ -98,7 +101,7 @@ int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
       }
     }
     PrintReport(report, console.Out);
-    return report.Findings.Clean() ? 0 : 1;
+    return report.Findings.Clean() && !report.Cancelled ? 0 : 1;
   } catch (const std::exception& e) {
     console.Err << "jornavo-cli: " << e.what() << "\n";
     return 1;

@@ -171,17 +171,24 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
   };
   writeChecksums(ours);
 
+  bool verificationCancelled = false;
   const bool anyTable = std::any_of(journals.begin(), journals.end(),
                                     [](const TJournalRecord& j) { return !j.TableFile.empty(); });
   if (anyTable) {
     // The session log is saved after this check, over whatever stands under its name now.
     std::set<std::string> notChecked = foreign;
     notChecked.insert("gobdlog.txt");
-    const TVerifyReport verified =
-        VerifyExport(dir, ArchivePassword, ExtractMode, notChecked, false);
+    TVerifyOptions options;
+    options.PlainJournals = ExtractMode;
+    options.NotOfThisExport = std::move(notChecked);
+    options.CancelFlag = run.CancelFlag;
+    options.StatedFigures = false;
+    options.Checked = run.Checked;
+    const TVerifyReport verified = VerifyExport(dir, ArchivePassword, options);
     report.Findings.Append(verified.Findings);
     CheckOwnFigures(verified.Tables, journals, report.Findings);
     report.Tables = verified.Tables;
+    verificationCancelled = verified.Cancelled;
   }
   for (const TVerifyFinding& note : report.Findings.Notes()) {
     LogMsg(note.Subject + ": " + note.Text);
@@ -190,8 +197,15 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
   for (const TVerifyFinding& finding : report.Findings.Listed()) {
     LogError(finding.Subject + ": " + finding.Text);
   }
-  result.Clean = report.Findings.Clean() && !result.Stopped;
-  if (result.Stopped) {
+  result.Clean = report.Findings.Clean() && !result.Stopped && !verificationCancelled;
+  if (verificationCancelled && !result.Stopped) {
+    // The export itself is whole; only its proof was not carried to the end.
+    result.Verdict = CancelledVerdictText();
+    if (!report.Findings.Clean()) {
+      result.Verdict +=
+          " " + Format(Translate("%d Befund(e)."), static_cast<int>(report.Findings.Count()));
+    }
+  } else if (result.Stopped) {
     result.Verdict =
         run.Cancelled
             ? Translate(

@@ -2,11 +2,13 @@
 // what was written, and the check report; the verdict goes into the session log.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "run/UnitJournalRecord.h"
+#include "verify/UnitExportVerifier.h"
 
 namespace jornavo {
 
@@ -16,6 +18,11 @@ struct TProofRun {
   bool BrokenOff = false;               // an error ended the run before it was through
   bool WroteDataSet = false;            // index.xml and its companions are this run's
   std::vector<std::string> NotStarted;  // journals the run never began, in file order
+  // The run's cancel flag (may be null): raised during the proof, it stops the verification at
+  // the next table, and the verdict is "abgebrochen".
+  const std::atomic<bool>* CancelFlag = nullptr;
+  // The tables the run checked as it wrote them (TAnalyzerMaster::CheckedTables).
+  std::vector<TCheckedTable> Checked;
 };
 
 struct TProofResult {

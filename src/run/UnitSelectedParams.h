@@ -2,7 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ class TSelectedParams {
   // Archive mode: the folder (ending with the separator) that keeps a plain copy of each CSV while
   // the run lasts, outside the export; the CSV itself is never a file there. Empty: no copy.
   std::string CsvCopyFolder;
+  // Asked before the records of a receipt of kLargeReceipt records or more are analysed (may
+  // stay empty); false ends the walk there as a cancel does. A second conversion of a journal
+  // beside the first gives up there, so the two never hold such a receipt at once.
+  std::function<bool()> BeforeLargeReceipt;
+  static constexpr size_t kLargeReceipt = 4096;
 
   bool CancelRequested() const {
     return CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed);
@@ -44,6 +51,7 @@ class TSelectedParams {
     DeflateThreads = Source.DeflateThreads;
     WritesFiles = Source.WritesFiles;
     CsvCopyFolder = Source.CsvCopyFolder;
+    BeforeLargeReceipt = Source.BeforeLargeReceipt;
   }
 };
 

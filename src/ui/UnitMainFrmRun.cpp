@@ -116,6 +116,8 @@ void TMainFrm::RunConversion() {
       run.BrokenOff = master->BrokenOff();
       run.WroteDataSet = master->AnythingAdded() && !ExtractMode && !run.BrokenOff;
       run.NotStarted = master->NotStarted();
+      run.CancelFlag = &FCancelRun;
+      run.Checked = master->CheckedTables();
       proof = ProveExport(FOutputDirectory, master->Journals, JORNAVO_PRODUCT_VERSION, run);
     } catch (const std::exception& e) {
       LogError(e.what());

@@ -84,8 +84,16 @@ std::string NormalChecksumPath(const std::string& path) {
   return normal;
 }
 
+std::optional<std::string> ExportFileSha256(const std::string& exportDir,
+                                            const std::string& relative) {
+  platform::HandedKind kind;
+  return DigestOf(exportDir, relative, kind);
+}
+
 void CheckChecksums(const std::string& dir, const std::vector<platform::HandedEntry>& entries,
-                    const std::set<std::string>& notOfThisExport, TVerifyFindings& findings) {
+                    const std::set<std::string>& notOfThisExport, TVerifyFindings& findings,
+                    std::map<std::string, std::string>* digestsRead,
+                    const std::atomic<bool>* cancelFlag) {
   platform::HandedKind kind;
   const auto listFile = platform::HandedFile::Open(dir, ChecksumFileName, kind);
   const auto text = listFile ? listFile->ReadAll(kMaxChecksumListBytes) : std::nullopt;
@@ -111,7 +119,9 @@ void CheckChecksums(const std::string& dir, const std::vector<platform::HandedEn
     }
     listed.insert(path);
     if (notOfThisExport.count(path) != 0) continue;
+    if (cancelFlag != nullptr && cancelFlag->load()) return;
     const auto digest = DigestOf(dir, path, kind);
+    if (digest && digestsRead != nullptr) (*digestsRead)[path] = *digest;
     if (!digest) {
       findings.Add(path, KindText(kind));
     } else if (*digest != entry.Digest) {

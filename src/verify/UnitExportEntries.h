@@ -2,6 +2,9 @@
 // belongs to the export, and whether SHA256SUMS holds for it.
 #pragma once
 
+#include <atomic>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,8 +25,17 @@ std::string NormalChecksumPath(const std::string& path);
 // SHA256SUMS against the export: every line names a regular file (never a link) whose digest
 // matches, and every file it should cover is listed. Reads only regular files.
 // `notOfThisExport`: files a conversion knows an earlier run left; it reports them itself.
+// `digestsRead`, when given, receives the digest of every file hashed, by relative path. Once
+// `cancelFlag` is raised no further file is hashed.
 void CheckChecksums(const std::string& exportDir, const std::vector<platform::HandedEntry>& entries,
-                    const std::set<std::string>& notOfThisExport, TVerifyFindings& findings);
+                    const std::set<std::string>& notOfThisExport, TVerifyFindings& findings,
+                    std::map<std::string, std::string>* digestsRead = nullptr,
+                    const std::atomic<bool>* cancelFlag = nullptr);
+
+// The SHA-256 of a regular file below `exportDir`, read without following a link; nullopt when
+// it is none or cannot be read.
+std::optional<std::string> ExportFileSha256(const std::string& exportDir,
+                                            const std::string& relative);
 
 // Every entry is a regular file that belongs: a table's file (`tableFiles`, relative paths), one
 // of the files every export holds, or below RawData. A link, FIFO or device, an empty or

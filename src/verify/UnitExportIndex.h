@@ -15,6 +15,7 @@ struct TIndexColumn {
   TColumnKind Kind = TColumnKind::AlphaNumeric;
   int Accuracy = 0;        // Numeric: digits after the decimal symbol
   std::string DateFormat;  // Date: e.g. "YYYYMMDD"
+  bool operator==(const TIndexColumn&) const = default;
 };
 
 struct TIndexTable {
@@ -28,6 +29,7 @@ struct TIndexTable {
   char ColumnDelimiter = ';';
   std::string RecordDelimiter = "\r\n";
   std::vector<TIndexColumn> Columns;
+  bool operator==(const TIndexTable&) const = default;
 };
 
 struct TExportIndex {

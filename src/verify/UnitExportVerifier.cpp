@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -106,9 +107,22 @@ void TakeCounts(const TCsvTableCheck& check, TVerifiedTable& seen) {
   seen.MaxDate = check.MaxDate();
 }
 
-void CheckTable(const std::string& dir, const TIndexTable& table, const std::string& password,
-                std::vector<std::vector<std::string>> headerNames, bool archives,
-                TVerifyReport& report) {
+bool Raised(const std::atomic<bool>* flag) {
+  return flag != nullptr && flag->load(std::memory_order_relaxed);
+}
+
+// What one table's check takes besides the table, and what it leaves.
+struct TTableCheck {
+  const std::atomic<bool>* CancelFlag = nullptr;
+  const TDerivedRows* Derived = nullptr;  // rows made beside the conversion, when there are
+  bool Interrupted = false;               // the cancel flag stopped the reading
+  std::string CopySha256;                 // of the RawData copy the rows were compared with
+};
+
+// False when the cancel flag stopped the check: nothing of the table is then reported.
+bool CheckTable(const std::string& dir, const TIndexTable& table, const std::string& password,
+                const std::vector<std::vector<std::string>>& headerNames, bool archives,
+                TVerifyReport& report, TTableCheck& how) {
   TVerifyFindings& findings = report.Findings;
   const std::string url = Utf8ToCp1252(table.Url);
   if (!IsPlainFileName(table.Url)) {
@@ -116,47 +130,68 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
     const std::string text = Translate("Die Tabelle %s nennt keinen einfachen Dateinamen: \"%s\"");
     // clang-format on
     findings.Add(kIndexName, Format(text, Utf8ToCp1252(table.Name), url));
-    return;
+    return true;
   }
   const std::string archive = ArchiveNameOf(table.Url);
   const std::string folder = WithTrailingBackslash(dir);
   TVerifiedTable seen{Utf8ToCp1252(table.Name), archive};
+  const auto stopping = [&how] {
+    if (Raised(how.CancelFlag)) how.Interrupted = true;
+    return how.Interrupted;
+  };
   if (archives && platform::EntryExists(folder + archive)) {
-    // The rows' findings wait until the archive was read: a damaged archive's own error comes
-    // first, it is the cause of whatever the rows show.
-    TVerifyFindings rowFindings;
-    TCsvTableCheck check(table, archive, rowFindings, std::move(headerNames));
-    // The table converted again from its RawData copy, beside the reading.
-    TTableRederive rederive(dir, table, archive);
-    TArchiveReadResult read;
-    rederive.Run([&](const std::function<void(std::string_view)>& feed) {
-      TPiecePipe rows([&check](std::string_view bytes) { check.Feed(bytes); });
-      read = ReadArchiveEntry(dir, archive, table.Url, password, [&](std::string_view bytes) {
-        if (check.GaveUp()) return false;
-        rows.Push(bytes);
-        feed(bytes);
-        return true;
-      });
-      rows.Close();
-      return read.Problem == TArchiveProblem::None;
-    });
-    if (read.Problem != TArchiveProblem::None) {
-      findings.Add(archive, ArchiveProblemText(read));
-    } else if (!read.Stopped) {
-      check.Finish();
+    // Against rows made beside the conversion first; when they decide nothing, the copy is
+    // converted again here, beside a second reading of the table.
+    for (const bool early : {true, false}) {
+      if (early && how.Derived == nullptr) continue;
+      // The rows' findings wait until the archive was read: a damaged archive's own error comes
+      // first, it is the cause of whatever the rows show.
+      TVerifyFindings tableFindings;
+      TVerifyFindings rowFindings;
+      TCsvTableCheck check(table, archive, rowFindings, headerNames);
+      // The table converted again from its RawData copy, beside the reading.
+      TTableRederive rederive(dir, table, archive);
+      TArchiveReadResult read;
+      const auto readTable = [&](const std::function<void(std::string_view)>& feed) {
+        TPiecePipe rows([&check](std::string_view bytes) { check.Feed(bytes); });
+        read = ReadArchiveEntry(dir, archive, table.Url, password, [&](std::string_view bytes) {
+          if (check.GaveUp() || stopping()) return false;
+          rows.Push(bytes);
+          feed(bytes);
+          return true;
+        });
+        rows.Close();
+        return read.Problem == TArchiveProblem::None && !how.Interrupted;
+      };
+      if (early) {
+        rederive.RunAgainst(*how.Derived, readTable);
+      } else {
+        rederive.Run(readTable);
+      }
+      if (how.Interrupted) return false;
+      if (early && !rederive.Settled()) continue;
+      if (read.Problem != TArchiveProblem::None) {
+        tableFindings.Add(archive, ArchiveProblemText(read));
+      } else if (!read.Stopped) {
+        check.Finish();
+      }
+      tableFindings.Append(rowFindings);
+      rederive.Report(tableFindings);
+      findings.Append(tableFindings);
+      TakeCounts(check, seen);
+      seen.Source = rederive.Source();
+      seen.Derived = rederive.Figures();
+      how.CopySha256 = rederive.CopySha256();
+      break;
     }
-    findings.Append(rowFindings);
-    rederive.Report(findings);
-    TakeCounts(check, seen);
-    seen.Source = rederive.Source();
-    seen.Derived = rederive.Figures();
   } else if (platform::EntryExists(folder + table.Url)) {
     seen.File = url;
-    TCsvTableCheck check(table, url, findings, std::move(headerNames));
+    TCsvTableCheck check(table, url, findings, headerNames);
     const auto readCsv = [&](const std::function<void(std::string_view)>& feed) {
       platform::HandedKind kind;
       const auto file = platform::HandedFile::Open(dir, table.Url, kind);
       return file && file->ReadChunks([&](std::string_view bytes) {
+        if (stopping()) return false;
         check.Feed(bytes);
         feed(bytes);
         return !check.GaveUp();
@@ -165,6 +200,7 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
     // A plain journal of extraction mode has its source named by the export marker.
     TTableRederive rederive(dir, table, url, !archives);
     const bool read = rederive.Run(readCsv);
+    if (how.Interrupted) return false;
     if (!read) {
       findings.Add(url,
                    Translate("Die Datei lässt sich nicht lesen oder ist keine gewöhnliche Datei"));
@@ -180,6 +216,27 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
                                  seen.Name, archive, url));
   }
   report.Tables.push_back(std::move(seen));
+  return true;
+}
+
+// The check a conversion made of `table` while writing it, when it still holds: index.xml
+// describes the table as that check assumed, and the table's file and its RawData copy hash now
+// (`digests`, read again from disk) as they did then.
+const TCheckedTable* StandingCheck(const TIndexTable& table, const TVerifyOptions& options,
+                                   const std::map<std::string, std::string>& digests) {
+  const auto digestOf = [&digests](const std::string& path) {
+    const auto found = digests.find(path);
+    return found == digests.end() ? std::string() : found->second;
+  };
+  for (const TCheckedTable& checked : options.Checked) {
+    if (!(checked.Table == table)) continue;
+    const std::string copy = TableRawDataPath(table);
+    if (!checked.FileSha256.empty() && digestOf(ArchiveNameOf(table.Url)) == checked.FileSha256 &&
+        (copy.empty() ? checked.CopySha256.empty() : digestOf(copy) == checked.CopySha256)) {
+      return &checked;
+    }
+  }
+  return nullptr;
 }
 
 // The tables of an export, several at once (a run converts its journals at once too); the
@@ -187,14 +244,24 @@ void CheckTable(const std::string& dir, const TIndexTable& table, const std::str
 void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
                  const std::string& password,
                  const std::vector<std::vector<std::string>>& headerNames, bool archives,
+                 const TVerifyOptions& options, const std::map<std::string, std::string>& digests,
                  TVerifyReport& report) {
   std::vector<TVerifyReport> parts(tables.size());
+  std::vector<char> judged(tables.size(), 0);
   std::vector<std::exception_ptr> errors(tables.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < tables.size(); i = next++) {
+      if (Raised(options.CancelFlag)) return;  // at a table boundary
       try {
-        CheckTable(dir, tables[i], password, headerNames, archives, parts[i]);
+        if (const TCheckedTable* standing =
+                archives ? StandingCheck(tables[i], options, digests) : nullptr) {
+          parts[i] = standing->Part;
+          judged[i] = 1;
+          continue;
+        }
+        TTableCheck how{options.CancelFlag};
+        judged[i] = CheckTable(dir, tables[i], password, headerNames, archives, parts[i], how);
       } catch (...) {
         errors[i] = std::current_exception();
       }
@@ -219,13 +286,18 @@ void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
       report.TableFiles.insert(tables[i].Url);
       if (archives) report.TableFiles.insert(ArchiveNameOf(tables[i].Url));
     }
+    if (!judged[i]) {
+      report.Cancelled = true;
+      continue;
+    }
     report.Findings.Append(parts[i].Findings);
     report.Tables.insert(report.Tables.end(), parts[i].Tables.begin(), parts[i].Tables.end());
   }
 }
 
 void CheckIndexedTables(const std::string& dir, const std::string& password,
-                        TVerifyReport& report) {
+                        const TVerifyOptions& options,
+                        const std::map<std::string, std::string>& digests, TVerifyReport& report) {
   TExportIndex index;
   std::vector<std::string> problems;
   ReadExportIndex(dir, index, problems);
@@ -235,7 +307,7 @@ void CheckIndexedTables(const std::string& dir, const std::string& password,
   if (index.Tables.empty() && problems.empty()) {
     report.Findings.Add(kIndexName, Translate("index.xml beschreibt keine Tabelle"));
   }
-  CheckTables(dir, index.Tables, password, {}, true, report);
+  CheckTables(dir, index.Tables, password, {}, true, options, digests, report);
 }
 
 // The files directly in the folder whose names end with `extension` (lower case) and, when
@@ -264,11 +336,12 @@ std::string MarkerText(const std::string& dir) {
 // Extraction mode: no index.xml, the CSV journals stand in the folder as they were written.
 // `plainJournals`: the folder is known to be one (the conversion in extraction mode), so it
 // never needs an index.xml.
-void CheckPlainJournals(const std::string& dir, bool plainJournals,
-                        const std::set<std::string>& notOfThisExport, TVerifyReport& report) {
+void CheckPlainJournals(const std::string& dir, const TVerifyOptions& options,
+                        TVerifyReport& report) {
   std::vector<std::string> journals = FilesNamed(dir, "EJ", ".csv");
-  std::erase_if(journals, [&](const std::string& name) { return notOfThisExport.count(name); });
-  if (!plainJournals) {
+  std::erase_if(journals,
+                [&](const std::string& name) { return options.NotOfThisExport.count(name); });
+  if (!options.PlainJournals) {
     // Archives are read through index.xml only: without it nothing says what they hold, which
     // is what a run that broke off before its index leaves.
     const std::vector<std::string> archives = FilesNamed(dir, "", ".dtu");
@@ -291,7 +364,7 @@ void CheckPlainJournals(const std::string& dir, bool plainJournals,
     TIndexTable table;
     if (JournalTableFor(name, sources, table)) tables.push_back(std::move(table));
   }
-  CheckTables(dir, tables, "", headerNames, false, report);
+  CheckTables(dir, tables, "", headerNames, false, options, {}, report);
 }
 
 }  // namespace
@@ -299,6 +372,15 @@ void CheckPlainJournals(const std::string& dir, bool plainJournals,
 TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
                            bool plainJournals, const std::set<std::string>& notOfThisExport,
                            bool statedFigures) {
+  TVerifyOptions options;
+  options.PlainJournals = plainJournals;
+  options.NotOfThisExport = notOfThisExport;
+  options.StatedFigures = statedFigures;
+  return VerifyExport(exportDir, password, options);
+}
+
+TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
+                           const TVerifyOptions& options) {
   TVerifyReport report;
   if (!platform::DirectoryExists(exportDir)) {
     report.Findings.Add(exportDir, Translate("Der Exportordner existiert nicht"));
@@ -310,35 +392,61 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
     return report;
   }
   // The checksums read every file once more; they go beside the tables, on a thread of their
-  // own, so the verification costs about the time of the longest table.
+  // own, so the verification costs about the time of the longest table. Tables the conversion
+  // checked already wait for them: the digests read now tell whether those checks still hold.
   TVerifyFindings checksumFindings;
+  std::map<std::string, std::string> digests;
   std::exception_ptr checksumError;
   std::thread checksums([&] {
     try {
-      CheckChecksums(exportDir, *entries, notOfThisExport, checksumFindings);
+      CheckChecksums(exportDir, *entries, options.NotOfThisExport, checksumFindings, &digests,
+                     options.CancelFlag);
     } catch (...) {
       checksumError = std::current_exception();
     }
   });
+  const bool indexed = !options.PlainJournals &&
+                       platform::EntryExists(WithTrailingBackslash(exportDir) + kIndexName);
   try {
-    if (!plainJournals && platform::EntryExists(WithTrailingBackslash(exportDir) + kIndexName)) {
-      CheckIndexedTables(exportDir, password, report);
+    if (!options.Checked.empty()) checksums.join();
+    if (indexed) {
+      CheckIndexedTables(exportDir, password, options, digests, report);
     } else {
-      CheckPlainJournals(exportDir, plainJournals, notOfThisExport, report);
+      CheckPlainJournals(exportDir, options, report);
     }
   } catch (...) {
-    checksums.join();
+    if (checksums.joinable()) checksums.join();
     throw;
   }
-  checksums.join();
+  if (checksums.joinable()) checksums.join();
   if (checksumError) std::rethrow_exception(checksumError);
-  if (statedFigures) {
-    CheckStatedFigures(exportDir, *entries, report.Tables, notOfThisExport, report.Findings);
+  // Figures of tables a cancel left unchecked would be missed for nothing.
+  if (options.StatedFigures && !report.Cancelled) {
+    CheckStatedFigures(exportDir, *entries, report.Tables, options.NotOfThisExport,
+                       report.Findings);
   }
   report.Findings.Append(checksumFindings);
-  CheckEntries(*entries, report.TableFiles, notOfThisExport, report.Findings);
+  CheckEntries(*entries, report.TableFiles, options.NotOfThisExport, report.Findings);
   report.Findings.CloseSubjects();
+  if (Raised(options.CancelFlag)) report.Cancelled = true;
   return report;
+}
+
+std::optional<TCheckedTable> CheckWrittenTable(const std::string& exportDir,
+                                               const TIndexTable& table,
+                                               const std::string& password,
+                                               const TDerivedRows* derived,
+                                               const std::atomic<bool>* cancelFlag) {
+  TCheckedTable checked{table};
+  // Hashed before it is read: a file changed after this hashes otherwise at the end, and the
+  // table is then checked there once more.
+  if (IsPlainFileName(table.Url)) {
+    checked.FileSha256 = ExportFileSha256(exportDir, ArchiveNameOf(table.Url)).value_or("");
+  }
+  TTableCheck how{cancelFlag, derived};
+  if (!CheckTable(exportDir, table, password, {}, true, checked.Part, how)) return std::nullopt;
+  checked.CopySha256 = how.CopySha256;
+  return checked;
 }
 
 }  // namespace jornavo

@@ -19,6 +19,7 @@
 #include "platform/Platform.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
+#include "util/UnitSha256.h"
 #include "util/UnitUTF8.h"
 #include "verify/UnitChecksumList.h"
 #include "verify/UnitPendingBytes.h"
@@ -102,6 +103,81 @@ bool SameColumns(const std::vector<TIndexColumn>& a, const std::vector<TIndexCol
   return true;
 }
 
+// What converting a copy said, beside the rows it handed over.
+struct TCopyConversion {
+  int Result = -1;
+  std::string Error;  // why it could not be converted
+  std::vector<std::string> XmlList;
+  std::string CopySha256;
+  bool Stopped = false;
+  std::optional<TJournalFigures> Figures;  // when it was converted to its end
+};
+
+// The copy at `path` through the same analyser and output step as a conversion, writing no file
+// and logging nowhere; its rows go to `sink`, and `finish` runs once it ended.
+TCopyConversion ConvertCopy(const std::string& path, int index, bool hexItemCodes,
+                            char timeSeparator, const std::atomic<bool>* stop,
+                            TFileAnalyzer::TRowSink sink, const std::function<void()>& finish,
+                            std::function<bool()> beforeLargeReceipt = {}) {
+  TCopyConversion end;
+  TLogBuffer nobody(false);
+  TLogCapture quiet(nobody);
+  try {
+    TSelectedParams params;
+    params.WritesFiles = false;
+    params.CancelFlag = stop;
+    params.BeforeLargeReceipt = std::move(beforeLargeReceipt);
+    TFileAnalyzer analyzer(path, index, params);
+    analyzer.SetRowSink(std::move(sink), hexItemCodes, timeSeparator);
+    TJournalFigures figures;
+    analyzer.SetReceiptObserver([&figures](const TReceiptSummary& receipt) {
+      if (!receipt.Written) ++figures.SkippedCopies;
+    });
+    end.Result = analyzer.Execute();
+    end.Stopped = analyzer.Cancelled();
+    end.XmlList = analyzer.XMLList;
+    end.CopySha256 = analyzer.SourceSha256();
+    finish();
+    // Stopped from outside (the table broke off), the count is not the journal's.
+    if (end.Result == 0 && !(stop != nullptr && stop->load())) {
+      figures.Receipts = static_cast<int64_t>(analyzer.ReceiptCount());
+      figures.SalesReceipts = analyzer.RegRcpts();
+      figures.Written = analyzer.RcptsWritten();
+      figures.Account = analyzer.Account();
+      end.Figures = figures;
+    }
+  } catch (const TSourceReadError&) {
+    end.Error = Translate("sie lässt sich nicht vollständig lesen");
+  } catch (const std::exception& e) {
+    end.Error = e.what();
+  }
+  return end;
+}
+
+}  // namespace
+
+TDerivedRows DeriveRows(const std::string& exportDir, const std::string& source, int index,
+                        bool hexItemCodes, char timeSeparator, const std::atomic<bool>* stop,
+                        std::function<bool()> beforeLargeReceipt) {
+  TDerivedRows derived{source, index, hexItemCodes, timeSeparator};
+  TSha256 rows;
+  const TCopyConversion end = ConvertCopy(
+      ExportFilePath(exportDir, source), index, hexItemCodes, timeSeparator, stop,
+      [&](std::string_view bytes, int32_t) {
+        rows.Update(bytes);
+        derived.Rows += static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+      },
+      [] {}, std::move(beforeLargeReceipt));
+  derived.Done = !end.Stopped;
+  derived.Result = end.Result;
+  derived.Error = end.Error;
+  derived.XmlList = end.XmlList;
+  derived.CopySha256 = end.CopySha256;
+  derived.Figures = end.Figures;
+  derived.RowsSha256 = rows.HexDigest();
+  return derived;
+}
+
 bool DescribedTable(const std::vector<std::string>& xmlList, TIndexTable& table) {
   std::string xml = "<DataSet><Media>";
   for (const std::string& line : xmlList)
@@ -112,8 +188,6 @@ bool DescribedTable(const std::vector<std::string>& xmlList, TIndexTable& table)
   table = index.Tables[0];
   return true;
 }
-
-}  // namespace
 
 std::string TableRawDataPath(const TIndexTable& table) {
   const std::string path = TableSourceOf(Utf8ToCp1252(table.Description));
@@ -183,8 +257,49 @@ class TTableRederive::TState {
     return FComplete;
   }
 
+  bool RunAgainst(const TDerivedRows& derived, const TTableRederive::TTableReader& readTable) {
+    TSha256 digest;
+    int64_t rows = 0;
+    std::string firstRow;  // up to its line end: what tells the time separator
+    FComplete = readTable([&](std::string_view bytes) {
+      digest.Update(bytes);
+      rows += static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+      if (firstRow.find('\n') == std::string::npos && firstRow.size() < kAheadLimit) {
+        firstRow.append(bytes.substr(0, kAheadLimit - firstRow.size()));
+      }
+    });
+    FTableRows = rows;
+    // A table that cannot be re-derived at all, or whose reading broke off, is reported as Run
+    // would report it; else the rows must have been made as this table asks and come out equal.
+    if (!FProblem.empty() || !FComplete) {
+      FDigestSettled = true;
+      return FComplete;
+    }
+    const bool sameForm = !FPlain && derived.Done && derived.Source == FSource &&
+                          derived.Index == FIndex && derived.HexItemCodes == FHexItemCodes &&
+                          firstRow.find('\n') != std::string::npos &&
+                          derived.TimeSeparator == TimeSeparatorOf(firstRow);
+    if (!sameForm) return FComplete;
+    const bool unconvertible =
+        !derived.Error.empty() || derived.Result != 0 || derived.XmlList.empty();
+    if (!unconvertible && (derived.Rows != rows || derived.RowsSha256 != digest.HexDigest())) {
+      return FComplete;
+    }
+    FDigestSettled = true;
+    FResult = derived.Result;
+    FError = derived.Error;
+    FXmlList = derived.XmlList;
+    FDerivedRows = derived.Rows;
+    FCopySha256 = derived.CopySha256;
+    FFigures = derived.Figures;
+    FKind = TKind::Same;
+    return FComplete;
+  }
+
+  bool Settled() const { return FDigestSettled; }
   const std::string& Source() const { return FSource; }
   const std::optional<TJournalFigures>& Figures() const { return FFigures; }
+  const std::string& CopySha256() const { return FCopySha256; }
 
  private:
   void Feed(std::string_view bytes) {
@@ -232,35 +347,15 @@ class TTableRederive::TState {
   }
 
   void Derive(char timeSeparator) {
-    const std::string path = ExportFilePath(FDir, FSource);
-    TLogBuffer nobody(false);
-    TLogCapture quiet(nobody);
-    try {
-      TSelectedParams params;
-      params.WritesFiles = false;
-      params.CancelFlag = &FStop;  // the table broke off: its rows are not judged
-      TFileAnalyzer analyzer(path, FIndex, params);
-      analyzer.SetRowSink([this](std::string_view rows, int32_t receipt) { Push(rows, receipt); },
-                          FHexItemCodes, timeSeparator);
-      TJournalFigures figures;
-      analyzer.SetReceiptObserver([&figures](const TReceiptSummary& receipt) {
-        if (!receipt.Written) ++figures.SkippedCopies;
-      });
-      FResult = analyzer.Execute();
-      FXmlList = analyzer.XMLList;
-      Hand();
-      if (FResult == 0 && !FStop) {
-        figures.Receipts = static_cast<int64_t>(analyzer.ReceiptCount());
-        figures.SalesReceipts = analyzer.RegRcpts();
-        figures.Written = analyzer.RcptsWritten();
-        figures.Account = analyzer.Account();
-        FFigures = figures;
-      }
-    } catch (const TSourceReadError&) {
-      FError = Translate("sie lässt sich nicht vollständig lesen");
-    } catch (const std::exception& e) {
-      FError = e.what();
-    }
+    TCopyConversion end = ConvertCopy(
+        ExportFilePath(FDir, FSource), FIndex, FHexItemCodes, timeSeparator, &FStop,
+        [this](std::string_view rows, int32_t receipt) { Push(rows, receipt); },
+        [this] { Hand(); });
+    FResult = end.Result;
+    FError = std::move(end.Error);
+    FXmlList = std::move(end.XmlList);
+    FCopySha256 = std::move(end.CopySha256);
+    FFigures = std::move(end.Figures);
     std::lock_guard<std::mutex> lock(FLock);
     FDerivedDone = true;
     Compare();
@@ -446,10 +541,12 @@ class TTableRederive::TState {
   std::atomic<bool> FStop{false};
   std::thread FReader;
   bool FComplete = false;
+  bool FDigestSettled = false;  // RunAgainst decided the table
   int FResult = -1;
   std::string FError;
   std::vector<std::string> FXmlList;
   std::optional<TJournalFigures> FFigures;
+  std::string FCopySha256;
 
   std::mutex FLock;
   std::condition_variable FChanged;
@@ -490,12 +587,24 @@ void TTableRederive::Report(TVerifyFindings& findings) const {
   FState->Report(findings);
 }
 
+bool TTableRederive::RunAgainst(const TDerivedRows& derived, const TTableReader& readTable) {
+  return FState->RunAgainst(derived, readTable);
+}
+
+bool TTableRederive::Settled() const {
+  return FState->Settled();
+}
+
 const std::string& TTableRederive::Source() const {
   return FState->Source();
 }
 
 const std::optional<TJournalFigures>& TTableRederive::Figures() const {
   return FState->Figures();
+}
+
+const std::string& TTableRederive::CopySha256() const {
+  return FState->CopySha256();
 }
 
 }  // namespace jornavo

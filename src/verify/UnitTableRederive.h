@@ -2,11 +2,14 @@
 // yields with the table on disk, row for row.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analyzer/UnitFileAnalyzer.h"
 #include "verify/UnitExportIndex.h"
@@ -22,6 +25,34 @@ struct TJournalFigures {
   int64_t SkippedCopies = 0;  // repeated copies of a receipt, not written again
   TFileAnalyzer::TRecordAccount Account;
 };
+
+// A table's rows converted again from its RawData copy before the table can be read back: their
+// SHA-256 and count, and what the conversion of the copy said. A run makes it beside its own
+// conversion of the copy, so that the check of the written table (TTableRederive::RunAgainst)
+// need not convert the copy a second time once the table is there.
+struct TDerivedRows {
+  // What the rows were made for; the check uses them only for a table that asks for the same.
+  std::string Source;  // the RawData copy, relative to the export
+  int Index = 0;       // the table's file index
+  bool HexItemCodes = false;
+  char TimeSeparator = ':';
+  bool Done = false;  // false: stopped before the end
+  int Result = -1;    // the analyser's
+  std::string Error;  // why the copy could not be converted, else empty
+  std::vector<std::string> XmlList;
+  std::string RowsSha256;
+  int64_t Rows = 0;
+  std::string CopySha256;                  // of the copy's bytes as they were read
+  std::optional<TJournalFigures> Figures;  // when converted to its end
+};
+
+// Converts the copy `source` (relative to `exportDir`) as TTableRederive does, keeping only the
+// digest and count of its rows; stops at a receipt once `stop` is raised (may be null).
+// `beforeLargeReceipt` (may be empty) is asked before a receipt of many records is analysed; false
+// stops the conversion there.
+TDerivedRows DeriveRows(const std::string& exportDir, const std::string& source, int index,
+                        bool hexItemCodes, char timeSeparator, const std::atomic<bool>* stop,
+                        std::function<bool()> beforeLargeReceipt = {});
 
 // One table's re-derivation. The table's Description names the RawData copy it was converted
 // from; that copy goes through the same analyser as in a conversion, with its rows handed back
@@ -52,6 +83,13 @@ class TTableRederive {
   // Reads the table through `readTable` while the copy is converted; returns what it returned.
   // What `readTable` raises is raised here, once both sides ended.
   bool Run(const TTableReader& readTable);
+  // Reads the table through `readTable` and compares it with `derived` by digest and row count,
+  // without converting the copy. Settled() then tells whether that decided the table: it does
+  // not when `derived` was made for another source, item-code form, time separator or index,
+  // or when the rows differ; the rows are then compared by a Run of a new instance, which names
+  // the first row that differs.
+  bool RunAgainst(const TDerivedRows& derived, const TTableReader& readTable);
+  bool Settled() const;
   // The findings, once Run returned.
   void Report(TVerifyFindings& findings) const;
 
@@ -59,12 +97,18 @@ class TTableRederive {
   const std::string& Source() const;
   // Once Run returned: what converting the copy counted, when it was converted to its end.
   const std::optional<TJournalFigures>& Figures() const;
+  // SHA-256 of the copy's bytes as the conversion read them; empty when none was read.
+  const std::string& CopySha256() const;
 
   class TState;
 
  private:
   std::unique_ptr<TState> FState;
 };
+
+// The one table that the description lines a conversion makes (its XMLList, Windows-1252)
+// declare; false when they do not declare exactly one.
+bool DescribedTable(const std::vector<std::string>& xmlList, TIndexTable& table);
 
 // The RawData copy `table` names, relative to the export, when that is a path below RawData/
 // that cannot leave it; else empty.

@@ -49,4 +49,10 @@ std::string VerdictText(const TVerifyFindings& findings) {
                 static_cast<int>(findings.Count()));
 }
 
+std::string CancelledVerdictText() {
+  // clang-format off
+  return Translate("Prüfung: abgebrochen. Die Prüfung wurde abgebrochen, der Export ist nicht vollständig geprüft.");
+  // clang-format on
+}
+
 }  // namespace jornavo

@@ -48,5 +48,7 @@ class TVerifyFindings {
 
 // "Prüfung bestanden ..." or "Prüfung nicht bestanden: N Befund(e)", translated.
 std::string VerdictText(const TVerifyFindings& findings);
+// The verdict of a verification that was stopped before its end, translated.
+std::string CancelledVerdictText();
 
 }  // namespace jornavo
