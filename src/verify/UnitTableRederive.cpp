@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "util/UnitUTF8.h"
 #include "verify/UnitChecksumList.h"
 #include "verify/UnitPendingBytes.h"
+#include "verify/UnitPiecePipe.h"
 
 namespace jornavo {
 
@@ -34,6 +36,17 @@ constexpr size_t kAheadLimit = 1 << 20;
 constexpr size_t kShownRow = 160;
 // The converted rows are handed over in pieces of about this size, not a receipt at a time.
 constexpr size_t kBatch = 1 << 16;
+
+int64_t CountLineEnds(std::string_view bytes) {
+  int64_t n = 0;
+  for (const char* p = bytes.data();
+       const void* hit =
+           std::memchr(p, '\n', bytes.size() - static_cast<size_t>(p - bytes.data()));) {
+    ++n;
+    p = static_cast<const char*>(hit) + 1;
+  }
+  return n;
+}
 
 // A path below RawData/ that cannot leave it: no empty, "." or ".." part, and no backslash
 // where the system takes it for a separator (elsewhere it is a byte of a folder's name).
@@ -165,7 +178,7 @@ TDerivedRows DeriveRows(const std::string& exportDir, const std::string& source,
       ExportFilePath(exportDir, source), index, hexItemCodes, timeSeparator, stop,
       [&](std::string_view bytes, int32_t) {
         rows.Update(bytes);
-        derived.Rows += static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        derived.Rows += CountLineEnds(bytes);
       },
       [] {}, std::move(beforeLargeReceipt));
   derived.Done = !end.Stopped;
@@ -261,13 +274,18 @@ class TTableRederive::TState {
     TSha256 digest;
     int64_t rows = 0;
     std::string firstRow;  // up to its line end: what tells the time separator
-    FComplete = readTable([&](std::string_view bytes) {
-      digest.Update(bytes);
-      rows += static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-      if (firstRow.find('\n') == std::string::npos && firstRow.size() < kAheadLimit) {
-        firstRow.append(bytes.substr(0, kAheadLimit - firstRow.size()));
-      }
-    });
+    {
+      // Hashed on a thread of its own, beside the reading and the reader's own row check.
+      TPiecePipe hashing([&](std::string_view bytes) {
+        digest.Update(bytes);
+        rows += CountLineEnds(bytes);
+        if (firstRow.find('\n') == std::string::npos && firstRow.size() < kAheadLimit) {
+          firstRow.append(bytes.substr(0, kAheadLimit - firstRow.size()));
+        }
+      });
+      FComplete = readTable([&hashing](std::string_view bytes) { hashing.Push(bytes); });
+      hashing.Close();
+    }
     FTableRows = rows;
     // A table that cannot be re-derived at all, or whose reading broke off, is reported as Run
     // would report it; else the rows must have been made as this table asks and come out equal.
