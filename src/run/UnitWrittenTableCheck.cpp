@@ -7,6 +7,7 @@
 
 #include "analyzer/UnitCsvJournal.h"
 #include "app/UnitGlobals.h"
+#include "platform/PlatformFaults.h"
 
 namespace jornavo {
 
@@ -18,7 +19,7 @@ TWrittenTableCheck::TWrittenTableCheck(const std::string& exportDir, const std::
   const bool hexItemCodes = UseHexItemCodes;
   const char timeSeparator = CsvTimeSeparator();
   try {
-    FThread = std::thread([this, copy, index, hexItemCodes, timeSeparator] {
+    FThread = platform::StartThread([this, copy, index, hexItemCodes, timeSeparator] {
       try {
         FDerived = DeriveRows(FExportDir, copy, index, hexItemCodes, timeSeparator, &FStop,
                               [] { return false; });

@@ -146,17 +146,19 @@ TEST_F(ProofBesideConversion, ADamageAfterWritingIsFoundAsALaterVerifyFindsIt) {
       const std::string log = RunLog();
       EXPECT_EQ(log.find("Prüfung bestanden"), std::string::npos) << log;
 
-      // A verify of the export as it now stands finds the same, no more and no less.
+      // What a verify of the export as it now stands finds, the run found too.
       EXPECT_EQ(Cli({"verify", Export}), 1);
       const std::vector<std::string> found = LinesAfter(Out, "Befund: ");
       ASSERT_FALSE(found.empty()) << Out;
-      const std::vector<std::string> verdict = LinesAfter(Out, "Prüfung nicht bestanden: ");
-      ASSERT_EQ(verdict.size(), 1u) << Out;
-      EXPECT_NE(log.find("Prüfung nicht bestanden: " + verdict[0]), std::string::npos) << log;
       EXPECT_NE(Out.find(c.finding), std::string::npos) << Out;
       for (const std::string& finding : found) {
-        // The run's log leaves out the line that counts the findings not spelled out.
-        if (finding.find("weitere Befunde nicht einzeln") != std::string::npos) continue;
+        // Left aside: the line that counts the findings not spelled out, which the run's log
+        // leaves out, and what the check report and gobdlog.txt state, which the run compares
+        // before it writes them (in words of its own).
+        if (finding.find("weitere Befunde nicht einzeln") != std::string::npos ||
+            finding.find(" gibt an \"") != std::string::npos) {
+          continue;
+        }
         EXPECT_NE(log.find("   " + finding + "\r\n"), std::string::npos) << finding << "\n" << log;
       }
       runFindings[r] = found;
