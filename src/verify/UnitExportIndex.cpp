@@ -145,9 +145,14 @@ xmlParserInputPtr RefuseEverything(const char*, const char*, xmlParserCtxtPtr) {
   return nullptr;
 }
 
+// Also sets libxml2 up, once, before any parse: tables are described and checked on several
+// threads at once, and its global state is made by the first parse otherwise.
 void RefuseExternalEntities() {
   static std::once_flag once;
-  std::call_once(once, [] { xmlSetExternalEntityLoader(RefuseEverything); });
+  std::call_once(once, [] {
+    xmlInitParser();
+    xmlSetExternalEntityLoader(RefuseEverything);
+  });
 }
 
 // Parses from memory, never with XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: entities
@@ -231,6 +236,7 @@ bool ReadExportIndex(const std::string& exportDir, TExportIndex& index,
   }
   std::vector<std::string> messages;
   TErrorSink sink{&messages};
+  RefuseExternalEntities();  // before any other call of libxml2
   xmlSetStructuredErrorFunc(&sink, [](void* c, xmlError* e) { TErrorSink::Collect(c, e); });
   TDoc doc = ParseMemory(*xml);
   if (doc != nullptr) {
@@ -251,6 +257,7 @@ bool ReadExportIndex(const std::string& exportDir, TExportIndex& index,
 bool ParseIndexText(const std::string& xmlText, TExportIndex& index) {
   std::vector<std::string> ignored;
   TErrorSink sink{&ignored};
+  RefuseExternalEntities();  // before any other call of libxml2
   xmlSetStructuredErrorFunc(&sink, [](void* c, xmlError* e) { TErrorSink::Collect(c, e); });
   TDoc doc = ParseMemory(xmlText);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
