@@ -54,10 +54,10 @@ std::vector<std::string> LinesAfter(const std::string& text, const std::string& 
   return lines;
 }
 
-// The run's own removal of an archived CSV, which comes once every table is checked and
-// index.xml is written, before the export is proven.
+// The run writes readme.txt once every table is checked and index.xml is written, before the
+// export is proven.
 bool AfterTheIndex(const std::string& path) {
-  return path.ends_with(".csv") && fs::exists(fs::path(path).parent_path() / "index.xml");
+  return path.ends_with("readme.txt");
 }
 
 class ProofBesideConversion : public CliRunTest {
@@ -110,13 +110,13 @@ TEST_F(ProofBesideConversion, ADamageAfterWritingIsFoundAsALaterVerifyFindsIt) {
        [](const std::string& path) { return path == ArchiveOf(1); },
        [](const std::string& dir) { FlipByteInTheMiddle(dir + "/" + ArchiveOf(1)); },
        "Das Archiv ist beschädigt"},
-      {"the archive, after it was checked", platform::FileOp::Delete, AfterTheIndex,
+      {"the archive, after it was checked", platform::FileOp::Write, AfterTheIndex,
        [](const std::string& dir) { FlipByteInTheMiddle(dir + "/" + ArchiveOf(2)); },
        "Das Archiv ist beschädigt"},
-      {"a RawData copy, after its table was checked", platform::FileOp::Delete, AfterTheIndex,
+      {"a RawData copy, after its table was checked", platform::FileOp::Write, AfterTheIndex,
        [](const std::string& dir) { FlipByteInTheMiddle(dir + "/RawData/ECRXXX/3/EJFILE.SDA"); },
        "Die Kopie weicht von den gelesenen Quelldaten ab (SHA-256)"},
-      {"the Validity in index.xml, before SHA256SUMS covers it", platform::FileOp::Delete,
+      {"the Validity in index.xml, before SHA256SUMS covers it", platform::FileOp::Write,
        AfterTheIndex, [](const std::string& dir) { WidenTheFirstValidity(dir + "/index.xml"); },
        "Gültigkeitszeitraum in index.xml 20000101 bis"},
   };
