@@ -3,7 +3,7 @@
 # build: the unit tests, exports of the sample card and of a 20,000-receipt journal compared
 # with the Linux exports and checked by the Linux tools, a Linux export verified by the Windows
 # program, the wizard's first page as a screenshot, its appearances' contrast on Windows' own
-# style, and the installer installed and uninstalled.
+# style, the wizard's other test classes, and the installer installed and uninstalled.
 #
 #   tests/windows/wine-checks.sh LINUX_BUILD WINDOWS_BUILD [SCREENSHOT.png]
 #
@@ -292,6 +292,37 @@ else
     failed "wizard appearances under wine (exit status $status):"
     grep -E '^(FAIL|Totals)' "$report" 2>/dev/null | head -n 10
   fi
+fi
+
+# The wizard's test classes on the offscreen platform, each at once with a report of its own.
+# Classes listed in wine-known-failures.txt are left out and printed there with their reason.
+if [ ! -f "$WIN/bin/test_ui.exe" ]; then
+  failed "wizard tests under wine: test_ui.exe was not built"
+else
+  ui_pids=()
+  ui_classes=()
+  for cls in TestMessageBox TestAppearance TestSourceSelection TestWizard TestStartup TestRun \
+             TestLanguage TestFileDialogs; do
+    grep -q "^test_ui[[:space:]]\+$cls[[:space:]]" "$KNOWN" 2>/dev/null && continue
+    ui_classes+=("$cls")
+    (cd "$WORK" && WINEQT_QPA_PLATFORM=offscreen \
+      WINEQT_QPA_FONTDIR="$(winpath /usr/share/fonts/truetype/dejavu)" \
+      timeout -k 10 300 "${WINE_LOCALE[@]}" wine "$WIN/bin/test_ui.exe" "$cls" -- \
+      -o "$(winpath "$LOGS/test_ui-$cls.txt"),txt" </dev/null >/dev/null 2>&1
+     echo "exit status $?" >"$LOGS/test_ui-$cls.status") &
+    ui_pids+=($!)
+  done
+  wait "${ui_pids[@]}"
+  for cls in "${ui_classes[@]}"; do
+    report=$LOGS/test_ui-$cls.txt
+    if grep -q '^exit status 0$' "$LOGS/test_ui-$cls.status" &&
+       grep -q '^Totals: [0-9]* passed, 0 failed' "$report"; then
+      ok "wizard tests under wine: $cls ($(tr -d '\r' <"$report" | grep '^Totals' | cut -d, -f1-3))"
+    else
+      failed "wizard tests under wine: $cls ($(cat "$LOGS/test_ui-$cls.status")):"
+      tr -d '\r' <"$report" 2>/dev/null | grep -E '^(FAIL|Totals)' | head -n 10
+    fi
+  done
 fi
 
 # --- installer ----------------------------------------------------------------------------
