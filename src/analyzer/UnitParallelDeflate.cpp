@@ -156,8 +156,11 @@ struct TParallelDeflate::TState {
     }
     if (Compressors.empty()) DeflateHere(block);
     std::unique_lock<std::mutex> lock(Lock);
-    RoomFreed.wait(lock,
-                   [this] { return Unbounded || InFlight.size() < MaxInFlight || Cancelled; });
+    // Read only after Finish, the deflated blocks all stay; the ones not yet deflated are held
+    // to the bound, so the input never piles up ahead of the compressors.
+    RoomFreed.wait(lock, [this] {
+      return (Unbounded ? Pending.size() : InFlight.size()) < MaxInFlight || Cancelled;
+    });
     if (Cancelled) {
       lock.unlock();
       Recycle(std::move(Filling));
@@ -196,6 +199,7 @@ struct TParallelDeflate::TState {
       if (Stopping || Cancelled) break;
       TBlock* block = Pending.front();
       Pending.pop_front();
+      if (Unbounded) RoomFreed.notify_one();  // the producer waits for pending room then
       lock.unlock();
       const bool ok = ready && DeflateBlock(stream, *block);
       if (ok && Unbounded) KeepOutputOnly(*block);
