@@ -17,6 +17,7 @@
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
@@ -272,7 +273,7 @@ void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
   std::vector<std::thread> threads;
   for (size_t t = 0; t < helpers; ++t) {
     try {
-      threads.emplace_back(work);
+      threads.push_back(platform::StartThread(work));
     } catch (const std::system_error&) {
       break;  // fewer threads still check every table
     }
@@ -397,18 +398,33 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
   TVerifyFindings checksumFindings;
   std::map<std::string, std::string> digests;
   std::exception_ptr checksumError;
-  std::thread checksums([&] {
+  const auto checkChecksums = [&] {
     try {
       CheckChecksums(exportDir, *entries, options.NotOfThisExport, checksumFindings, &digests,
                      options.CancelFlag);
     } catch (...) {
       checksumError = std::current_exception();
     }
-  });
+  };
+  std::thread checksums;
+  try {
+    checksums = platform::StartThread(checkChecksums);
+  } catch (const std::system_error&) {
+    // No thread to start (a process limit): the checksums run here, before or after the tables.
+  }
+  bool checksumsDone = false;
+  const auto finishChecksums = [&] {
+    if (checksums.joinable()) {
+      checksums.join();
+    } else if (!checksumsDone) {
+      checkChecksums();
+    }
+    checksumsDone = true;
+  };
   const bool indexed = !options.PlainJournals &&
                        platform::EntryExists(WithTrailingBackslash(exportDir) + kIndexName);
   try {
-    if (!options.Checked.empty()) checksums.join();
+    if (!options.Checked.empty()) finishChecksums();
     if (indexed) {
       CheckIndexedTables(exportDir, password, options, digests, report);
     } else {
@@ -418,7 +434,7 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
     if (checksums.joinable()) checksums.join();
     throw;
   }
-  if (checksums.joinable()) checksums.join();
+  finishChecksums();
   if (checksumError) std::rethrow_exception(checksumError);
   // Figures of tables a cancel left unchecked would be missed for nothing.
   if (options.StatedFigures && !report.Cancelled) {

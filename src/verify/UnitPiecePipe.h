@@ -9,14 +9,24 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
+
+#include "platform/PlatformFaults.h"
 
 namespace jornavo {
 
 class TPiecePipe {
  public:
+  // Without a thread to start (a process limit) each piece is consumed as it is pushed.
   explicit TPiecePipe(std::function<void(std::string_view)> consumer)
-      : FConsumer(std::move(consumer)), FThread([this] { Run(); }) {}
+      : FConsumer(std::move(consumer)) {
+    try {
+      FThread = platform::StartThread([this] { Run(); });
+    } catch (const std::system_error&) {
+      FAlone = true;
+    }
+  }
   ~TPiecePipe() {
     try {
       Close();
@@ -29,6 +39,10 @@ class TPiecePipe {
 
   // Waits while kMaxPieces are queued, so memory stays bounded.
   void Push(std::string_view piece) {
+    if (FAlone) {
+      if (!FFailed) Consume(piece);
+      return;
+    }
     std::unique_lock<std::mutex> lock(FLock);
     FChanged.wait(lock, [this] { return FQueue.size() < kMaxPieces || FFailed; });
     if (FFailed) return;
@@ -44,7 +58,7 @@ class TPiecePipe {
       FClosed = true;
       FChanged.notify_all();
     }
-    FThread.join();
+    if (FThread.joinable()) FThread.join();
     if (FError) std::rethrow_exception(FError);
   }
 
@@ -62,16 +76,22 @@ class TPiecePipe {
         FQueue.pop_front();
         FChanged.notify_all();
       }
-      try {
-        FConsumer(piece);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(FLock);
-        FError = std::current_exception();
-        FFailed = true;
-        FQueue.clear();
-        FChanged.notify_all();
-        return;
-      }
+      if (!Consume(piece)) return;
+    }
+  }
+
+  // False when the consumer raised: its error is kept and the queue dropped.
+  bool Consume(std::string_view piece) {
+    try {
+      FConsumer(piece);
+      return true;
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(FLock);
+      FError = std::current_exception();
+      FFailed = true;
+      FQueue.clear();
+      FChanged.notify_all();
+      return false;
     }
   }
 
@@ -82,6 +102,7 @@ class TPiecePipe {
   bool FClosed = false;
   bool FFailed = false;
   std::exception_ptr FError;
+  bool FAlone = false;  // no thread: Push consumes
   std::thread FThread;  // last: starts once everything above is set up
 };
 

@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "analyzer/UnitFileAnalyzer.h"
@@ -18,6 +19,7 @@
 #include "app/UnitTranslate.h"
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
+#include "platform/PlatformFaults.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
 #include "util/UnitSha256.h"
@@ -238,7 +240,7 @@ class TTableRederive::TState {
     const auto feed = [this](std::string_view bytes) { Feed(bytes); };
     if (!FProblem.empty()) return FComplete = readTable(feed);
     std::exception_ptr error;
-    FReader = std::thread([&] {
+    const auto readWhole = [&] {
       try {
         FComplete = readTable(feed);
       } catch (...) {
@@ -252,7 +254,15 @@ class TTableRederive::TState {
       }
       Compare();
       FChanged.notify_all();
-    });
+    };
+    try {
+      FReader = platform::StartThread(readWhole);
+    } catch (const std::system_error&) {
+      // No thread to start (a process limit): the table is read whole first, then converted
+      // again and compared here. Its bytes are then held in memory until compared.
+      FAlone = true;
+      readWhole();
+    }
     // The conversion runs here, on the thread whose memory the run used before; it starts
     // once the table's first row tells its time separator.
     char timeSeparator = ':';
@@ -265,7 +275,7 @@ class TTableRederive::TState {
       timeSeparator = TimeSeparatorOf(FTableBuf.View());
     }
     Derive(timeSeparator);
-    FReader.join();
+    if (FReader.joinable()) FReader.join();
     if (error) std::rethrow_exception(error);
     return FComplete;
   }
@@ -333,7 +343,7 @@ class TTableRederive::TState {
     FTableBuf.Append(bytes);
     Compare();
     FChanged.notify_all();
-    FChanged.wait(lock, [this] { return FTableBuf.Size() < kAheadLimit || FSettled; });
+    FChanged.wait(lock, [this] { return FTableBuf.Size() < kAheadLimit || FSettled || FAlone; });
   }
 
   void Prepare() {
@@ -558,6 +568,7 @@ class TTableRederive::TState {
 
   std::atomic<bool> FStop{false};
   std::thread FReader;
+  bool FAlone = false;  // no reader thread: the table is read before the conversion
   bool FComplete = false;
   bool FDigestSettled = false;  // RunAgainst decided the table
   int FResult = -1;

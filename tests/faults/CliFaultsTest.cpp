@@ -13,6 +13,7 @@
 
 #include "FaultFixture.h"
 #include "JournalGenerator.h"
+#include "app/UnitGlobals.h"
 #include "platform/PlatformFaults.h"
 #include "run/UnitBatchRun.h"
 #include "support/JournalBuilder.h"
@@ -224,6 +225,69 @@ TEST(JobLimits, MoreJobsThanOpenFilesAllowMeanFewerWorkersNotFailedFiles) {
     filesOf[n++] = files;
   }
   EXPECT_EQ(filesOf[0], filesOf[1]);
+  EXPECT_EQ(TreeDifference(card, Snapshot(tmp.Path("card"), {})), "");
+}
+
+// A real thread limit (`ulimit -u`) on a run of 12 journals with --jobs 8, down to no thread
+// beside the main one: every journal is converted and verified all the same, and the archives
+// hold what a run without the limit packs. The child runs as a user id of its own, as the limit
+// counts every process of its user on the machine.
+TEST(JobLimits, AThreadLimitMeansFewerThreadsNotAFailedRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the child as a user of its own";
+  TempFolder tmp;
+  for (int i = 0; i < 12; ++i) {
+    const auto records = bench::GenerateJournal(
+        {.model = mtTR4200, .receipts = 300, .seed = static_cast<uint32_t>(i + 1)});
+    WriteJournal(tmp.Path("card/KORAX/EJ/ECR" + std::to_string(100 + i) + "/EJFILE.SDA"), records);
+  }
+  const std::string program = ShareWithEveryUser(tmp.Path());
+  // The export's DTD ships beside the program.
+  fs::copy_file(std::string(JORNAVO_BIN_DIR) + "/gdpdu-01-09-2004.dtd",
+                fs::path(program).parent_path() / "gdpdu-01-09-2004.dtd");
+  fs::permissions(tmp.Path(), fs::perms::all);
+  const TreeState card = Snapshot(tmp.Path("card"), {});
+  const uid_t uid = 61000 + static_cast<uid_t>(::getpid() % 1000);
+  // The decrypted contents of every archive below `out`, one line each.
+  const auto contents = [&tmp](const std::string& out) {
+    const std::string list = tmp.Path(out + ".contents");
+    EXPECT_EQ(Shell("cd " + Quoted(tmp.Path(out)) + " && for f in *.dtu; do 7zz e -so '-p" +
+                    std::string(DefaultArchivePassword) +
+                    "' \"$f\" 2>/dev/null | sha256sum; done > " + Quoted(list)),
+              0);
+    return ReadBytes(list).value_or("");
+  };
+  std::string unlimited;
+  for (const int threads : {0, 3, 1}) {
+    const std::string what = threads == 0 ? "no limit" : "ulimit -u " + std::to_string(threads);
+    const std::string out = "out" + std::to_string(threads);
+    ChildLimits limits{.uid = uid, .gid = uid, .program = program, .timeoutSeconds = 120};
+    if (threads > 0) limits.threads = threads;
+    const ChildRun run = RunCli({"convert", "--jobs", "8", "--data-dir", tmp.Path("data" + out),
+                                 "--output", tmp.Path(out), tmp.Path("card")},
+                                limits);
+    ASSERT_NE(run.exitCode, 126) << what << ": the child's user or limit could not be set";
+    EXPECT_EQ(run.signal, 0) << what;
+    EXPECT_EQ(run.exitCode, 0) << what << "\n" << run.output;
+    const auto log = ReadBytes(tmp.Path(out + "/gobdlog.txt"));
+    ASSERT_TRUE(log.has_value()) << what << "\n" << run.output;
+    EXPECT_NE(log->find("Pr\xFC"
+                        "fung bestanden"),
+              std::string::npos)
+        << what << "\n"
+        << *log;
+    const std::vector<std::string> files = FilesBelow(tmp.Path(out));
+    EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                            [](const std::string& f) { return f.ends_with(".dtu"); }),
+              12)
+        << what;
+    const std::string packed = contents(out);
+    if (threads == 0) {
+      unlimited = packed;
+      EXPECT_EQ(std::count(unlimited.begin(), unlimited.end(), '\n'), 12);
+    } else {
+      EXPECT_EQ(packed, unlimited) << what;
+    }
+  }
   EXPECT_EQ(TreeDifference(card, Snapshot(tmp.Path("card"), {})), "");
 }
 

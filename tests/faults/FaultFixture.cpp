@@ -49,6 +49,10 @@ StartedChild StartCli(const std::vector<std::string>& args, const ChildLimits& l
       const rlimit limit{*limits.openFiles, *limits.openFiles};
       if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(126);
     }
+    if (limits.threads) {
+      const rlimit limit{*limits.threads, *limits.threads};
+      if (::setrlimit(RLIMIT_NPROC, &limit) != 0) ::_exit(126);
+    }
     if (limits.timeoutSeconds) ::alarm(*limits.timeoutSeconds);  // kept across execv
     ::execv(cli.c_str(), cargv.data());
     ::_exit(127);

@@ -32,6 +32,9 @@ struct ChildLimits {
   // stalling it (the child then ends by that signal).
   std::optional<unsigned> timeoutSeconds;
   std::optional<rlim_t> openFiles;  // RLIMIT_NOFILE
+  // RLIMIT_NPROC, set after the change of user: the processes and threads that user may have,
+  // counted over the whole machine, so only a user of the child's own is a fair test.
+  std::optional<rlim_t> threads;
 };
 
 // jornavo-cli with `args`, its output collected.
