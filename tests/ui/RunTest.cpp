@@ -525,7 +525,10 @@ class TestRun : public QObject {
           question = AnswerNextModal([&](QDialog*) { ::raise(c.signal); });
           h.Find<QPushButton>("BtnClose")->click();
         } else {
+          // The run waits for this progress to be shown: the signal is taken in meanwhile, so
+          // the second journal starts with the cancel already set.
           ::raise(c.signal);
+          QVERIFY(QTest::qWaitFor([&] { return h.Window().CancelRequested(); }, 5000));
         }
       });
       const QString dest = h.Path(QStringLiteral("export"));
