@@ -51,19 +51,23 @@ class TestSourceSelection : public QObject {
 
     h.Window().SelectSourceFolder(card + QStringLiteral("/KORAX"));
     const QString ej = card + QStringLiteral("/KORAX/EJ/");
-    QCOMPARE(Entries(list),
-             QStringList({ej + "A/ejfile.sda", ej + "B/EJFILE.SDA", ej + "C/EJFILE.SDA"}));
+    QCOMPARE(Entries(list), QStringList({QDir::toNativeSeparators(ej + "A/ejfile.sda"),
+                                         QDir::toNativeSeparators(ej + "B/EJFILE.SDA"),
+                                         QDir::toNativeSeparators(ej + "C/EJFILE.SDA")}));
     QCOMPARE(CountChecked(list), 3);
-    QCOMPARE(h.Window().ExportParams().SrcPath, QToPath(card + QStringLiteral("/KORAX")));
+    QCOMPARE(h.Window().ExportParams().SrcPath,
+             QToPath(QDir::toNativeSeparators(card + QStringLiteral("/KORAX"))));
 
     // A folder outside KORAX and EJ empties the list but keeps the last searched folder.
     h.Window().SelectSourceFolder(card + QStringLiteral("/OTHER"));
     QCOMPARE(list->count(), 0);
-    QCOMPARE(h.Window().ExportParams().SrcPath, QToPath(card + QStringLiteral("/KORAX")));
+    QCOMPARE(h.Window().ExportParams().SrcPath,
+             QToPath(QDir::toNativeSeparators(card + QStringLiteral("/KORAX"))));
 
     // "\EJ" is a plain text test: a folder named EJournal qualifies too.
     h.Window().SelectSourceFolder(card + QStringLiteral("/EJournal"));
-    QCOMPARE(Entries(list), QStringList({card + "/EJournal/x/EJFILE.SDA"}));
+    QCOMPARE(Entries(list),
+             QStringList({QDir::toNativeSeparators(card + "/EJournal/x/EJFILE.SDA")}));
   }
 
   // A folder the search does not look into says so on the page; on the card's root the page
@@ -125,9 +129,9 @@ class TestSourceSelection : public QObject {
     list->item(0)->setCheckState(Qt::Checked);
     h.Window().CollectSelectedFiles();
     const QString ej = card + QStringLiteral("/KORAX/EJ/");
-    QCOMPARE(
-        h.Window().ExportParams().SrcFiles,
-        std::vector<std::string>({QToPath(ej + "A/ejfile.sda"), QToPath(ej + "C/EJFILE.SDA")}));
+    QCOMPARE(h.Window().ExportParams().SrcFiles,
+             std::vector<std::string>({QToPath(QDir::toNativeSeparators(ej + "A/ejfile.sda")),
+                                       QToPath(QDir::toNativeSeparators(ej + "C/EJFILE.SDA"))}));
     all->trigger();
     QCOMPARE(CountChecked(list), 3);
     QCOMPARE(CountChecked(nullptr), 0);

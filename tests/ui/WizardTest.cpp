@@ -104,11 +104,11 @@ class TestWizard : public QObject {
     auto* summary = h.Find<QTreeWidget>("SummaryList");
     QCOMPARE(summary->topLevelItemCount(), 9);  // then a blank row, the archives and the hand-over
     QCOMPARE(summary->topLevelItem(1)->text(0), QStringLiteral("Zielpfad"));
-    QCOMPARE(summary->topLevelItem(1)->text(1), h.DataDir());
+    QCOMPARE(summary->topLevelItem(1)->text(1), QDir::toNativeSeparators(h.DataDir()));
     QCOMPARE(summary->topLevelItem(3)->text(0), QStringLiteral("Selektierte Dateien"));
     QCOMPARE(summary->topLevelItem(3)->text(1), QStringLiteral("2"));
     QCOMPARE(summary->topLevelItem(4)->text(1),
-             h.Path(QStringLiteral("card/KORAX/EJ/1/EJFILE.SDA")));
+             QDir::toNativeSeparators(h.Path(QStringLiteral("card/KORAX/EJ/1/EJFILE.SDA"))));
     QVERIFY(summary->topLevelItem(0)->text(0).isEmpty() &&
             summary->topLevelItem(2)->text(1).isEmpty());
     QCOMPARE(summary->topLevelItem(7)->text(0), QStringLiteral("Archive"));
@@ -249,7 +249,8 @@ class TestWizard : public QObject {
   void quickGuideOpensTheGuideOfTheLanguageOrSaysItIsMissing() {
     WizardHarness h;
     QTemporaryDir programDir;
-    platform::SetProgramFolder(QToPath(programDir.path()));
+    const std::string programPath = QToPath(QDir::toNativeSeparators(programDir.path()));
+    platform::SetProgramFolder(programPath);
     const std::unique_ptr<void, void (*)(void*)> unpin(
         &programDir, [](void*) { platform::SetProgramFolder(std::string()); });
     auto seen = ClickInNextMessageBox(QStringLiteral("OK"));
@@ -263,7 +264,7 @@ class TestWizard : public QObject {
     h.Window().ShowQuickGuide();
     h.Window().SwitchLanguage(2);
     h.Window().ShowQuickGuide();
-    const std::string folder = QToPath(programDir.path()) + "/";
+    const std::string folder = programPath + platform::PathDelim;
     QCOMPARE(h.OpenedDocuments,
              std::vector<std::string>({folder + "hilfe.pdf", folder + "help.pdf"}));
   }
@@ -271,7 +272,8 @@ class TestWizard : public QObject {
   void f1OpensTheQuickGuide() {
     WizardHarness h;
     QTemporaryDir programDir;
-    platform::SetProgramFolder(QToPath(programDir.path()));
+    const std::string programPath = QToPath(QDir::toNativeSeparators(programDir.path()));
+    platform::SetProgramFolder(programPath);
     const std::unique_ptr<void, void (*)(void*)> unpin(
         &programDir, [](void*) { platform::SetProgramFolder(std::string()); });
     WriteTextFile(programDir.path() + QStringLiteral("/hilfe.pdf"), "%PDF");
@@ -281,7 +283,7 @@ class TestWizard : public QObject {
     h.Window().NextPage();  // the folder tree has the focus here
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     QCOMPARE(h.OpenedDocuments,
-             std::vector<std::string>({QToPath(programDir.path()) + "/hilfe.pdf"}));
+             std::vector<std::string>({programPath + platform::PathDelim + "hilfe.pdf"}));
   }
 
   // Every footer button has an access key, and no two visible ones share it, in both languages.
