@@ -181,7 +181,9 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
     TVerifyOptions options;
     options.PlainJournals = ExtractMode;
     options.NotOfThisExport = std::move(notChecked);
-    options.CancelFlag = run.CancelFlag;
+    // A run cancelled while converting still has its finished tables checked, and their
+    // findings listed beside its verdict; a cancel that comes only now stops the check.
+    options.CancelFlag = run.Cancelled ? nullptr : run.CancelFlag;
     options.StatedFigures = false;
     options.Checked = run.Checked;
     const TVerifyReport verified = VerifyExport(dir, ArchivePassword, options);

@@ -18,8 +18,9 @@ struct TProofRun {
   bool BrokenOff = false;               // an error ended the run before it was through
   bool WroteDataSet = false;            // index.xml and its companions are this run's
   std::vector<std::string> NotStarted;  // journals the run never began, in file order
-  // The run's cancel flag (may be null): raised during the proof, it stops the verification at
-  // the next table, and the verdict is "abgebrochen".
+  // The run's cancel flag (may be null): raised during the proof of a run that was not
+  // cancelled before, it stops the verification at the next table, and the verdict is
+  // "abgebrochen".
   const std::atomic<bool>* CancelFlag = nullptr;
   // The tables the run checked as it wrote them (TAnalyzerMaster::CheckedTables).
   std::vector<TCheckedTable> Checked;
