@@ -18,6 +18,13 @@ namespace jornavo::test {
 
 namespace {
 
+// Where "~" comes from on each system.
+#ifdef _WIN32
+const char* const kHomeVariable = "USERPROFILE";
+#else
+const char* const kHomeVariable = "HOME";
+#endif
+
 // Opens the dialog `open` shows, notes the folder it starts in and either chooses `choose`
 // (a folder, or a file for a save dialog) or cancels when it is empty.
 QString StartFolderOf(const std::function<void()>& open, const QString& choose = QString()) {
@@ -53,10 +60,10 @@ class TestFileDialogs : public QObject {
     WizardHarness h;
     QDir().mkpath(h.Path(QStringLiteral("home/Export/2026")));
     QDir().mkpath(h.Path(QStringLiteral("chosen")));
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", h.Path(QStringLiteral("home")).toUtf8());
+    const QByteArray savedHome = qgetenv(kHomeVariable);
+    qputenv(kHomeVariable, h.Path(QStringLiteral("home")).toUtf8());
     const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> restore(
-        &savedHome, [](const QByteArray* home) { qputenv("HOME", *home); });
+        &savedHome, [](const QByteArray* home) { qputenv(kHomeVariable, *home); });
     auto* edit = h.Find<QLineEdit>("DestEdit");
     auto* button = h.Find<QPushButton>("DestButton");
     const auto open = [button] { button->click(); };

@@ -37,6 +37,13 @@ namespace jornavo::test {
 
 namespace {
 
+// Where "~" comes from on each system.
+#ifdef _WIN32
+const char* const kHomeVariable = "USERPROFILE";
+#else
+const char* const kHomeVariable = "HOME";
+#endif
+
 // A register's journal: its version receipt, then cash receipts numbered `numbers`.
 std::vector<std::string> CashJournal(const std::vector<uint32_t>& numbers) {
   return test::CashJournal(mtTR4200, "TR-4200", numbers);
@@ -107,7 +114,8 @@ class TestRun : public QObject {
     QCOMPARE(h.Progress.size(), size_t(2));
     QCOMPARE(h.Progress[1].value, 2);
     QCOMPARE(h.Progress[1].maximum, 2);
-    QVERIFY(h.Progress[0].label.contains(QStringLiteral("2021/EJFILE.SDA")));
+    QVERIFY(
+        h.Progress[0].label.contains(QDir::toNativeSeparators(QStringLiteral("2021/EJFILE.SDA"))));
     QCOMPARE(h.Progress[0].closeCaption, QStringLiteral("Abbrechen"));
     QVERIFY(!h.Progress[0].nextVisible);
     QCOMPARE(h.Progress[0].innerPage, 0);
@@ -182,7 +190,8 @@ class TestRun : public QObject {
   // from the file list.
   void anUnreadableFolderBelowTheSourceIsNamedInTheLog() {
     RunHarness h;
-    const std::string locked = QToPath(h.Path(QStringLiteral("card/KORAX/EJ/ECRXXX/2022")));
+    const std::string locked =
+        QToPath(QDir::toNativeSeparators(h.Path(QStringLiteral("card/KORAX/EJ/ECRXXX/2022"))));
     platform::SetFileFaultHook([locked](platform::FileOp op, const std::string& path) {
       return op == platform::FileOp::List && path.rfind(locked, 0) == 0;
     });
@@ -307,11 +316,14 @@ class TestRun : public QObject {
     const QString band = h.Find<QLabel>("VerdictLabel")->text();
     QVERIFY2(band.startsWith(QStringLiteral("Prüfung: abgebrochen.")), qPrintable(band));
     QVERIFY2(!band.contains(QStringLiteral("bestanden")), qPrintable(band));
-    QVERIFY2(band.contains(QRegularExpression(QStringLiteral("Fertig: [^\n]*2021/EJFILE.SDA\\."))),
-             qPrintable(band));
-    QVERIFY2(
-        band.contains(QRegularExpression(QStringLiteral("Verworfen: [^\n]*2022/EJFILE.SDA\\."))),
-        qPrintable(band));
+    const auto entry = [](const char* label, const char* file) {
+      return QRegularExpression(
+          QString::fromUtf8(label) + QStringLiteral(": [^\n]*") +
+          QRegularExpression::escape(QDir::toNativeSeparators(QString::fromUtf8(file))) +
+          QStringLiteral("\\."));
+    };
+    QVERIFY2(band.contains(entry("Fertig", "2021/EJFILE.SDA")), qPrintable(band));
+    QVERIFY2(band.contains(entry("Verworfen", "2022/EJFILE.SDA")), qPrintable(band));
   }
 
   // A data folder the wizard cannot use (a missing home folder above it, or a file in its
@@ -379,8 +391,9 @@ class TestRun : public QObject {
     QCOMPARE(w.CurrentPage(), 2);
     auto* list = h.Find<QListWidget>("FileList");
     QCOMPARE(list->count(), 1);
-    QVERIFY2(list->item(0)->text().endsWith(QStringLiteral("2023/EJFILE.SDA")),
-             qPrintable(list->item(0)->text()));
+    QVERIFY2(
+        list->item(0)->text().endsWith(QDir::toNativeSeparators(QStringLiteral("2023/EJFILE.SDA"))),
+        qPrintable(list->item(0)->text()));
     w.NextPage();
     h.Find<QLineEdit>("DestEdit")->setText(h.Path(QStringLiteral("second")));
     w.NextPage();
@@ -608,10 +621,10 @@ class TestRun : public QObject {
   // absolute path.
   void aTypedHomePathIsExpandedAndShownAbsolute() {
     RunHarness h;
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", h.Path(QStringLiteral("home")).toUtf8());
+    const QByteArray savedHome = qgetenv(kHomeVariable);
+    qputenv(kHomeVariable, h.Path(QStringLiteral("home")).toUtf8());
     const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> restore(
-        &savedHome, [](const QByteArray* home) { qputenv("HOME", *home); });
+        &savedHome, [](const QByteArray* home) { qputenv(kHomeVariable, *home); });
     TMainFrm& w = h.Window();
     while (w.CurrentPage() < 2)
       w.NextPage();
@@ -619,16 +632,16 @@ class TestRun : public QObject {
     w.NextPage();
     h.Find<QLineEdit>("DestEdit")->setText(QStringLiteral("~/Export"));
     w.NextPage();
-    const QString absolute = h.Path(QStringLiteral("home/Export"));
+    const QString absolute = QDir::toNativeSeparators(h.Path(QStringLiteral("home/Export")));
     QCOMPARE(h.Find<QLineEdit>("DestEdit")->text(), absolute);
     QCOMPARE(w.SelectedPath(), absolute);
     w.NextPage();
     const QString out = PathToQ(w.OutputDirectory());
-    QVERIFY2(out.startsWith(absolute + QLatin1Char('/')), qPrintable(out));
+    QVERIFY2(out.startsWith(absolute + QDir::separator()), qPrintable(out));
     QVERIFY(QFile::exists(out + QStringLiteral("gobdlog.txt")));
     QVERIFY(!QDir(QStringLiteral("~")).exists());
     const QStringList lines = h.Find<TLogView>("MemoLogView")->Lines();
-    QVERIFY(!lines.filter(QStringLiteral("\"") + absolute + QLatin1Char('/')).isEmpty());
+    QVERIFY(!lines.filter(QStringLiteral("\"") + absolute + QDir::separator()).isEmpty());
     QVERIFY(lines.filter(QStringLiteral("\"~")).isEmpty());
   }
 
