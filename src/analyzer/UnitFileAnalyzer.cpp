@@ -192,9 +192,7 @@ int TFileAnalyzer::ExecuteSteps() {
 
   if (!FConsumer || FRowSink) {
     FOutput = std::make_unique<TJournalOutput>(*this);
-    FConsumer = [this](std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary) {
-      FOutput->Consume(std::move(receipt), summary);
-    };
+    FConsumer = nullptr;  // the output step takes the receipts
   }
   if (DebugFiles()) {
     // Both grow record by record as the walk goes (the list is not kept in memory).

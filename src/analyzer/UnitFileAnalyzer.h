@@ -18,8 +18,13 @@
 
 namespace jornavo {
 
+class TCsvJournalWriter;
+class TCutCollector;
 class TJournalOutput;
 class TJournalRecords;
+struct TCutNotes;
+struct TCutReceipt;
+struct TReceiptBatch;
 
 // One analyser per journal file: create (counts the file's records; raises std::runtime_error
 // when it cannot be opened or is too large, TSourceReadError when it cannot be read to its end),
@@ -156,9 +161,24 @@ class TFileAnalyzer : public TReceiptOwner {
 
   int ExecuteSteps();
   void WriteRecordDump() const;
-  void Walk();
   bool WalkUnlessCancelled();  // false when the run was cancelled at a receipt boundary
-  void CloseReceipt(std::unique_ptr<TReceipt>& receipt);
+  // The walk: an ordered cut into receipts (CutNext), the analysis of whole receipts
+  // (AnalyseCutReceipt, on worker threads when there are several), and the ordered step that
+  // logs, counts and writes them (ApplyCut) in journal order.
+  void Walk();
+  void WalkInline();
+  void WalkInParallel(unsigned workers);
+  unsigned ReceiptWorkers() const;   // 1: the walk analyses the receipts itself
+  bool CutNext(TCutCollector& cut);  // false at the end of the file
+  void CutJournal(TCutCollector& cut, const std::function<bool()>& handReady);
+  // Touch nothing of the analyser: they run on worker threads. With a writer, the rows are made.
+  // `deferLarge`: a receipt of many records is left to ApplyBatch.
+  static void AnalyseBatch(TReceiptBatch& batch, TCsvJournalWriter* writer, bool deferLarge);
+  static void AnalyseCutReceipt(TReceiptBatch& batch, TCutReceipt& cut, TCsvJournalWriter* writer);
+  void ApplyBatch(TReceiptBatch& batch);
+  void ApplyCut(TCutReceipt& cut);
+  void ApplyNotes(TCutNotes& notes);
+  [[noreturn]] void FailAt(int32_t row, const std::string& text);
   bool ProbeHeader(size_t index, uint8_t& mode);
   // A valid header of this journal whose number and date continue those of `ref`.
   bool IsPlausibleHeader(size_t index, const THeader& ref, std::string_view refLine);
@@ -167,12 +187,14 @@ class TFileAnalyzer : public TReceiptOwner {
   size_t EndReceiptAt(TReceipt& receipt, size_t claimed, size_t records, size_t lastHeader);
   void SetCutWarning(TReceipt& receipt, size_t claimed, size_t records);
   size_t CutReceipt(TReceipt& receipt, size_t records, size_t lastHeader);
-  void SkipToNextHeader(TReceipt& receipt);
+  // Moves the cursor to the next header; false when it stood on one.
+  bool SkipToNextHeader(TReceipt& receipt, TDamagedSpan& skipped);
   // A header written by the journal's register: the machine number of the headers before it.
   bool IsJournalHeader(std::string_view record) const;
   // Skips from the damaged record at the cursor to the next plausible header (or the end).
-  void SkipDamagedRecords();
-  void AddDamagedSpan(size_t first, size_t end);
+  void SkipDamagedRecords(TCutCollector& cut);
+  TDamagedSpan SpanOf(size_t first, size_t end);  // the records [first, end)
+  void TakeDamagedSpan(const TDamagedSpan& span);
   static std::string ReceiptDateTime(const THeader& h);  // "dd.mm.yyyy hh:nn" for warnings
   bool CopyMarkerTest() const;
   // The line-data block of the receipt whose header is at the cursor and which has `records`
@@ -188,9 +210,8 @@ class TFileAnalyzer : public TReceiptOwner {
   bool FFatalError = false;
   bool FCancelled = false;
   int32_t FFileIdx = 0;
-  std::unique_ptr<TJournalRecords> FRecords;
-  std::string FRecordCopy;     // the walk's current print record, kept while others are read
-  bool FSkipToHeader = false;  // a receipt was cut where no header follows
+  std::unique_ptr<TJournalRecords> FRecords;  // read by the cut only while the walk runs
+  bool FSkipToHeader = false;                 // a receipt was cut where no header follows
   // The last valid header the walk took: the next receipts must continue its sequence.
   size_t FHeaderIndex = 0;  // of the current receipt
   THeader FRefHeader;
@@ -206,7 +227,8 @@ class TFileAnalyzer : public TReceiptOwner {
   int32_t FRegRcpts = 0;
   int32_t FRcptsWritten = 0;
   std::string FCsvSha256;
-  int32_t FCurrRowIdx = 0;
+  int32_t FCurrRowIdx = 0;  // the cut's cursor
+  int32_t FFailRow = -1;    // where the walk broke off, once the cut stopped
   TReceiptConsumer FConsumer;
   TReceiptObserver FObserver;
   TRowSink FRowSink;

@@ -6,6 +6,7 @@
 
 #include "analyzer/UnitFileAnalyzer.h"
 #include "analyzer/UnitJournalRecords.h"
+#include "analyzer/UnitReceiptBatch.h"
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
 #include "util/UnitFormat.h"
@@ -203,7 +204,7 @@ size_t TFileAnalyzer::CutReceipt(TReceipt& receipt, size_t records, size_t lastH
   return cut;
 }
 
-void TFileAnalyzer::SkipToNextHeader(TReceipt& receipt) {
+bool TFileAnalyzer::SkipToNextHeader(TReceipt& receipt, TDamagedSpan& skipped) {
   FSkipToHeader = false;
   const auto count = static_cast<int32_t>(SrcLineCount());
   const int32_t from = FCurrRowIdx;
@@ -213,15 +214,16 @@ void TFileAnalyzer::SkipToNextHeader(TReceipt& receipt) {
   receipt.FwarningMsg += Format(Utf8ToCp1252("; %d Datensätze bis zum nächsten Bon ausgelassen"),
                                 static_cast<int>(FCurrRowIdx - from));
   // Skipped records leave the file unclean, as damaged ones do.
-  if (FCurrRowIdx > from)
-    AddDamagedSpan(static_cast<size_t>(from), static_cast<size_t>(FCurrRowIdx));
+  if (FCurrRowIdx == from) return false;
+  skipped = SpanOf(static_cast<size_t>(from), static_cast<size_t>(FCurrRowIdx));
+  return true;
 }
 
 bool TFileAnalyzer::IsJournalHeader(std::string_view record) const {
   return FRefLine.empty() || SameMachine(record, FRefLine);
 }
 
-void TFileAnalyzer::SkipDamagedRecords() {
+void TFileAnalyzer::SkipDamagedRecords(TCutCollector& cut) {
   const auto first = static_cast<size_t>(FCurrRowIdx);
   const size_t n = SrcLineCount();
   uint8_t mode = 0;
@@ -237,24 +239,18 @@ void TFileAnalyzer::SkipDamagedRecords() {
     while (next < n && !(SameMachine(SrcLine(next), FRefLine) && ProbeHeader(next, mode)))
       ++next;
   }
-  AddDamagedSpan(first, next);
-  const TDamagedSpan& span = FDamagedSpans.back();
-  const std::string before =
-      LastReceipt() != nullptr ? Format("Bon #%d", LastReceipt()->CCNo) : "Dateianfang";
+  const TDamagedSpan span = SpanOf(first, next);
   std::string after = "Dateiende";
   if (next < n) {
     const TReceipt following(this, Params.ECRNumber, SrcLine(next));
     after = Format("Bon #%d", following.Header.CCNo);
   }
-  LogError(Format(Utf8ToCp1252("Beschädigte Datensätze %d bis %d (Byte %llu bis %llu) "
-                               "übersprungen, zwischen %s und %s"),
-                  static_cast<int>(span.First), static_cast<int>(span.Last),
-                  static_cast<unsigned long long>(span.FirstByte),
-                  static_cast<unsigned long long>(span.EndByte - 1), before, after));
+  // Logged once the receipts before it are written: the entry names the last of them.
+  cut.Skip(span, std::move(after));
   FCurrRowIdx = static_cast<int32_t>(next);
 }
 
-void TFileAnalyzer::AddDamagedSpan(size_t first, size_t end) {
+TFileAnalyzer::TDamagedSpan TFileAnalyzer::SpanOf(size_t first, size_t end) {
   TDamagedSpan span;
   span.First = first;
   span.Last = end - 1;
@@ -262,8 +258,27 @@ void TFileAnalyzer::AddDamagedSpan(size_t first, size_t end) {
   // The span ends with its last record's CR LF.
   span.EndByte = end < SrcLineCount() ? FRecords->Offset(end)
                                       : FRecords->FileSize() - FRecords->TrailingBytes();
+  return span;
+}
+
+void TFileAnalyzer::TakeDamagedSpan(const TDamagedSpan& span) {
   FDamagedSpans.push_back(span);
-  FAccount.Damaged += end - first;
+  FAccount.Damaged += span.Last + 1 - span.First;
+}
+
+void TFileAnalyzer::ApplyNotes(TCutNotes& notes) {
+  notes.Log.Replay();
+  if (!notes.Skipped) return;
+  TakeDamagedSpan(notes.Span);
+  if (!notes.Logged) return;
+  const TDamagedSpan& span = notes.Span;
+  const std::string before =
+      LastReceipt() != nullptr ? Format("Bon #%d", LastReceipt()->CCNo) : "Dateianfang";
+  LogError(Format(Utf8ToCp1252("Beschädigte Datensätze %d bis %d (Byte %llu bis %llu) "
+                               "übersprungen, zwischen %s und %s"),
+                  static_cast<int>(span.First), static_cast<int>(span.Last),
+                  static_cast<unsigned long long>(span.FirstByte),
+                  static_cast<unsigned long long>(span.EndByte - 1), before, notes.After));
 }
 
 }  // namespace jornavo

@@ -1,8 +1,10 @@
-// UnitFileAnalyzerWalk -- the walk that cuts a journal's records into receipts and hands them on.
+// UnitFileAnalyzerWalk -- the ordered cut of a journal's records into receipts, handed on in
+// batches.
 #include <algorithm>
 #include <stdexcept>
 
 #include "analyzer/UnitFileAnalyzer.h"
+#include "analyzer/UnitReceiptBatch.h"
 #include "app/UnitGlobals.h"
 #include "log/UnitSessionLog.h"
 #include "platform/Platform.h"
@@ -30,10 +32,6 @@ constexpr std::string_view kCopyTitlesKMC520[] = {
     "\x2A\xFF\x4B\xFF\x4F\xFF\x50\xFF\x49\xFF\x41\x2A",  // KOPIA
 };
 
-// Thrown at a receipt boundary when the run was cancelled; Execute ends the file without a
-// record error.
-struct TWalkCancelled {};
-
 std::string_view TrimControls(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<uint8_t>(s[b]) <= 32)
@@ -54,115 +52,74 @@ bool TFileAnalyzer::WalkUnlessCancelled() {
   return true;
 }
 
-void TFileAnalyzer::Walk() {
-  const auto count = static_cast<int32_t>(SrcLineCount());
-  int remaining = 0;
-  std::unique_ptr<TReceipt> current;
-  TLineDataBlock block;  // of the current receipt, counted back from its last record
-
-  while (FCurrRowIdx < count) {
-    if (remaining == 0) {
-      if (Params.CancelRequested()) throw TWalkCancelled{};
-      if (FSkipToHeader) {
-        SkipToNextHeader(*current);
-        if (FCurrRowIdx >= count) break;
+void TFileAnalyzer::CutJournal(TCutCollector& cut, const std::function<bool()>& handReady) {
+  for (bool more = true; more;) {
+    {
+      TLogCapture capture(cut.Pending());
+      try {
+        more = CutNext(cut);
+        if (!more) cut.Finish();
+      } catch (...) {
+        // Handed on in its place: what was cut before it is analysed, logged and written first.
+        cut.Fail(std::current_exception(), FCurrRowIdx);
+        more = false;
       }
-      if (current) CloseReceipt(current);
-      const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
-      TraceRecord(static_cast<size_t>(FCurrRowIdx), record, true);
-      current = std::make_unique<TReceipt>(this, Params.ECRNumber, record);
-      current->IsCopy = CopyMarkerTest();
-      if (!current->IsValidHeader || !IsJournalHeader(current->HeaderLine())) {
-        // One damaged record costs the records up to the next header, not the journal.
-        current.reset();
-        SkipDamagedRecords();
-        continue;
-      }
-      FHeaderIndex = static_cast<size_t>(FCurrRowIdx);
-      FRefHeader = current->Header;
-      FRefLine = current->HeaderLine();
-      remaining = static_cast<int>(EndCheck(*current)) - 1;
-      if (Params.BeforeLargeReceipt && remaining > 0 &&
-          static_cast<size_t>(remaining) >= Params.kLargeReceipt && !Params.BeforeLargeReceipt()) {
-        throw TWalkCancelled{};
-      }
-      if (remaining > 0 && FCurrRowIdx + 1 >= count) {
-        // A header as the file's last record, announcing records that never came.
-        current.reset();
-        SkipDamagedRecords();
-        break;
-      }
-      block = LineDataBlockAhead(remaining, current->Header.LineDataCount);
-      if (remaining > 0) ++FCurrRowIdx;
     }
-    if (current && remaining > 0) {
-      // Copied: analysing it may read the record after it, which can load another window.
-      FRecordCopy.assign(SrcLine(static_cast<size_t>(FCurrRowIdx)));
-      TraceRecord(static_cast<size_t>(FCurrRowIdx), FRecordCopy, false);
-      current->AddPrintImageLine(FRecordCopy, block.IsLineData(remaining));
-    }
-    if (remaining > 0) --remaining;
-    ++FCurrRowIdx;
+    if (!handReady()) return;
   }
-  if (current) CloseReceipt(current);
 }
 
-void TFileAnalyzer::CloseReceipt(std::unique_ptr<TReceipt>& receipt) {
-  // Only the end of the file closes a receipt before its count: its rows are written as far as
-  // they go, and the log says that the receipt is not whole.
-  const THeader& h = receipt->Header;
-  const int records = receipt->LineCount() + 1;
-  if (records < h.RecData && receipt->FwarningMsg.empty()) {
-    receipt->FwarningMsg =
-        Format(Utf8ToCp1252("Bon #%d %s abgeschnitten: %d von %d Datensätzen vorhanden"), h.CCNo,
-               ReceiptDateTime(h), records, static_cast<int>(h.RecData));
-  }
-  try {
-    receipt->UpdateLineData();
-  } catch (const std::runtime_error& e) {
-    // Line data that do not fit the receipt's lines cost this receipt, not the journal.
-    const size_t end = FHeaderIndex + static_cast<size_t>(receipt->LineCount()) + 1;
-    AddDamagedSpan(FHeaderIndex, end);
-    const TDamagedSpan& span = FDamagedSpans.back();
-    LogError(Format(Utf8ToCp1252("Bon #%d %s: %s; Datensätze %d bis %d (Byte %llu bis %llu) "
-                                 "übersprungen"),
-                    h.CCNo, ReceiptDateTime(h), std::string(e.what()), static_cast<int>(span.First),
-                    static_cast<int>(span.Last), static_cast<unsigned long long>(span.FirstByte),
-                    static_cast<unsigned long long>(span.EndByte - 1)));
-    receipt.reset();
-    return;
-  }
-  receipt->ReNumberLines();
-  TReceiptSummary summary = TReceiptSummary::Of(*receipt);
-  summary.HeaderIndex = FHeaderIndex;
-  // Counted before the consumer takes it, by where its records go if it is written.
-  TRecordAccount parts;
-  parts.Headers = 1;
-  for (const TLineBuffer& line : receipt->Items()) {
-    if (line.IsPrintable()) {
-      ++parts.InRows;
-    } else if (line.IsLineDataRecord) {
-      ++parts.LineData;
-    } else {
-      ++parts.NoRow;
+// From the cursor (on a header, or on a damaged record) to the end of the next receipt: the
+// header is decoded and its count checked, its records are copied, and it closes where the next
+// receipt begins. Only what needs the neighbouring records is done here; the print lines are
+// analysed later, receipt by receipt.
+bool TFileAnalyzer::CutNext(TCutCollector& cut) {
+  const auto count = static_cast<int32_t>(SrcLineCount());
+  while (FCurrRowIdx < count) {
+    if (Params.CancelRequested()) throw TWalkCancelled{};
+    const std::string_view record = SrcLine(static_cast<size_t>(FCurrRowIdx));
+    TraceRecord(static_cast<size_t>(FCurrRowIdx), record, true);
+    auto receipt = std::make_unique<TReceipt>(cut.Owner(), Params.ECRNumber, record);
+    receipt->IsCopy = CopyMarkerTest();
+    if (!receipt->IsValidHeader || !IsJournalHeader(receipt->HeaderLine())) {
+      // One damaged record costs the records up to the next header, not the journal.
+      SkipDamagedRecords(cut);
+      continue;
     }
+    FHeaderIndex = static_cast<size_t>(FCurrRowIdx);
+    FRefHeader = receipt->Header;
+    FRefLine = receipt->HeaderLine();
+    int remaining = static_cast<int>(EndCheck(*receipt)) - 1;
+    if (Params.BeforeLargeReceipt && remaining > 0 &&
+        static_cast<size_t>(remaining) >= Params.kLargeReceipt && !Params.BeforeLargeReceipt()) {
+      throw TWalkCancelled{};
+    }
+    if (remaining > 0 && FCurrRowIdx + 1 >= count) {
+      // A header as the file's last record, announcing records that never came.
+      SkipDamagedRecords(cut);
+      continue;
+    }
+    const TLineDataBlock block = LineDataBlockAhead(remaining, receipt->Header.LineDataCount);
+    cut.Begin(std::move(receipt), FHeaderIndex, block, remaining);
+    for (++FCurrRowIdx; remaining > 0 && FCurrRowIdx < count; --remaining, ++FCurrRowIdx) {
+      const std::string_view line = SrcLine(static_cast<size_t>(FCurrRowIdx));
+      TraceRecord(static_cast<size_t>(FCurrRowIdx), line, false);
+      cut.Record(line);
+    }
+    // Only the end of the file closes a receipt before its count; a receipt cut at its limit
+    // closes after the records up to the next header, which are skipped.
+    TDamagedSpan skipped;
+    bool skips = false;
+    if (FCurrRowIdx < count) {
+      if (Params.CancelRequested()) throw TWalkCancelled{};
+      if (FSkipToHeader) skips = SkipToNextHeader(cut.Receipt(), skipped);
+    }
+    const size_t end = FHeaderIndex + cut.Records() + 1;
+    const TDamagedSpan whole = SpanOf(FHeaderIndex, end);
+    cut.Close(FCurrRowIdx, SrcLine(end), whole, skips ? &skipped : nullptr);
+    return true;
   }
-  // The consumer owns the receipt from here on; the walk keeps only what the totals and the
-  // report take of it, and the summary until the next receipt.
-  FConsumer(std::move(receipt), summary);
-  receipt.reset();
-  if (summary.Written) {
-    FAccount.Headers += parts.Headers;
-    FAccount.InRows += parts.InRows;
-    FAccount.LineData += parts.LineData;
-    FAccount.NoRow += parts.NoRow;
-  } else {
-    FAccount.InCopies += parts.Headers + parts.InRows + parts.LineData + parts.NoRow;
-  }
-  FTotals.Add(summary);
-  FCompleteness.Add(summary);
-  if (FObserver) FObserver(summary);
-  FLast = std::move(summary);
+  return false;
 }
 
 bool TFileAnalyzer::CopyMarkerTest() const {

@@ -24,10 +24,10 @@ constexpr size_t kFlushSize = 1 << 18;
 // A repeated copy: the same header fields and the same print records. Equal header fields alone
 // are not enough; two sales can share number, time and counts when the register's counter or
 // clock stood still.
-bool SameReceipt(const THeader& h, const TReceiptSummary& own, const TReceiptSummary& prev) {
-  return h.CCNo == prev.CCNo && h.Date == prev.Date && h.Time == prev.Time &&
-         h.ClerkCode == prev.ClerkCode && h.RecData == prev.RecData &&
-         h.LineDataCount == prev.LineDataCount && own.Content == prev.Content;
+bool SameReceipt(const TReceiptSummary& own, const TReceiptSummary& prev) {
+  return own.CCNo == prev.CCNo && own.Date == prev.Date && own.Time == prev.Time &&
+         own.ClerkCode == prev.ClerkCode && own.RecData == prev.RecData &&
+         own.LineDataCount == prev.LineDataCount && own.Content == prev.Content;
 }
 
 }  // namespace
@@ -49,29 +49,42 @@ void TJournalOutput::BackupEarlierCsv(const std::string& destFileName,
 }
 
 void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary) {
-  // The receipt before this one, as it was written.
-  const TReceiptSummary* prev = FOwner.LastReceipt();
-  if (prev != nullptr) {
-    if (SameReceipt(receipt->Header, summary, *prev)) {
-      receipt->IsCopy = true;
-      summary.IsCopy = true;
-    }
-    if (receipt->IsCopy && receipt->Header.CCNo == prev->CCNo) return;  // a repeated copy
-  }
-  const bool sink = static_cast<bool>(FOwner.FRowSink);
-  if (!FOpened) OpenFiles();
-  if (!sink && ExtractMode && prev == nullptr) FWriter.AppendHeaderRow(FBuffer);
-  FReceiptNumber = receipt->Header.CCNo;
+  if (!BeginReceipt(summary)) return;
   // Written out as the rows go, so a receipt of many lines does not gather them all in memory.
   FWriter.AppendReceiptRows(*receipt, FBuffer, [this, &summary] {
     ++summary.Rows;
     if (FBuffer.size() >= kFlushSize) Flush();
   });
+  EndReceipt(receipt->Header.ClerkCode, summary);
+}
+
+void TJournalOutput::ConsumeRows(std::string_view rows, int32_t clerkAfterRows,
+                                 TReceiptSummary& summary) {
+  if (!BeginReceipt(summary)) return;
+  FBuffer.append(rows);
+  EndReceipt(clerkAfterRows, summary);
+}
+
+bool TJournalOutput::BeginReceipt(TReceiptSummary& summary) {
+  // The receipt before this one, as it was written. The summary holds the receipt's header
+  // fields as they stood before its rows were made.
+  const TReceiptSummary* prev = FOwner.LastReceipt();
+  if (prev != nullptr) {
+    if (SameReceipt(summary, *prev)) summary.IsCopy = true;
+    if (summary.IsCopy && summary.CCNo == prev->CCNo) return false;  // a repeated copy
+  }
+  if (!FOpened) OpenFiles();
+  if (!FOwner.FRowSink && ExtractMode && prev == nullptr) FWriter.AppendHeaderRow(FBuffer);
+  FReceiptNumber = summary.CCNo;
+  return true;
+}
+
+void TJournalOutput::EndReceipt(int32_t clerkAfterRows, TReceiptSummary& summary) {
   ++FOwner.FRcptsWritten;
-  summary.ClerkCode = receipt->Header.ClerkCode;  // a sign-on/off row may have changed it
+  summary.ClerkCode = clerkAfterRows;  // a sign-on/off row may have changed it
   summary.Written = true;
   // A sink gets every receipt's rows on their own, so that each piece names its receipt.
-  if (sink || FBuffer.size() >= kFlushSize) Flush();
+  if (FOwner.FRowSink || FBuffer.size() >= kFlushSize) Flush();
 }
 
 void TJournalOutput::OpenFiles() {

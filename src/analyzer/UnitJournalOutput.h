@@ -1,8 +1,10 @@
 // UnitJournalOutput -- the output step of one journal: CSV rows as receipts arrive, then the files.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "analyzer/UnitCsvJournal.h"
 #include "analyzer/UnitReceiptSummary.h"
@@ -43,6 +45,11 @@ class TJournalOutput {
   // `summary` is the receipt's own, completed here once it is written; the receipt before it is
   // the analyser's LastReceipt().
   void Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary);
+  // The same for a receipt whose rows were made already, with the clerk code its header had
+  // once they were made.
+  void ConsumeRows(std::string_view rows, int32_t clerkAfterRows, TReceiptSummary& summary);
+  // A writer that makes the rows as this step makes them, for a thread of its own.
+  TCsvJournalWriter RowWriter() const { return FWriter; }
 
   // Raises std::runtime_error when the CSV or the archive cannot be written. Each takes its
   // final name only when it is complete; when the archive fails, the finished copy stays.
@@ -51,6 +58,9 @@ class TJournalOutput {
   void Abort();
 
  private:
+  // The copy detection; false for a repeated copy, which is skipped. Otherwise the rows follow.
+  bool BeginReceipt(TReceiptSummary& summary);
+  void EndReceipt(int32_t clerkAfterRows, TReceiptSummary& summary);
   void OpenFiles();
   void Flush();
   void SetError(const std::string& text);

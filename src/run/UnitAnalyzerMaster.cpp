@@ -511,7 +511,19 @@ unsigned TAnalyzerMaster::JobCount() const {
   return static_cast<unsigned>(std::min(wanted, Params.SrcFiles.size()));
 }
 
+unsigned TAnalyzerMaster::ReceiptWorkerCount(unsigned jobs) const {
+  constexpr int kMaxWorkers = 256;
+  int workers = static_cast<int>(Params.ReceiptWorkers);
+  if (workers <= 0) workers = ReadIniInteger(SettingsFileName(), "CONVERT", "ReceiptWorkers", 0);
+  // Without a number of its own, each journal takes its share of the cores.
+  if (workers <= 0) return std::max(1u, platform::CoreCount() / std::max(1u, jobs));
+  return static_cast<unsigned>(std::min(workers, kMaxWorkers));
+}
+
 void TAnalyzerMaster::ConvertSerially() {
+  TSelectedParams params;
+  params.Assign(Params);
+  params.ReceiptWorkers = ReceiptWorkerCount(1);
   for (size_t i = 0; i < Params.SrcFiles.size(); ++i) {
     if (FCancelled || Params.CancelRequested()) {
       FCancelled = true;
@@ -525,7 +537,7 @@ void TAnalyzerMaster::ConvertSerially() {
     TFileOutcome outcome;
     {
       TNoticeCollector collector(notices);
-      outcome = ConvertFile(Params, fileName, static_cast<int>(i));
+      outcome = ConvertFile(params, fileName, static_cast<int>(i));
     }
     outcome.Record.Notices.insert(outcome.Record.Notices.begin(), notices.begin(), notices.end());
     if (outcome.Error) {
@@ -552,6 +564,7 @@ void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
   TSelectedParams params;
   params.Assign(Params);
   params.DeflateThreads = std::max(1u, platform::CoreCount() / jobs);
+  params.ReceiptWorkers = ReceiptWorkerCount(jobs);
   auto work = [&] {
     for (;;) {
       size_t i;

@@ -200,6 +200,7 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       master.Params.CancelFlag = console.CancelFlag;
       master.DestPathIsNew = destIsNew;
       master.Params.Jobs = options.Jobs;
+      master.Params.ReceiptWorkers = static_cast<uint32_t>(options.ReceiptWorkers);
       master.MessageProgress = [&](const std::string&, int value) {
         // The run's own list: a file named twice is converted once.
         progress.Show(master.Params.SrcFiles[static_cast<size_t>(value - 1)], value,

@@ -231,7 +231,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
           "the password is never given on the command line: use --password-file FILE or the "
           "setting (CONVERT/ArchivePassword)";
       return false;
-    } else if (name == "--language" || name == "--jobs") {
+    } else if (name == "--language" || name == "--jobs" || name == "--receipt-workers") {
       target = &option.Value;
     }
     if (target == nullptr) {
@@ -253,14 +253,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, TCliOptions& options
     const std::string& value = option.Value;
     if (target != &option.Value) {
       *target = value;
-    } else if (name == "--jobs") {
-      const int jobs = StrToIntOrZero(value);
-      if (jobs < 1 || jobs > kMaxJobs || std::to_string(jobs) != value) {
-        error = "option '--jobs' takes a number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-                value + "'";
+    } else if (name == "--jobs" || name == "--receipt-workers") {
+      const int count = StrToIntOrZero(value);
+      if (count < 1 || count > kMaxJobs || std::to_string(count) != value) {
+        error = "option '" + name + "' takes a number from 1 to " + std::to_string(kMaxJobs) +
+                ", not '" + value + "'";
         return false;
       }
-      options.Jobs = jobs;
+      (name == "--jobs" ? options.Jobs : options.ReceiptWorkers) = count;
     } else if (!TakeLanguage(value, options, error)) {
       return false;
     }
@@ -308,6 +308,10 @@ std::string UsageText() {
          "  --language de|en  language of the log (default: the setting UI/Language)\n"
          "  --jobs N          journals converted at once (default: the setting CONVERT/Jobs,\n"
          "                    else one per core); --jobs 1 converts one after the other\n"
+         "  --receipt-workers N  threads analysing the receipts of each journal (default: the\n"
+         "                    setting CONVERT/ReceiptWorkers, else the cores shared out among the\n"
+         "                    journals converted at once); 1 turns them off, the export is the "
+         "same\n"
          "\n"
          "  --password-file FILE  the archive password (first line of FILE, UTF-8) instead of\n"
          "                    the setting CONVERT/ArchivePassword (convert, verify, extract);\n"

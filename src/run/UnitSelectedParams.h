@@ -24,6 +24,9 @@ class TSelectedParams {
   int32_t Jobs = 0;
   // Threads that deflate one archive; 0: one per core. The run driver sets it for its files.
   uint32_t DeflateThreads = 0;
+  // Threads that analyse the receipts of one journal and make their rows; 0: one per core, 1: the
+  // walk does it itself. The run driver sets it for its files.
+  uint32_t ReceiptWorkers = 0;
   // False for the verifier's re-derivation of a table: the analyser hands its rows to a sink and
   // writes no file at all (no CSV, no archive, no debug trace).
   bool WritesFiles = true;
@@ -49,6 +52,7 @@ class TSelectedParams {
     CancelFlag = Source.CancelFlag;
     Jobs = Source.Jobs;
     DeflateThreads = Source.DeflateThreads;
+    ReceiptWorkers = Source.ReceiptWorkers;
     WritesFiles = Source.WritesFiles;
     CsvCopyFolder = Source.CsvCopyFolder;
     BeforeLargeReceipt = Source.BeforeLargeReceipt;

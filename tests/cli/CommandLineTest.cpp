@@ -9,17 +9,18 @@ namespace {
 TEST(CommandLine, LongOptionsAndOriginalSwitches) {
   TCliOptions o;
   std::string error;
-  ASSERT_TRUE(
-      ParseCommandLine({"convert", "--output", "out", "--extract-mode", "/debug_mode",
-                        "\"/UseHexItemCodes\"", " /CLEARDESTDIR ", "--data-dir=d", "--language",
-                        "EN", "--jobs", "3", "/media/card/EJFILE.SDA", "folder"},
-                       o, error))
+  ASSERT_TRUE(ParseCommandLine(
+      {"convert", "--output", "out", "--extract-mode", "/debug_mode", "\"/UseHexItemCodes\"",
+       " /CLEARDESTDIR ", "--data-dir=d", "--language", "EN", "--jobs", "3", "--receipt-workers=5",
+       "/media/card/EJFILE.SDA", "folder"},
+      o, error))
       << error;
   EXPECT_EQ(o.Command, TCliOptions::cmdConvert);
   EXPECT_EQ(o.OutputDir, "out");
   EXPECT_EQ(o.DataDir, "d");
   EXPECT_EQ(o.Language, 2);
   EXPECT_EQ(o.Jobs, 3);
+  EXPECT_EQ(o.ReceiptWorkers, 5);
   EXPECT_TRUE(o.ExtractMode);
   EXPECT_TRUE(o.DebugMode);
   EXPECT_TRUE(o.UseHexItemCodes);
@@ -72,6 +73,8 @@ TEST(CommandLine, UsageErrorsGiveOneLine) {
       {{"convert", "--output", "o", "--jobs", "0", "x"}, "'--jobs' takes a number from 1 to"},
       {{"convert", "--output", "o", "--jobs=2x", "x"}, "'--jobs' takes a number from 1 to"},
       {{"convert", "--output", "o", "--jobs", "-1", "x"}, "'--jobs' takes a number from 1 to"},
+      {{"convert", "--output", "o", "--receipt-workers", "0", "x"},
+       "'--receipt-workers' takes a number from 1 to"},
       {{"convert", "--output", "o", "--extract-mode=1", "x"}, "takes no value"},
       {{"convert", "--output", "o", "--dest", "d", "x"}, "either --output or --dest"},
       {{"convert", "x"}, "needs --output DIR or --dest DIR"},

@@ -1,0 +1,125 @@
+// UnitReceiptBatch -- receipts cut from a journal, on their way through the analysis to the output.
+#include "analyzer/UnitReceiptBatch.h"
+
+#include <utility>
+
+namespace jornavo {
+
+namespace {
+
+// The entries logged so far move on with `notes`; the cut logs into an empty buffer again.
+void TakeLog(TLogBuffer& pending, TCutNotes& notes) {
+  std::swap(pending, notes.Log);
+}
+
+}  // namespace
+
+TCutCollector::TCutCollector(size_t batchRecords, TReceiptOwner& analyser, bool forward)
+    : FBatchRecords(batchRecords), FAnalyser(analyser), FForward(forward) {}
+
+TReceiptBatch& TCutCollector::Batch() {
+  if (!FBatch) {
+    FBatch = std::make_unique<TReceiptBatch>();
+    FBatch->Owner.Model = FAnalyser.OwnerModelType();
+    FBatch->Owner.Name = FAnalyser.OwnerModelName();
+    if (FForward) FBatch->Owner.Forward = &FAnalyser;
+  }
+  return *FBatch;
+}
+
+TCutReceipt& TCutCollector::Current() {
+  return Batch().Receipts.back();
+}
+
+TReceiptOwner* TCutCollector::Owner() {
+  return &Batch().Owner;
+}
+
+void TCutCollector::Skip(const TFileAnalyzer::TDamagedSpan& span, std::string after) {
+  TCutNotes& notes = FNotes.emplace_back();
+  TakeLog(FPending, notes);
+  notes.Skipped = true;
+  notes.Logged = true;
+  notes.Span = span;
+  notes.After = std::move(after);
+}
+
+void TCutCollector::Begin(std::unique_ptr<TReceipt> receipt, size_t headerIndex,
+                          TLineDataBlock block, int fromEnd) {
+  TReceiptBatch& batch = Batch();
+  TCutReceipt& item = batch.Receipts.emplace_back();
+  TakeLog(FPending, FNotes.emplace_back());
+  item.Before = std::move(FNotes);
+  FNotes.clear();
+  item.HasReceipt = true;
+  item.Receipt = std::move(receipt);
+  item.HeaderIndex = headerIndex;
+  item.First = batch.RecordCount();
+  item.Block = block;
+  item.FromEnd = fromEnd;
+  FOpen = true;
+}
+
+void TCutCollector::Record(std::string_view record) {
+  Batch().Add(record);
+  ++Current().Records;
+}
+
+void TCutCollector::Close(int32_t row, std::string_view next,
+                          const TFileAnalyzer::TDamagedSpan& span,
+                          const TFileAnalyzer::TDamagedSpan* skipped) {
+  TCutReceipt& item = Current();
+  Batch().Add(next);
+  item.CloseRow = row;
+  item.Span = span;
+  TakeLog(FPending, item.AtClose);
+  if (skipped != nullptr) {
+    item.AtClose.Skipped = true;
+    item.AtClose.Span = *skipped;
+  }
+  FOpen = false;
+  if (FBatch->RecordCount() >= FBatchRecords) Seal();
+}
+
+void TCutCollector::Fail(std::exception_ptr error, int32_t row) {
+  if (FOpen) {
+    TCutReceipt& item = Current();
+    Batch().Add({});  // no record after the last one read
+    TakeLog(FPending, item.AtClose);
+    item.CutError = std::move(error);
+    item.CutErrorRow = row;
+    FOpen = false;
+    Seal();
+    return;
+  }
+  TReceiptBatch& batch = Batch();
+  TCutReceipt& item = batch.Receipts.emplace_back();
+  TakeLog(FPending, FNotes.emplace_back());
+  item.Before = std::move(FNotes);
+  FNotes.clear();
+  item.CutError = std::move(error);
+  item.CutErrorRow = row;
+  Seal();
+}
+
+void TCutCollector::Finish() {
+  TReceiptBatch& batch = Batch();
+  TCutReceipt& item = batch.Receipts.emplace_back();
+  TakeLog(FPending, FNotes.emplace_back());
+  item.Before = std::move(FNotes);
+  FNotes.clear();
+  Seal();
+}
+
+void TCutCollector::Seal() {
+  if (FBatch) FReady.push_back(std::move(FBatch));
+}
+
+std::unique_ptr<TReceiptBatch> TCutCollector::TakeReady() {
+  if (FReady.empty()) return nullptr;
+  std::unique_ptr<TReceiptBatch> batch = std::move(FReady.front());
+  FReady.erase(FReady.begin());
+  return batch;
+}
+
+}  // namespace jornavo

@@ -1,0 +1,92 @@
+// UnitReceiptPipeline -- batches of receipts analysed on worker threads and taken back in order.
+#include "analyzer/UnitReceiptPipeline.h"
+
+#include <system_error>
+#include <utility>
+
+#include "platform/PlatformFaults.h"
+
+namespace jornavo {
+
+TReceiptPipeline::TReceiptPipeline(unsigned workers, size_t recordsInFlight, TAnalyse analyse)
+    : FAnalyse(std::move(analyse)), FRecordsInFlight(recordsInFlight) {
+  for (unsigned w = 0; w < workers; ++w) {
+    try {
+      FThreads.push_back(platform::StartThread([this, w] { Work(w); }));
+    } catch (const std::system_error&) {
+      if (FThreads.empty()) throw;
+      break;  // fewer workers analyse every batch all the same
+    }
+  }
+}
+
+TReceiptPipeline::~TReceiptPipeline() {
+  Stop();
+  for (std::thread& t : FThreads)
+    t.join();
+}
+
+void TReceiptPipeline::Stop() {
+  std::lock_guard<std::mutex> guard(FLock);
+  FStopped = true;
+  FChanged.notify_all();
+}
+
+bool TReceiptPipeline::Put(std::unique_ptr<TReceiptBatch> batch) {
+  auto slot = std::make_shared<TSlot>();
+  slot->Records = batch->RecordCount();
+  slot->Batch = std::move(batch);
+  std::unique_lock<std::mutex> guard(FLock);
+  FChanged.wait(guard, [&] {
+    return FStopped || FInOrder.empty() || FRecords + slot->Records <= FRecordsInFlight;
+  });
+  if (FStopped) return false;
+  FRecords += slot->Records;
+  FInOrder.push_back(slot);
+  FToDo.push_back(std::move(slot));
+  FChanged.notify_all();
+  return true;
+}
+
+void TReceiptPipeline::Close() {
+  std::lock_guard<std::mutex> guard(FLock);
+  FClosed = true;
+  FChanged.notify_all();
+}
+
+std::unique_ptr<TReceiptBatch> TReceiptPipeline::Take() {
+  std::unique_lock<std::mutex> guard(FLock);
+  FChanged.wait(guard,
+                [&] { return FStopped || (FInOrder.empty() ? FClosed : FInOrder.front()->Done); });
+  if (FStopped || FInOrder.empty()) return nullptr;
+  std::shared_ptr<TSlot> slot = std::move(FInOrder.front());
+  FInOrder.pop_front();
+  FRecords -= slot->Records;
+  FChanged.notify_all();
+  guard.unlock();
+  if (slot->Error) std::rethrow_exception(slot->Error);
+  return std::move(slot->Batch);
+}
+
+void TReceiptPipeline::Work(unsigned worker) {
+  for (;;) {
+    std::shared_ptr<TSlot> slot;
+    {
+      std::unique_lock<std::mutex> guard(FLock);
+      FChanged.wait(guard, [&] { return FStopped || !FToDo.empty(); });
+      if (FStopped) return;
+      slot = std::move(FToDo.front());
+      FToDo.pop_front();
+    }
+    try {
+      FAnalyse(*slot->Batch, worker);
+    } catch (...) {
+      slot->Error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> guard(FLock);
+    slot->Done = true;
+    FChanged.notify_all();
+  }
+}
+
+}  // namespace jornavo

@@ -1,0 +1,152 @@
+// ReceiptWorkersTest -- a journal's receipts analysed on several threads give exactly what one
+// thread gives: every file of the export, the check report and the log, damaged journals too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "JournalGenerator.h"
+#include "cli/ExportSnapshot.h"
+#include "run/RunFixture.h"
+#include "support/JournalBuilder.h"
+
+namespace jornavo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Generated(TModelType model, int receipts, uint32_t seed,
+                                   std::vector<size_t>* headers = nullptr) {
+  return bench::GenerateJournal({.model = model, .receipts = receipts, .seed = seed}, headers);
+}
+
+// A busy journal with the faults the walk must step over, spread so that they fall at many
+// places of the batches the workers get: damaged headers, garbage between receipts, a header
+// with an impossible time, line data that do not fit, a receipt of thousands of lines, a header
+// as the last record and an unfinished record after it.
+std::string DamagedJournal(int receipts) {
+  std::vector<size_t> headers;
+  std::vector<std::string> records = Generated(mtTR4200, receipts, 7, &headers);
+  std::vector<std::pair<size_t, std::vector<std::string>>> inserts;
+  for (size_t k = 40; k + 1 < headers.size(); k += 157) {
+    const size_t at = headers[k];
+    switch ((k / 157) % 5) {
+      case 0:  // the header itself is damaged
+        records[at] = std::string(32, '\xEE');
+        break;
+      case 1:  // garbage from a power cut before the header
+        inserts.push_back({at, std::vector<std::string>(6, std::string(32, '\x01'))});
+        break;
+      case 2:
+        inserts.push_back({at, {HeaderRecord(mtTR4200, {.hour = 25, .ccno = 7})}});
+        break;
+      case 3:  // nine line-data records announced, none written
+        inserts.push_back({at,
+                           {HeaderRecord(mtTR4200, {.mode = 0,
+                                                    .ccno = 9000 + static_cast<uint32_t>(k),
+                                                    .recData = 3,
+                                                    .lineDataCount = 9}),
+                            PrintRecord("BED. ANNA"), PrintRecord("BAR      1,00", 0x1201)}});
+        break;
+      default: {  // a report of many lines, more than a worker takes ahead
+        std::vector<std::string> report = {HeaderRecord(
+            mtTR4200, {.mode = 3, .ccno = 8000 + static_cast<uint32_t>(k), .recData = 5001})};
+        for (int line = 0; line < 5000; ++line)
+          report.push_back(PrintRecord("POSTEN " + std::to_string(line), 0x0100));
+        inserts.push_back({at, report});
+        break;
+      }
+    }
+  }
+  for (auto it = inserts.rbegin(); it != inserts.rend(); ++it)
+    records.insert(records.begin() + static_cast<std::ptrdiff_t>(it->first), it->second.begin(),
+                   it->second.end());
+  records.push_back(HeaderRecord(mtTR4200, {.mode = 0, .ccno = 99, .recData = 4}));
+  return JournalBytes(records) + "UNFERTIG";
+}
+
+class ReceiptWorkersTest : public CliRunTest {
+ protected:
+  using Run = SeenRun;
+
+  Run Convert(const std::string& card, const char* jobs, const char* workers, bool extract) {
+    fs::remove_all(Export);
+    fs::remove_all(Dir.Path("data"));
+    std::vector<std::string> args = {"convert", "--jobs",   jobs,  "--receipt-workers",
+                                     workers,   "--output", Export};
+    if (extract) args.push_back("--extract-mode");
+    args.push_back(card);
+    const int status = Cli(args);
+    return Seen(status, Export, Dir.Path("data"), Dir.Path(""));
+  }
+
+  // Every combination gives what one journal after the other on one thread gives.
+  std::vector<std::string> CompareRuns(const std::string& card) {
+    std::vector<std::string> log;
+    for (const bool extract : {false, true}) {
+      SCOPED_TRACE(extract ? "extraction mode" : "archive mode");
+      const Run one = Convert(card, "1", "1", extract);
+      EXPECT_FALSE(one.contents.empty());
+      const struct {
+        const char* jobs;
+        const char* workers;
+      } settings[] = {{"1", "2"}, {"1", "7"}, {"4", "1"}, {"4", "3"}};
+      for (const auto& s : settings) {
+        SCOPED_TRACE(std::string("--jobs ") + s.jobs + " --receipt-workers " + s.workers);
+        const Run other = Convert(card, s.jobs, s.workers, extract);
+        EXPECT_EQ(other.status, one.status);
+        EXPECT_EQ(other.contents.size(), one.contents.size());
+        for (const auto& [name, bytes] : one.contents) {
+          const auto it = other.contents.find(name);
+          EXPECT_TRUE(it != other.contents.end() && it->second == bytes) << name;
+        }
+        EXPECT_EQ(other.log, one.log);
+      }
+      log = one.log;
+    }
+    return log;
+  }
+
+  static bool Has(const std::vector<std::string>& log, const std::string& text) {
+    for (const std::string& line : log)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  const std::string Export = Dir.Path("export");
+};
+
+TEST_F(ReceiptWorkersTest, CardOfSeveralJournalsGivesTheSameExport) {
+  const std::string card = Dir.Path("multi/KORAX/EJ/ECRXXX");
+  WriteJournal(card + "/1/EJFILE.SDA", Generated(mtTR4200, 2000, 1));
+  WriteJournal(card + "/2/EJFILE.SDA", Generated(mtKMC190, 1500, 2));
+  // An empty record deep inside: the journal fails at that record, nothing of it is written.
+  std::vector<size_t> headers;
+  std::vector<std::string> broken = Generated(mtTR4200, 1500, 3, &headers);
+  broken.insert(broken.begin() + static_cast<std::ptrdiff_t>(headers[1100] + 1), "");
+  WriteJournal(card + "/3/EJFILE.SDA", broken);
+  WriteJournal(card + "/4/EJFILE.SDA", Generated(mtTR4200, 1000, 4));
+  const std::vector<std::string> log = CompareRuns(Dir.Path("multi"));
+  EXPECT_TRUE(Has(log, "Hinweis f\xFCr Zeile")) << "the broken journal failed";
+  EXPECT_TRUE(Has(log, "ECRXXX/4/EJFILE.SDA")) << "the journal after it was converted";
+}
+
+TEST_F(ReceiptWorkersTest, LargeJournalWithDamagedSpansGivesTheSameExport) {
+  const std::string journal = Dir.Path("card/KORAX/EJ/ECR001/EJFILE.SDA");
+  fs::create_directories(fs::path(journal).parent_path());
+  std::ofstream(journal, std::ios::binary) << DamagedJournal(5000);
+  const std::vector<std::string> log = CompareRuns(Dir.Path("card"));
+  // The faults were met, each where the walk met it.
+  EXPECT_TRUE(Has(log,
+                  "Besch\xE4"
+                  "digte Datens\xE4tze"));
+  EXPECT_TRUE(Has(log, "Uhrzeit"));
+  EXPECT_TRUE(Has(log, "Zeilendaten unvollst\xE4ndig"));
+  EXPECT_TRUE(Has(log, "ohne Zeilenende"));
+}
+
+}  // namespace
+}  // namespace jornavo::test
