@@ -21,10 +21,10 @@ namespace {
 
 // The records the cut gathers before it hands a batch on: enough to keep a worker busy for a
 // while, few enough that every worker gets batches early.
-constexpr size_t kBatchRecords = 1024;
-// The records cut and not yet written: what the batches in flight hold (records, then rows)
-// stays a few MB, whatever the journal's size.
-constexpr size_t kRecordsInFlight = size_t{1} << 16;
+constexpr size_t kBatchRecords = 512;
+// The batches cut and not yet written, per worker: what they hold (records, then rows) stays a
+// few MB, whatever the journal's size.
+constexpr size_t kBatchesPerWorker = 3;
 // A receipt of more records is analysed in its turn, on the thread that writes, and its rows are
 // written out as they are made, as the walk on its own does: its rows made ahead would be held
 // whole, and its lines would be held by a worker's memory as well as the writer's.
@@ -79,7 +79,7 @@ void TFileAnalyzer::WalkInParallel(unsigned workers) {
   std::unique_ptr<TReceiptPipeline> pipeline;
   try {
     pipeline = std::make_unique<TReceiptPipeline>(
-        workers, kRecordsInFlight,
+        workers, kBatchesPerWorker * kBatchRecords * workers,
         [&writers](TReceiptBatch& batch, unsigned w) { AnalyseBatch(batch, &writers[w], true); });
   } catch (const std::system_error&) {
     WalkInline();  // no thread to be had: the walk analyses the receipts itself
