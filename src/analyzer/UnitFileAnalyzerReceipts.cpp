@@ -190,7 +190,7 @@ void TFileAnalyzer::AnalyseCutReceipt(TReceiptBatch& batch, TCutReceipt& cut,
     // The rows do not depend on the receipts before it: whether it is written at all (a repeated
     // copy is not) is decided in journal order.
     if (writer != nullptr && cut.Records <= kRowsAheadRecords) {
-      writer->AppendReceiptRows(receipt, cut.Rows);
+      writer->AppendReceiptRows(receipt, cut.Rows, [&cut] { ++cut.RowCount; });
       cut.ClerkAfterRows = receipt.Header.ClerkCode;
       cut.RowsMade = true;
       cut.Receipt.reset();
@@ -239,7 +239,7 @@ void TFileAnalyzer::ApplyCut(TCutReceipt& cut) {
   }
   TReceiptSummary& summary = cut.Summary;
   if (cut.RowsMade) {
-    FOutput->ConsumeRows(cut.Rows, cut.ClerkAfterRows, summary);
+    FOutput->ConsumeRows(cut.Rows, cut.RowCount, cut.ClerkAfterRows, summary);
   } else if (FConsumer) {
     FConsumer(std::move(cut.Receipt), summary);
   } else {

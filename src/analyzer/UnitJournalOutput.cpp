@@ -58,10 +58,11 @@ void TJournalOutput::Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary&
   EndReceipt(receipt->Header.ClerkCode, summary);
 }
 
-void TJournalOutput::ConsumeRows(std::string_view rows, int32_t clerkAfterRows,
+void TJournalOutput::ConsumeRows(std::string_view rows, uint32_t rowCount, int32_t clerkAfterRows,
                                  TReceiptSummary& summary) {
   if (!BeginReceipt(summary)) return;
   FBuffer.append(rows);
+  summary.Rows = rowCount;
   EndReceipt(clerkAfterRows, summary);
 }
 

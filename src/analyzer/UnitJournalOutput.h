@@ -45,9 +45,10 @@ class TJournalOutput {
   // `summary` is the receipt's own, completed here once it is written; the receipt before it is
   // the analyser's LastReceipt().
   void Consume(std::unique_ptr<TReceipt> receipt, TReceiptSummary& summary);
-  // The same for a receipt whose rows were made already, with the clerk code its header had
-  // once they were made.
-  void ConsumeRows(std::string_view rows, int32_t clerkAfterRows, TReceiptSummary& summary);
+  // The same for a receipt whose `rowCount` rows were made already, with the clerk code its
+  // header had once they were made.
+  void ConsumeRows(std::string_view rows, uint32_t rowCount, int32_t clerkAfterRows,
+                   TReceiptSummary& summary);
   // A writer that makes the rows as this step makes them, for a thread of its own.
   TCsvJournalWriter RowWriter() const { return FWriter; }
 

@@ -61,6 +61,7 @@ struct TCutReceipt {
   TFileAnalyzer::TRecordAccount Parts;  // where its records go if it is written
   bool RowsMade = false;                // Rows hold its CSV rows; the receipt is dropped
   std::string Rows;
+  uint32_t RowCount = 0;
   int32_t ClerkAfterRows = 0;  // Header.ClerkCode once the rows were made
 };
 
