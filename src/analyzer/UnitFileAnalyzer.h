@@ -172,8 +172,7 @@ class TFileAnalyzer : public TReceiptOwner {
   bool CutNext(TCutCollector& cut);  // false at the end of the file
   void CutJournal(TCutCollector& cut, const std::function<bool()>& handReady);
   // Touch nothing of the analyser: they run on worker threads. With a writer, the rows are made.
-  // `deferLarge`: a receipt of many records is left to ApplyBatch.
-  static void AnalyseBatch(TReceiptBatch& batch, TCsvJournalWriter* writer, bool deferLarge);
+  static void AnalyseBatch(TReceiptBatch& batch, TCsvJournalWriter* writer);
   static void AnalyseCutReceipt(TReceiptBatch& batch, TCutReceipt& cut, TCsvJournalWriter* writer);
   void ApplyBatch(TReceiptBatch& batch);
   void ApplyCut(TCutReceipt& cut);
@@ -211,7 +210,9 @@ class TFileAnalyzer : public TReceiptOwner {
   bool FCancelled = false;
   int32_t FFileIdx = 0;
   std::unique_ptr<TJournalRecords> FRecords;  // read by the cut only while the walk runs
-  bool FSkipToHeader = false;                 // a receipt was cut where no header follows
+  std::string FRecordCopy;  // the record a long receipt's analysis is given, and the one after it
+  std::string FNextCopy;
+  bool FSkipToHeader = false;  // a receipt was cut where no header follows
   // The last valid header the walk took: the next receipts must continue its sequence.
   size_t FHeaderIndex = 0;  // of the current receipt
   THeader FRefHeader;

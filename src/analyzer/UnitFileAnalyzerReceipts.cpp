@@ -25,10 +25,6 @@ constexpr size_t kBatchRecords = 512;
 // The batches cut and not yet written, per worker: what they hold (records, then rows) stays a
 // few MB, whatever the journal's size.
 constexpr size_t kBatchesPerWorker = 3;
-// A receipt of more records is analysed in its turn, on the thread that writes, and its rows are
-// written out as they are made, as the walk on its own does: its rows made ahead would be held
-// whole, and its lines would be held by a worker's memory as well as the writer's.
-constexpr size_t kRowsAheadRecords = 4096;
 
 }  // namespace
 
@@ -37,7 +33,7 @@ unsigned TFileAnalyzer::ReceiptWorkers() const {
   // the receipts themselves; a model name first found in a line would change the receipts after
   // it. Each of these keeps the walk on one thread.
   if (DebugFiles() || !FOutput || FConsumer || ModelName.empty()) return 1;
-  const unsigned wanted = Params.ReceiptWorkers > 0 ? Params.ReceiptWorkers : platform::CoreCount();
+  const unsigned wanted = std::max(1u, Params.ReceiptWorkers);
   // A small journal is not worth the threads.
   const size_t batches = SrcLineCount() / kBatchRecords;
   return static_cast<unsigned>(std::max<size_t>(1, std::min<size_t>(wanted, batches)));
@@ -65,7 +61,7 @@ void TFileAnalyzer::WalkInline() {
   if (FOutput && !FConsumer) writer = std::make_unique<TCsvJournalWriter>(FOutput->RowWriter());
   CutJournal(cut, [&] {
     while (std::unique_ptr<TReceiptBatch> batch = cut.TakeReady()) {
-      AnalyseBatch(*batch, writer.get(), false);
+      AnalyseBatch(*batch, writer.get());
       ApplyBatch(*batch);
     }
     return true;
@@ -80,7 +76,7 @@ void TFileAnalyzer::WalkInParallel(unsigned workers) {
   try {
     pipeline = std::make_unique<TReceiptPipeline>(
         workers, kBatchesPerWorker * kBatchRecords * workers,
-        [&writers](TReceiptBatch& batch, unsigned w) { AnalyseBatch(batch, &writers[w], true); });
+        [&writers](TReceiptBatch& batch, unsigned w) { AnalyseBatch(batch, &writers[w]); });
   } catch (const std::system_error&) {
     WalkInline();  // no thread to be had: the walk analyses the receipts itself
     return;
@@ -119,17 +115,11 @@ void TFileAnalyzer::WalkInParallel(unsigned workers) {
   if (cutterError) std::rethrow_exception(cutterError);
 }
 
-void TFileAnalyzer::AnalyseBatch(TReceiptBatch& batch, TCsvJournalWriter* writer, bool deferLarge) {
-  bool deferred = false;
-  for (TCutReceipt& cut : batch.Receipts) {
-    if (deferLarge && cut.Records > kRowsAheadRecords) {
-      cut.Deferred = deferred = true;
-    } else {
-      AnalyseCutReceipt(batch, cut, writer);
-    }
-  }
+void TFileAnalyzer::AnalyseBatch(TReceiptBatch& batch, TCsvJournalWriter* writer) {
+  for (TCutReceipt& cut : batch.Receipts)
+    AnalyseCutReceipt(batch, cut, writer);
   batch.Owner.Next = {};
-  if (!deferred) std::vector<TReceiptBatch::TPiece>().swap(batch.Pieces);
+  std::vector<TReceiptBatch::TPiece>().swap(batch.Pieces);
 }
 
 // What the walk on its own did with a receipt between its header and its consumer: its lines
@@ -140,7 +130,7 @@ void TFileAnalyzer::AnalyseCutReceipt(TReceiptBatch& batch, TCutReceipt& cut,
   TLogCapture capture(cut.Log);
   TReceipt& receipt = *cut.Receipt;
   try {
-    for (size_t m = 0; m < cut.Records; ++m) {
+    for (size_t m = 0; m < cut.Records && !cut.LinesAnalysed; ++m) {
       cut.FailRow = static_cast<int32_t>(cut.HeaderIndex + 1 + m);
       batch.Owner.Next = batch.Record(cut.First + m + 1);
       const bool lineData = cut.Block.IsLineData(cut.FromEnd - static_cast<int>(m));
@@ -189,7 +179,7 @@ void TFileAnalyzer::AnalyseCutReceipt(TReceiptBatch& batch, TCutReceipt& cut,
     }
     // The rows do not depend on the receipts before it: whether it is written at all (a repeated
     // copy is not) is decided in journal order.
-    if (writer != nullptr && cut.Records <= kRowsAheadRecords) {
+    if (writer != nullptr && !cut.LinesAnalysed) {
       writer->AppendReceiptRows(receipt, cut.Rows, [&cut] { ++cut.RowCount; });
       cut.ClerkAfterRows = receipt.Header.ClerkCode;
       cut.RowsMade = true;
@@ -204,7 +194,6 @@ void TFileAnalyzer::AnalyseCutReceipt(TReceiptBatch& batch, TCutReceipt& cut,
 
 void TFileAnalyzer::ApplyBatch(TReceiptBatch& batch) {
   for (TCutReceipt& cut : batch.Receipts) {
-    if (cut.Deferred) AnalyseCutReceipt(batch, cut, nullptr);
     ApplyCut(cut);
   }
 }

@@ -101,10 +101,18 @@ bool TFileAnalyzer::CutNext(TCutCollector& cut) {
     }
     const TLineDataBlock block = LineDataBlockAhead(remaining, receipt->Header.LineDataCount);
     cut.Begin(std::move(receipt), FHeaderIndex, block, remaining);
+    const bool large = static_cast<size_t>(remaining) >= Params.kLargeReceipt;
     for (++FCurrRowIdx; remaining > 0 && FCurrRowIdx < count; --remaining, ++FCurrRowIdx) {
       const std::string_view line = SrcLine(static_cast<size_t>(FCurrRowIdx));
       TraceRecord(static_cast<size_t>(FCurrRowIdx), line, false);
-      cut.Record(line);
+      if (!large) {
+        cut.Record(line);
+        continue;
+      }
+      // Copied: reading the record after it can load another window.
+      FRecordCopy.assign(line);
+      FNextCopy.assign(SrcLine(static_cast<size_t>(FCurrRowIdx) + 1));
+      cut.AnalyseRecord(FRecordCopy, FNextCopy, block.IsLineData(remaining));
     }
     // Only the end of the file closes a receipt before its count; a receipt cut at its limit
     // closes after the records up to the next header, which are skipped.

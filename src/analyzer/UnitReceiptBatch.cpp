@@ -57,19 +57,30 @@ void TCutCollector::Begin(std::unique_ptr<TReceipt> receipt, size_t headerIndex,
   item.First = batch.RecordCount();
   item.Block = block;
   item.FromEnd = fromEnd;
+  FExpected = fromEnd > 0 ? static_cast<size_t>(fromEnd) : 0;
   FOpen = true;
 }
 
 void TCutCollector::Record(std::string_view record) {
-  Batch().Add(record);
+  Batch().Add(record, FExpected);
+  if (FExpected > 0) --FExpected;
   ++Current().Records;
+}
+
+void TCutCollector::AnalyseRecord(std::string_view record, std::string_view next, bool lineData) {
+  TCutReceipt& item = Current();
+  item.LinesAnalysed = true;
+  ++item.Records;
+  FBatch->Owner.Next = next;
+  item.Receipt->AddPrintImageLine(record, lineData);
+  FBatch->Owner.Next = {};
 }
 
 void TCutCollector::Close(int32_t row, std::string_view next,
                           const TFileAnalyzer::TDamagedSpan& span,
                           const TFileAnalyzer::TDamagedSpan* skipped) {
   TCutReceipt& item = Current();
-  Batch().Add(next);
+  Batch().Add(next, 0);
   item.CloseRow = row;
   item.Span = span;
   TakeLog(FPending, item.AtClose);
@@ -84,7 +95,7 @@ void TCutCollector::Close(int32_t row, std::string_view next,
 void TCutCollector::Fail(std::exception_ptr error, int32_t row) {
   if (FOpen) {
     TCutReceipt& item = Current();
-    Batch().Add({});  // no record after the last one read
+    Batch().Add({}, 0);  // no record after the last one read
     TakeLog(FPending, item.AtClose);
     item.CutError = std::move(error);
     item.CutErrorRow = row;

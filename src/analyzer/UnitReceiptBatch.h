@@ -1,6 +1,7 @@
 // UnitReceiptBatch -- receipts cut from a journal, on their way through the analysis to the output.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -50,7 +51,10 @@ struct TCutReceipt {
   int32_t CutErrorRow = 0;
 
   // --- the analysis: line by line, then what closing the receipt makes of it ---
-  bool Deferred = false;  // left to the thread that writes
+  // A long receipt's lines are analysed by the cut as it reads them, as the walk on its own does:
+  // copying its records first would hold them twice, and its rows are written out as they are
+  // made instead of being made ahead and held whole.
+  bool LinesAnalysed = false;
   TLogBuffer Log;
   bool Failed = false;         // an exception ended the analysis, and with it the walk
   bool FailedAtClose = false;  // ... once the receipt's records were analysed
@@ -110,8 +114,15 @@ struct TReceiptBatch {
     const uint32_t begin = k == 0 ? 0 : piece.Ends[k - 1];
     return std::string_view(piece.Bytes).substr(begin, piece.Ends[k] - begin);
   }
-  void Add(std::string_view record) {
-    if (Count % kPieceRecords == 0) Pieces.emplace_back();
+  // `expected`: the records still to come for the receipt being cut, so a piece is made its size
+  // at once instead of growing (a long receipt would leave every smaller size behind).
+  void Add(std::string_view record, size_t expected) {
+    if (Count % kPieceRecords == 0) {
+      TPiece& piece = Pieces.emplace_back();
+      const size_t records = std::min(kPieceRecords, std::max<size_t>(expected, 1) + 1);
+      piece.Bytes.reserve(records * (record.size() + 2));
+      piece.Ends.reserve(records);
+    }
     TPiece& piece = Pieces.back();
     piece.Bytes.append(record);
     piece.Ends.push_back(static_cast<uint32_t>(piece.Bytes.size()));
@@ -144,6 +155,8 @@ class TCutCollector {
   TReceipt& Receipt() { return *Current().Receipt; }
   size_t Records() { return Current().Records; }  // of the open receipt, so far
   void Record(std::string_view record);
+  // A record of a long receipt, analysed by the cut itself; `next` is the record after it.
+  void AnalyseRecord(std::string_view record, std::string_view next, bool lineData);
   // The open receipt closes with the cursor at `row`; `next` is the record after its last,
   // `span` covers it whole, `skipped` the records after it cut at its limit (or null).
   void Close(int32_t row, std::string_view next, const TFileAnalyzer::TDamagedSpan& span,
@@ -168,6 +181,7 @@ class TCutCollector {
   std::unique_ptr<TReceiptBatch> FBatch;
   std::vector<std::unique_ptr<TReceiptBatch>> FReady;
   bool FOpen = false;
+  size_t FExpected = 0;  // records the open receipt still announces
 };
 
 }  // namespace jornavo

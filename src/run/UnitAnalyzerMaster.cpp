@@ -515,9 +515,9 @@ unsigned TAnalyzerMaster::ReceiptWorkerCount(unsigned jobs) const {
   constexpr int kMaxWorkers = 256;
   int workers = static_cast<int>(Params.ReceiptWorkers);
   if (workers <= 0) workers = ReadIniInteger(SettingsFileName(), "CONVERT", "ReceiptWorkers", 0);
-  // Without a number of its own, each journal takes its share of the cores.
-  if (workers <= 0) return std::max(1u, platform::CoreCount() / std::max(1u, jobs));
-  return static_cast<unsigned>(std::min(workers, kMaxWorkers));
+  // Off unless a number is given. Journals converted at once each get that many.
+  (void)jobs;
+  return workers <= 0 ? 1u : static_cast<unsigned>(std::min(workers, kMaxWorkers));
 }
 
 void TAnalyzerMaster::ConvertSerially() {

@@ -14,7 +14,7 @@ struct TCliOptions {
   std::string DataDir;    // --data-dir: instead of the per-user data folder
   int Language = 0;       // --language: 1 German, 2 English, 0 = from the settings
   int Jobs = 0;           // --jobs: journals converted at once, 0 = the setting or the cores
-  // --receipt-workers: threads analysing one journal's receipts, 0 = the setting or the cores
+  // --receipt-workers: threads analysing one journal's receipts, 0 = the setting or none
   int ReceiptWorkers = 0;
   bool ExtractMode = false;
   bool DebugMode = false;

@@ -24,8 +24,8 @@ class TSelectedParams {
   int32_t Jobs = 0;
   // Threads that deflate one archive; 0: one per core. The run driver sets it for its files.
   uint32_t DeflateThreads = 0;
-  // Threads that analyse the receipts of one journal and make their rows; 0: one per core, 1: the
-  // walk does it itself. The run driver sets it for its files.
+  // Threads that analyse the receipts of one journal and make their rows; 0 or 1: the walk does it
+  // itself. The run driver sets it for its files.
   uint32_t ReceiptWorkers = 0;
   // False for the verifier's re-derivation of a table: the analyser hands its rows to a sink and
   // writes no file at all (no CSV, no archive, no debug trace).

@@ -16,7 +16,7 @@ std::unique_ptr<TReceiptBatch> NumberedBatch(int number, size_t records = 1) {
   auto batch = std::make_unique<TReceiptBatch>();
   batch->Owner.Name = std::to_string(number);
   for (size_t i = 0; i < records; ++i)
-    batch->Add("R");
+    batch->Add("R", records - i);
   return batch;
 }
 
