@@ -287,10 +287,10 @@ else
     </dev/null >/dev/null 2>&1)
   status=$?
   if [ "$status" -eq 0 ] && grep -q '^Totals: [0-9]* passed, 0 failed' "$report"; then
-    ok "wizard appearances under wine: $(grep '^Totals' "$report")"
+    ok "wizard appearances under wine: $(tr -d '\r' <"$report" | grep '^Totals' | cut -d, -f1-3)"
   else
     failed "wizard appearances under wine (exit status $status):"
-    grep -E '^(FAIL|Totals)' "$report" 2>/dev/null | head -n 10
+    tr -d '\r' <"$report" 2>/dev/null | grep -E '^(FAIL|Totals)' | head -n 10
   fi
 fi
 
