@@ -1,6 +1,7 @@
 // UnitFileAnalyzerReceipts -- the receipts the cut made: analysed (on worker threads when there
 // are several), then logged, counted and written in journal order.
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -68,8 +69,9 @@ void TFileAnalyzer::WalkInline() {
   });
 }
 
-// The cut runs on a thread of its own, a step ahead; the workers analyse its batches and make
-// their rows; this thread, the one that logs for the journal, takes them back in order.
+// The cut runs on this thread, a step ahead, as the walk on its own does (a long receipt is
+// analysed here, in this thread's memory, as it is read); the workers analyse its batches and
+// make their rows; one more thread takes them back in order and logs where this thread logs.
 void TFileAnalyzer::WalkInParallel(unsigned workers) {
   std::vector<TCsvJournalWriter> writers(workers, FOutput->RowWriter());
   std::unique_ptr<TReceiptPipeline> pipeline;
@@ -81,38 +83,42 @@ void TFileAnalyzer::WalkInParallel(unsigned workers) {
     WalkInline();  // no thread to be had: the walk analyses the receipts itself
     return;
   }
-  TCutCollector cut(kBatchRecords, *this, false);
-  std::exception_ptr cutterError;
-  std::thread cutter;
+  TLogBuffer* const journalLog = CurrentLogCapture();
+  std::exception_ptr applyError;
+  std::thread applier;
   try {
-    cutter = platform::StartThread([&] {
+    applier = platform::StartThread([&] {
+      std::optional<TLogCapture> capture;
+      if (journalLog != nullptr) capture.emplace(*journalLog);
       try {
-        CutJournal(cut, [&] {
-          while (std::unique_ptr<TReceiptBatch> batch = cut.TakeReady()) {
-            if (!pipeline->Put(std::move(batch))) return false;
-          }
-          return true;
-        });
+        while (std::unique_ptr<TReceiptBatch> batch = pipeline->Take())
+          ApplyBatch(*batch);
       } catch (...) {
-        cutterError = std::current_exception();
+        applyError = std::current_exception();
+        pipeline->Stop();  // the cut stops at its next batch
       }
-      pipeline->Close();
     });
   } catch (const std::system_error&) {
     pipeline.reset();
     WalkInline();
     return;
   }
+  TCutCollector cut(kBatchRecords, *this, false);
   try {
-    while (std::unique_ptr<TReceiptBatch> batch = pipeline->Take())
-      ApplyBatch(*batch);
+    CutJournal(cut, [&] {
+      while (std::unique_ptr<TReceiptBatch> batch = cut.TakeReady()) {
+        if (!pipeline->Put(std::move(batch))) return false;
+      }
+      return true;
+    });
   } catch (...) {
     pipeline->Stop();
-    cutter.join();
+    applier.join();
     throw;
   }
-  cutter.join();
-  if (cutterError) std::rethrow_exception(cutterError);
+  pipeline->Close();
+  applier.join();
+  if (applyError) std::rethrow_exception(applyError);
 }
 
 void TFileAnalyzer::AnalyseBatch(TReceiptBatch& batch, TCsvJournalWriter* writer) {
@@ -126,7 +132,8 @@ void TFileAnalyzer::AnalyseBatch(TReceiptBatch& batch, TCsvJournalWriter* writer
 // analysed, the receipt closed, its summary made; with a writer also its rows.
 void TFileAnalyzer::AnalyseCutReceipt(TReceiptBatch& batch, TCutReceipt& cut,
                                       TCsvJournalWriter* writer) {
-  if (!cut.HasReceipt) return;
+  if (!cut.HasReceipt || cut.Analysed) return;
+  cut.Analysed = true;
   TLogCapture capture(cut.Log);
   TReceipt& receipt = *cut.Receipt;
   try {

@@ -125,6 +125,9 @@ bool TFileAnalyzer::CutNext(TCutCollector& cut) {
     const size_t end = FHeaderIndex + cut.Records() + 1;
     const TDamagedSpan whole = SpanOf(FHeaderIndex, end);
     cut.Close(FCurrRowIdx, SrcLine(end), whole, skips ? &skipped : nullptr);
+    // A long receipt is closed here too, in the memory that holds its lines.
+    if (large) AnalyseCutReceipt(cut.LastBatch(), cut.Last(), nullptr);
+    cut.SealIfFull();
     return true;
   }
   return false;

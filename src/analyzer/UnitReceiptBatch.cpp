@@ -89,7 +89,10 @@ void TCutCollector::Close(int32_t row, std::string_view next,
     item.AtClose.Span = *skipped;
   }
   FOpen = false;
-  if (FBatch->RecordCount() >= FBatchRecords) Seal();
+}
+
+void TCutCollector::SealIfFull() {
+  if (FBatch && FBatch->RecordCount() >= FBatchRecords) Seal();
 }
 
 void TCutCollector::Fail(std::exception_ptr error, int32_t row) {

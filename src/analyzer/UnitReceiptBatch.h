@@ -55,6 +55,7 @@ struct TCutReceipt {
   // copying its records first would hold them twice, and its rows are written out as they are
   // made instead of being made ahead and held whole.
   bool LinesAnalysed = false;
+  bool Analysed = false;  // closed too: the workers leave it
   TLogBuffer Log;
   bool Failed = false;         // an exception ended the analysis, and with it the walk
   bool FailedAtClose = false;  // ... once the receipt's records were analysed
@@ -161,6 +162,10 @@ class TCutCollector {
   // `span` covers it whole, `skipped` the records after it cut at its limit (or null).
   void Close(int32_t row, std::string_view next, const TFileAnalyzer::TDamagedSpan& span,
              const TFileAnalyzer::TDamagedSpan* skipped);
+  // The receipt closed last, and its batch, until SealIfFull hands the batch on.
+  TCutReceipt& Last() { return Current(); }
+  TReceiptBatch& LastBatch() { return Batch(); }
+  void SealIfFull();
   // The cut broke off with `error`, the cursor at `row`.
   void Fail(std::exception_ptr error, int32_t row);
   // The cut ended: what it noted after the last receipt becomes the last item.

@@ -193,6 +193,10 @@ void TLogBuffer::Replay() {
   }
 }
 
+TLogBuffer* CurrentLogCapture() {
+  return Capture;
+}
+
 TLogCapture::TLogCapture(TLogBuffer& buffer) : FPrevious(Capture) {
   Capture = &buffer;
 }

@@ -91,6 +91,10 @@ class TLogBuffer {
   bool FKeep = true;
 };
 
+// The buffer the calling thread's entries go into; null when they go to the log itself. A thread
+// that works for another one captures into the same buffer, so their entries stay together.
+TLogBuffer* CurrentLogCapture();
+
 // Sends the calling thread's log entries into `buffer` for its lifetime.
 class TLogCapture {
  public:
