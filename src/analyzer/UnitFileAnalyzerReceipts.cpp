@@ -74,15 +74,9 @@ void TFileAnalyzer::WalkInline() {
 // make their rows; one more thread takes them back in order and logs where this thread logs.
 void TFileAnalyzer::WalkInParallel(unsigned workers) {
   std::vector<TCsvJournalWriter> writers(workers, FOutput->RowWriter());
-  std::unique_ptr<TReceiptPipeline> pipeline;
-  try {
-    pipeline = std::make_unique<TReceiptPipeline>(
-        workers, kBatchesPerWorker * kBatchRecords * workers,
-        [&writers](TReceiptBatch& batch, unsigned w) { AnalyseBatch(batch, &writers[w]); });
-  } catch (const std::system_error&) {
-    WalkInline();  // no thread to be had: the walk analyses the receipts itself
-    return;
-  }
+  auto pipeline = std::make_unique<TReceiptPipeline>(
+      kBatchesPerWorker * kBatchRecords * workers,
+      [&writers](TReceiptBatch& batch, unsigned w) { AnalyseBatch(batch, &writers[w]); });
   TLogBuffer* const journalLog = CurrentLogCapture();
   std::exception_ptr applyError;
   std::thread applier;
@@ -99,7 +93,12 @@ void TFileAnalyzer::WalkInParallel(unsigned workers) {
       }
     });
   } catch (const std::system_error&) {
-    pipeline.reset();
+    WalkInline();  // no thread to be had: the walk analyses the receipts itself
+    return;
+  }
+  if (!pipeline->Start(workers)) {
+    pipeline->Stop();
+    applier.join();
     WalkInline();
     return;
   }

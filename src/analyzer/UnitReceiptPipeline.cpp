@@ -8,16 +8,18 @@
 
 namespace jornavo {
 
-TReceiptPipeline::TReceiptPipeline(unsigned workers, size_t recordsInFlight, TAnalyse analyse)
-    : FAnalyse(std::move(analyse)), FRecordsInFlight(recordsInFlight) {
+TReceiptPipeline::TReceiptPipeline(size_t recordsInFlight, TAnalyse analyse)
+    : FAnalyse(std::move(analyse)), FRecordsInFlight(recordsInFlight) {}
+
+bool TReceiptPipeline::Start(unsigned workers) {
   for (unsigned w = 0; w < workers; ++w) {
     try {
       FThreads.push_back(platform::StartThread([this, w] { Work(w); }));
     } catch (const std::system_error&) {
-      if (FThreads.empty()) throw;
       break;  // fewer workers analyse every batch all the same
     }
   }
+  return !FThreads.empty();
 }
 
 TReceiptPipeline::~TReceiptPipeline() {

@@ -23,8 +23,10 @@ class TReceiptPipeline {
  public:
   using TAnalyse = std::function<void(TReceiptBatch& batch, unsigned worker)>;
 
-  // Raises std::system_error when no worker thread can start; fewer than asked may start.
-  TReceiptPipeline(unsigned workers, size_t recordsInFlight, TAnalyse analyse);
+  TReceiptPipeline(size_t recordsInFlight, TAnalyse analyse);
+  // Starts up to `workers` worker threads (fewer when the system refuses some); false when none
+  // could start.
+  bool Start(unsigned workers);
   ~TReceiptPipeline();  // stops the workers and waits for them
   TReceiptPipeline(const TReceiptPipeline&) = delete;
   TReceiptPipeline& operator=(const TReceiptPipeline&) = delete;

@@ -24,11 +24,12 @@ std::unique_ptr<TReceiptBatch> NumberedBatch(int number, size_t records = 1) {
 // taken in order, each once analysed, and the producer is held back by the records in flight.
 TEST(ReceiptPipeline, TakesBatchesBackInTheOrderTheyWerePut) {
   constexpr int kBatches = 60;
-  TReceiptPipeline pipeline(4, 8, [](TReceiptBatch& batch, unsigned) {
+  TReceiptPipeline pipeline(8, [](TReceiptBatch& batch, unsigned) {
     const int number = std::stoi(batch.Owner.Name);
     std::this_thread::sleep_for(std::chrono::microseconds(200 * ((kBatches - number) % 7)));
     batch.Owner.Name += " analysed";
   });
+  ASSERT_TRUE(pipeline.Start(4));
   std::thread producer([&] {
     for (int i = 0; i < kBatches; ++i)
       ASSERT_TRUE(pipeline.Put(NumberedBatch(i, 3)));
@@ -45,9 +46,10 @@ TEST(ReceiptPipeline, TakesBatchesBackInTheOrderTheyWerePut) {
 
 // What an analysis raised comes out at its batch's turn; a stop releases a waiting producer.
 TEST(ReceiptPipeline, RaisesAnAnalysisErrorInItsTurnAndStopReleasesTheProducer) {
-  TReceiptPipeline pipeline(3, 4, [](TReceiptBatch& batch, unsigned) {
+  TReceiptPipeline pipeline(4, [](TReceiptBatch& batch, unsigned) {
     if (batch.Owner.Name == "2") throw std::runtime_error("batch 2");
   });
+  ASSERT_TRUE(pipeline.Start(3));
   bool refused = false;
   std::thread producer([&] {
     for (int i = 0; i < 100 && !refused; ++i)

@@ -12,6 +12,7 @@
 #include "cli/ExportSnapshot.h"
 #include "run/RunFixture.h"
 #include "support/JournalBuilder.h"
+#include "support/ThreadLimit.h"
 
 namespace jornavo::test {
 namespace {
@@ -146,6 +147,27 @@ TEST_F(ReceiptWorkersTest, LargeJournalWithDamagedSpansGivesTheSameExport) {
   EXPECT_TRUE(Has(log, "Uhrzeit"));
   EXPECT_TRUE(Has(log, "Zeilendaten unvollst\xE4ndig"));
   EXPECT_TRUE(Has(log, "ohne Zeilenende"));
+}
+
+// Receipt workers that cannot start mean fewer of them, down to the walk on one thread; the export
+// is the same.
+TEST_F(ReceiptWorkersTest, WorkersThatCannotStartGiveTheSameExport) {
+  const std::string journal = Dir.Path("card/KORAX/EJ/ECR001/EJFILE.SDA");
+  fs::create_directories(fs::path(journal).parent_path());
+  std::ofstream(journal, std::ios::binary) << DamagedJournal(2000);
+  const Run one = Convert(Dir.Path("card"), "1", "1", false);
+  for (const int allowed : {0, 1, 3}) {
+    SCOPED_TRACE(std::to_string(allowed) + " threads allowed");
+    Run limited;
+    {
+      ThreadLimit limit(allowed);
+      limited = Convert(Dir.Path("card"), "1", "6", false);
+      EXPECT_GT(limit.Refused(), 0) << "no thread was refused";
+    }
+    EXPECT_EQ(limited.status, one.status);
+    EXPECT_TRUE(limited.contents == one.contents);
+    EXPECT_EQ(limited.log, one.log);
+  }
 }
 
 }  // namespace
