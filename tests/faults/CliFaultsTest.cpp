@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/PlatformFaults.h"
 #include "run/UnitBatchRun.h"
 #include "support/JournalBuilder.h"
+#include "support/ScopedEnv.h"
 #include "support/ShellCommand.h"
 #include "support/TempFolder.h"
 
@@ -247,6 +249,11 @@ TEST(JobLimits, AThreadLimitMeansFewerThreadsNotAFailedRun) {
   fs::permissions(tmp.Path(), fs::perms::all);
   const TreeState card = Snapshot(tmp.Path("card"), {});
   const uid_t uid = 61000 + static_cast<uid_t>(::getpid() % 1000);
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check at exit needs a thread of its own, which the tightest limit refuses.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const ScopedEnv noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
+#endif
   // The decrypted contents of every archive below `out`, one line each.
   const auto contents = [&tmp](const std::string& out) {
     const std::string list = tmp.Path(out + ".contents");
