@@ -335,6 +335,18 @@
         <translation>These receipt numbers are in the journal, only not in their place in the sequence; they do not count as missing.</translation>
     </message>
     <message>
+        <source>Nicht als fehlend gezählt</source>
+        <translation>Not counted as missing</translation>
+    </message>
+    <message>
+        <source>%d neben zurückgerufenem Bon oder An-/Abmeldung</source>
+        <translation>%d beside a recall or sign-on/off</translation>
+    </message>
+    <message>
+        <source>Diese Bonnummern fehlen im Journal; eine Lücke neben einem zurückgerufenen Bon oder einer Bediener-An- oder -Abmeldung zählt die Prüfung nicht als fehlend.</source>
+        <translation>These receipt numbers are not in the journal; the check does not count a gap beside a recalled receipt or a supervisor sign-on or sign-off as missing.</translation>
+    </message>
+    <message>
         <source>Bons ohne Zeilen</source>
         <translation>Receipts without rows</translation>
     </message>

@@ -329,11 +329,23 @@ TNumberFindings TCompletenessReport::NumberFindings() const {
   };
   for (const TCycle& cycle : FCycles) {
     std::vector<TStep> examined;
+    std::vector<TStep> exempt;
     for (const TStep& s : cycle.Gaps) {
-      if (!isSkipped(s.C) && !isSkipped(s.P)) examined.push_back(s);
+      (!isSkipped(s.C) && !isSkipped(s.P) ? examined : exempt).push_back(s);
     }
-    if (examined.empty()) continue;
-    SplitBySeen(GapRanges(examined), cycle.Seen.Sorted(), found.Missing, found.OutOfOrder);
+    const std::vector<TRange> seen = cycle.Seen.Sorted();
+    const size_t missingBefore = found.Missing.size();
+    if (!examined.empty()) {
+      SplitBySeen(GapRanges(examined), seen, found.Missing, found.OutOfOrder);
+    }
+    if (exempt.empty()) continue;
+    // Named apart, so the numbers an auditor misses in the journal all show; a number the cycle
+    // holds or already counts as missing is not named again.
+    std::vector<TRange> accounted = seen;
+    accounted.insert(accounted.end(), found.Missing.begin() + static_cast<ptrdiff_t>(missingBefore),
+                     found.Missing.end());
+    std::vector<TRange> inJournal;
+    SplitBySeen(GapRanges(exempt), Merged(std::move(accounted)), found.NotCounted, inJournal);
   }
   for (const auto& [a, b] : found.Missing)
     found.MissingCount += b - a + 1;

@@ -63,12 +63,14 @@ class TNumberRanges {
   size_t FCompacted = 0;  // size after the last merge
 };
 
-// What the number check found: the missing numbers and the numbers that came out of order (in
-// the journal, but not where the steps between receipts expected them), as ranges, one counter
-// cycle after the other and ascending within a cycle.
+// What the number check found: the missing numbers, the numbers that came out of order (in
+// the journal, but not where the steps between receipts expected them) and the numbers the
+// journal lacks beside a recall or sign-on/off receipt, which the check does not count as
+// missing; as ranges, one counter cycle after the other and ascending within a cycle.
 struct TNumberFindings {
   std::vector<std::pair<int64_t, int64_t>> Missing;
   std::vector<std::pair<int64_t, int64_t>> OutOfOrder;
+  std::vector<std::pair<int64_t, int64_t>> NotCounted;
   int64_t MissingCount = 0;
   int64_t OutOfOrderCount = 0;
 };

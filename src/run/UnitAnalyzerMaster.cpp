@@ -402,6 +402,7 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       TNumberFindings numbers = analyzer->Completeness().NumberFindings();
       record.NumbersMissing = std::move(numbers.Missing);
       record.NumbersOutOfOrder = std::move(numbers.OutOfOrder);
+      record.NumbersNotCounted = std::move(numbers.NotCounted);
       record.DaysMissing = analyzer->Completeness().MissingDayRanges();
       outcome.Ran = true;
       outcome.DestFileName = analyzer->DestFileName();

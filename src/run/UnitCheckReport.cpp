@@ -383,6 +383,17 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
             T("Diese Bonnummern stehen im Journal, nur nicht an ihrem Platz in der Folge; sie zählen nicht als fehlend.") + "</span>");
     // clang-format on
   }
+  if (!j.NumbersNotCounted.empty()) {
+    int64_t count = 0;
+    for (const auto& [a, b] : j.NumbersNotCounted)
+      count += b - a + 1;
+    // clang-format off
+    Row(out, T("Nicht als fehlend gezählt"),
+        "<b>" + H(Format(Translate("%d neben zurückgerufenem Bon oder An-/Abmeldung"), static_cast<int>(count))) + ":</b> " +
+            H(RangesText(j.NumbersNotCounted, kRangeLimit)) + "<br><span class=\"note\">" +
+            T("Diese Bonnummern fehlen im Journal; eine Lücke neben einem zurückgerufenen Bon oder einer Bediener-An- oder -Abmeldung zählt die Prüfung nicht als fehlend.") + "</span>");
+    // clang-format on
+  }
   if (j.ReceiptsWithoutRows > 0) {
     // An auditor who counts the numbers in the CSV misses these too; named, the CSV and the
     // journal reconcile.

@@ -33,10 +33,12 @@ struct TJournalRecord {
   };
   std::vector<TDamagedSpan> DamagedSpans;  // records skipped as damaged
 
-  // The missing receipt numbers and those out of order as the completeness report finds them,
-  // and its open days (day numbers of TDateTime).
+  // The missing receipt numbers, those out of order and those lacking beside a recall or
+  // sign-on/off (not counted as missing) as the completeness report finds them, and its open
+  // days (day numbers of TDateTime).
   std::vector<std::pair<int64_t, int64_t>> NumbersMissing;
   std::vector<std::pair<int64_t, int64_t>> NumbersOutOfOrder;
+  std::vector<std::pair<int64_t, int64_t>> NumbersNotCounted;
   std::vector<std::pair<int, int>> DaysMissing;
   // Written receipts that made no CSV row (a drawer opening, an info receipt): their count and
   // their numbers as runs in file order, so the numbers absent from the CSV can be told apart

@@ -14,17 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A receipt of a small journal: a sale (one CSV row) or one that prints no row (a drawer
-// opening: the shop's name and the clerk only).
+// A receipt of a small journal: a sale (one CSV row), one that prints no row (a drawer
+// opening: the shop's name and the clerk only) or a supervisor's sign-on.
 struct Bon {
   uint32_t number;
   bool rows = true;
+  bool signOn = false;
 };
 
 std::vector<std::string> JournalOf(const std::vector<Bon>& bons) {
   JournalBuilder j(mtTR4200);
   j.Receipt({.mode = 9, .ccno = bons.front().number}).Line("VERSION").Line("TR-4200 V1.2!");
   for (size_t i = 1; i < bons.size(); ++i) {
+    if (bons[i].signOn) {
+      j.Receipt({.mode = 1, .ccno = bons[i].number}).Line("+++ 12-CHEF");
+      continue;
+    }
     j.Receipt({.mode = 0, .ccno = bons[i].number, .clerk = 3})
         .Line("MUSTERLADEN")
         .Line("BED. ANNA");
@@ -76,6 +81,13 @@ TEST_F(CheckReportTest, NumbersOutOfOrderAreThereOnceAndReceiptsWithoutRowsAreNa
        {"Fehlende Bonnummern:9\r\n"},
        {"au\xC3\x9F"
         "er der Reihe"}},
+      {"a gap beside a sign-on, which is not counted as missing, named apart",
+       {{1}, {2}, {3}, {7, false, true}, {8}, {10}},
+       {"<th>Fehlende Bonnummern</th><td><b>1 fehlen:</b> 9</td>",
+        "<th>Nicht als fehlend gez\xC3\xA4hlt</th><td><b>3 neben zur\xC3\xBC"
+        "ckgerufenem Bon oder An-/Abmeldung:</b> 4-6<br>"},
+       {"Es fehlen 1 Bon(s)", "Fehlende Bonnummern:9\r\n"},
+       {"Es fehlen 4 Bon(s)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
