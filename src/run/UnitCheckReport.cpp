@@ -62,6 +62,22 @@ void Row(std::string& out, const std::string& label, const std::string& valueHtm
   out += "<tr><th>" + label + "</th><td>" + valueHtml + "</td></tr>\n";
 }
 
+int64_t NumbersIn(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
+  int64_t count = 0;
+  for (const auto& [a, b] : ranges)
+    count += b - a + 1;
+  return count;
+}
+
+// A row of receipt numbers the missing count leaves out: how many, which, and why (`note`).
+void NumbersRow(std::string& out, const char* label, const char* countFormat,
+                const std::vector<std::pair<int64_t, int64_t>>& ranges, const char* note) {
+  if (ranges.empty()) return;
+  Row(out, T(label),
+      "<b>" + H(Format(Translate(countFormat), static_cast<int>(NumbersIn(ranges)))) + ":</b> " +
+          H(RangesText(ranges, kRangeLimit)) + "<br><span class=\"note\">" + T(note) + "</span>");
+}
+
 // What a file of the export is, for the table at the end.
 std::string FileMeaning(const std::string& rel, const std::vector<TJournalRecord>& journals) {
   const std::string lower = LowerCase(rel);
@@ -364,36 +380,18 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
   // As the journal holds them, so a counter that wraps shows every lap.
   Row(out, T("Bonnummern"),
       j.NumberRuns.empty() ? T("keine") : H(RangesText(j.NumberRuns, kRangeLimit)));
-  int64_t missingCount = 0;
-  for (const auto& [a, b] : j.NumbersMissing)
-    missingCount += b - a + 1;
   Row(out, T("Fehlende Bonnummern"),
       j.NumbersMissing.empty()
           ? T("keine")
-          : "<b>" + H(Format(Translate("%d fehlen"), static_cast<int>(missingCount))) + ":</b> " +
-                H(RangesText(j.NumbersMissing, kRangeLimit)));
-  if (!j.NumbersOutOfOrder.empty()) {
-    int64_t count = 0;
-    for (const auto& [a, b] : j.NumbersOutOfOrder)
-      count += b - a + 1;
-    // clang-format off
-    Row(out, T("Außer der Reihe"),
-        "<b>" + H(Format(Translate("%d außer der Reihe"), static_cast<int>(count))) + ":</b> " +
-            H(RangesText(j.NumbersOutOfOrder, kRangeLimit)) + "<br><span class=\"note\">" +
-            T("Diese Bonnummern stehen im Journal, nur nicht an ihrem Platz in der Folge; sie zählen nicht als fehlend.") + "</span>");
-    // clang-format on
-  }
-  if (!j.NumbersNotCounted.empty()) {
-    int64_t count = 0;
-    for (const auto& [a, b] : j.NumbersNotCounted)
-      count += b - a + 1;
-    // clang-format off
-    Row(out, T("Nicht als fehlend gezählt"),
-        "<b>" + H(Format(Translate("%d neben zurückgerufenem Bon oder An-/Abmeldung"), static_cast<int>(count))) + ":</b> " +
-            H(RangesText(j.NumbersNotCounted, kRangeLimit)) + "<br><span class=\"note\">" +
-            T("Diese Bonnummern fehlen im Journal; eine Lücke neben einem zurückgerufenen Bon oder einer Bediener-An- oder -Abmeldung zählt die Prüfung nicht als fehlend.") + "</span>");
-    // clang-format on
-  }
+          : "<b>" +
+                H(Format(Translate("%d fehlen"), static_cast<int>(NumbersIn(j.NumbersMissing)))) +
+                ":</b> " + H(RangesText(j.NumbersMissing, kRangeLimit)));
+  // clang-format off
+  NumbersRow(out, "Außer der Reihe", "%d außer der Reihe", j.NumbersOutOfOrder,
+             "Diese Bonnummern stehen im Journal, nur nicht an ihrem Platz in der Folge; sie zählen nicht als fehlend.");
+  NumbersRow(out, "Nicht als fehlend gezählt", "%d neben zurückgerufenem Bon oder An-/Abmeldung", j.NumbersNotCounted,
+             "Diese Bonnummern fehlen im Journal; eine Lücke neben einem zurückgerufenen Bon oder einer Bediener-An- oder -Abmeldung zählt die Prüfung nicht als fehlend.");
+  // clang-format on
   if (j.ReceiptsWithoutRows > 0) {
     // An auditor who counts the numbers in the CSV misses these too; named, the CSV and the
     // journal reconcile.
