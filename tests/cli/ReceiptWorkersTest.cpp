@@ -12,6 +12,7 @@
 #include "cli/ExportSnapshot.h"
 #include "run/RunFixture.h"
 #include "support/JournalBuilder.h"
+#include "support/TempFolder.h"
 #include "support/ThreadLimit.h"
 
 namespace jornavo::test {
@@ -132,7 +133,7 @@ TEST_F(ReceiptWorkersTest, CardOfSeveralJournalsGivesTheSameExport) {
   WriteJournal(card + "/4/EJFILE.SDA", Generated(mtTR4200, 1000, 4));
   const std::vector<std::string> log = CompareRuns(Dir.Path("multi"));
   EXPECT_TRUE(Has(log, "Hinweis f\xFCr Zeile")) << "the broken journal failed";
-  EXPECT_TRUE(Has(log, "ECRXXX/4/EJFILE.SDA")) << "the journal after it was converted";
+  EXPECT_TRUE(Has(log, Native("ECRXXX/4/EJFILE.SDA"))) << "the journal after it was converted";
 }
 
 TEST_F(ReceiptWorkersTest, LargeJournalWithDamagedSpansGivesTheSameExport) {
