@@ -12,6 +12,9 @@
 
 namespace jornavo {
 
+namespace {
+
+// Sorted, with ranges that overlap or touch merged into one.
 std::vector<std::pair<int64_t, int64_t>> Merged(std::vector<std::pair<int64_t, int64_t>> ranges) {
   std::sort(ranges.begin(), ranges.end());
   std::vector<std::pair<int64_t, int64_t>> merged;
@@ -24,8 +27,6 @@ std::vector<std::pair<int64_t, int64_t>> Merged(std::vector<std::pair<int64_t, i
   }
   return merged;
 }
-
-namespace {
 
 // Fewer missing numbers than this are listed one by one; fewer open days than the second limit.
 constexpr size_t kNumberListLimit = 15;
@@ -160,8 +161,7 @@ void TNumberRanges::Compact() {
 }
 
 std::vector<TNumberRanges::TRange> TNumberRanges::Sorted() const {
-  std::vector<TRange> items = FItems;
-  return Merged(std::move(items));
+  return Merged(FItems);
 }
 
 void TCompletenessReport::Add(const TReceiptSummary& receipt) {

@@ -44,9 +44,6 @@ class TNumberSet {
   size_t FCompacted = 0;  // size after the last sorting
 };
 
-// Sorted, with ranges that overlap or touch merged into one.
-std::vector<std::pair<int64_t, int64_t>> Merged(std::vector<std::pair<int64_t, int64_t>> ranges);
-
 // Receipt numbers as ranges of consecutive numbers: a run in file order stays one entry, and the
 // entries are sorted and merged in batches, so the set holds about one entry per jump in the
 // numbers, whatever order they come in.

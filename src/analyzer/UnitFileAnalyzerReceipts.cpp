@@ -11,7 +11,6 @@
 #include "analyzer/UnitReceiptBatch.h"
 #include "analyzer/UnitReceiptPipeline.h"
 #include "log/UnitSessionLog.h"
-#include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
@@ -185,7 +184,7 @@ void TFileAnalyzer::AnalyseCutReceipt(TReceiptBatch& batch, TCutReceipt& cut,
     }
     // The rows do not depend on the receipts before it: whether it is written at all (a repeated
     // copy is not) is decided in journal order.
-    if (writer != nullptr && !cut.LinesAnalysed) {
+    if (writer != nullptr) {
       writer->AppendReceiptRows(receipt, cut.Rows, [&cut] { ++cut.RowCount; });
       cut.ClerkAfterRows = receipt.Header.ClerkCode;
       cut.RowsMade = true;

@@ -2,6 +2,7 @@
 // batches.
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "analyzer/UnitFileAnalyzer.h"
 #include "analyzer/UnitReceiptBatch.h"
@@ -103,15 +104,22 @@ bool TFileAnalyzer::CutNext(TCutCollector& cut) {
     cut.Begin(std::move(receipt), FHeaderIndex, block, remaining);
     const bool large = static_cast<size_t>(remaining) >= Params.kLargeReceipt;
     for (++FCurrRowIdx; remaining > 0 && FCurrRowIdx < count; --remaining, ++FCurrRowIdx) {
-      const std::string_view line = SrcLine(static_cast<size_t>(FCurrRowIdx));
-      TraceRecord(static_cast<size_t>(FCurrRowIdx), line, false);
+      const auto index = static_cast<size_t>(FCurrRowIdx);
       if (!large) {
+        const std::string_view line = SrcLine(index);
+        TraceRecord(index, line, false);
         cut.Record(line);
         continue;
       }
-      // Copied: reading the record after it can load another window.
-      FRecordCopy.assign(line);
-      FNextCopy.assign(SrcLine(static_cast<size_t>(FCurrRowIdx) + 1));
+      // Copied: reading the record after it can load another window. The copy of the record
+      // after it becomes the next record's own.
+      if (index == FHeaderIndex + 1) {
+        FRecordCopy.assign(SrcLine(index));
+      } else {
+        std::swap(FRecordCopy, FNextCopy);
+      }
+      TraceRecord(index, FRecordCopy, false);
+      FNextCopy.assign(SrcLine(index + 1));
       cut.AnalyseRecord(FRecordCopy, FNextCopy, block.IsLineData(remaining));
     }
     // Only the end of the file closes a receipt before its count; a receipt cut at its limit
@@ -126,7 +134,7 @@ bool TFileAnalyzer::CutNext(TCutCollector& cut) {
     const TDamagedSpan whole = SpanOf(FHeaderIndex, end);
     cut.Close(FCurrRowIdx, SrcLine(end), whole, skips ? &skipped : nullptr);
     // A long receipt is closed here too, in the memory that holds its lines.
-    if (large) AnalyseCutReceipt(cut.LastBatch(), cut.Last(), nullptr);
+    if (large) AnalyseCutReceipt(cut.Batch(), cut.Current(), nullptr);
     cut.SealIfFull();
     return true;
   }

@@ -31,6 +31,14 @@ TCutReceipt& TCutCollector::Current() {
   return Batch().Receipts.back();
 }
 
+TCutReceipt& TCutCollector::NewItem() {
+  TCutReceipt& item = Batch().Receipts.emplace_back();
+  TakeLog(FPending, FNotes.emplace_back());
+  item.Before = std::move(FNotes);
+  FNotes.clear();
+  return item;
+}
+
 TReceiptOwner* TCutCollector::Owner() {
   return &Batch().Owner;
 }
@@ -46,15 +54,11 @@ void TCutCollector::Skip(const TFileAnalyzer::TDamagedSpan& span, std::string af
 
 void TCutCollector::Begin(std::unique_ptr<TReceipt> receipt, size_t headerIndex,
                           TLineDataBlock block, int fromEnd) {
-  TReceiptBatch& batch = Batch();
-  TCutReceipt& item = batch.Receipts.emplace_back();
-  TakeLog(FPending, FNotes.emplace_back());
-  item.Before = std::move(FNotes);
-  FNotes.clear();
+  TCutReceipt& item = NewItem();
   item.HasReceipt = true;
   item.Receipt = std::move(receipt);
   item.HeaderIndex = headerIndex;
-  item.First = batch.RecordCount();
+  item.First = Batch().RecordCount();
   item.Block = block;
   item.FromEnd = fromEnd;
   FExpected = fromEnd > 0 ? static_cast<size_t>(fromEnd) : 0;
@@ -106,22 +110,14 @@ void TCutCollector::Fail(std::exception_ptr error, int32_t row) {
     Seal();
     return;
   }
-  TReceiptBatch& batch = Batch();
-  TCutReceipt& item = batch.Receipts.emplace_back();
-  TakeLog(FPending, FNotes.emplace_back());
-  item.Before = std::move(FNotes);
-  FNotes.clear();
+  TCutReceipt& item = NewItem();
   item.CutError = std::move(error);
   item.CutErrorRow = row;
   Seal();
 }
 
 void TCutCollector::Finish() {
-  TReceiptBatch& batch = Batch();
-  TCutReceipt& item = batch.Receipts.emplace_back();
-  TakeLog(FPending, FNotes.emplace_back());
-  item.Before = std::move(FNotes);
-  FNotes.clear();
+  NewItem();
   Seal();
 }
 

@@ -152,7 +152,6 @@ class TCutCollector {
   void Skip(const TFileAnalyzer::TDamagedSpan& span, std::string after);
   void Begin(std::unique_ptr<TReceipt> receipt, size_t headerIndex, TLineDataBlock block,
              int fromEnd);
-  bool Open() const { return FOpen; }
   TReceipt& Receipt() { return *Current().Receipt; }
   size_t Records() { return Current().Records; }  // of the open receipt, so far
   void Record(std::string_view record);
@@ -162,9 +161,10 @@ class TCutCollector {
   // `span` covers it whole, `skipped` the records after it cut at its limit (or null).
   void Close(int32_t row, std::string_view next, const TFileAnalyzer::TDamagedSpan& span,
              const TFileAnalyzer::TDamagedSpan* skipped);
-  // The receipt closed last, and its batch, until SealIfFull hands the batch on.
-  TCutReceipt& Last() { return Current(); }
-  TReceiptBatch& LastBatch() { return Batch(); }
+  // The batch being filled, and its last item: the receipt closed last, until SealIfFull hands
+  // the batch on.
+  TReceiptBatch& Batch();
+  TCutReceipt& Current();
   void SealIfFull();
   // The cut broke off with `error`, the cursor at `row`.
   void Fail(std::exception_ptr error, int32_t row);
@@ -174,8 +174,7 @@ class TCutCollector {
   std::unique_ptr<TReceiptBatch> TakeReady();
 
  private:
-  TReceiptBatch& Batch();
-  TCutReceipt& Current();  // the item being filled
+  TCutReceipt& NewItem();  // after what the cut noted before it
   void Seal();             // the batch being filled is ready
 
   size_t FBatchRecords;

@@ -31,8 +31,6 @@ class TReceiptPipeline {
   TReceiptPipeline(const TReceiptPipeline&) = delete;
   TReceiptPipeline& operator=(const TReceiptPipeline&) = delete;
 
-  unsigned Workers() const { return static_cast<unsigned>(FThreads.size()); }
-
   // Producer: false once stopped (the batch is dropped).
   bool Put(std::unique_ptr<TReceiptBatch> batch);
   // Producer: no more batches.
