@@ -14,6 +14,7 @@
 
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformPathParts.h"
 #include "platform/PlatformTempFiles.h"
 
 namespace jornavo::platform {
@@ -149,8 +150,7 @@ std::string ExpandFileName(const std::string& path) {
 }
 
 EntryError FolderWriteProblem(const std::string& folder) {
-  const std::string probe = UniqueTempName(
-      (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + ".probe");
+  const std::string probe = UniqueTempName(JoinedPath(folder, ".probe"));
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return ErrnoProblem(errno);
   ::close(fd);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/PlatformFaults.h"
+#include "platform/PlatformPathParts.h"
 #include "platform/PlatformTempFiles.h"
 #include "platform/PlatformWin32.h"
 #include "platform/PlatformWinRules.h"
@@ -16,12 +17,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
 
 using win::Target;
-
-EntryError ErrorOf(DWORD error) {
-  if (error == ERROR_ACCESS_DENIED) return EntryError::AccessDenied;
-  if (error == ERROR_FILENAME_EXCED_RANGE) return EntryError::NameTooLong;
-  return EntryError::Other;
-}
 
 bool IsFolder(const BY_HANDLE_FILE_INFORMATION& info) {
   return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -62,6 +57,24 @@ bool RemoveFileEntry(const std::wstring& name) {
 }
 
 }  // namespace
+
+EntryError win::ProblemOf(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+      return EntryError::AccessDenied;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return EntryError::NameTooLong;
+    case ERROR_WRITE_PROTECT:
+      return EntryError::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return EntryError::NoSpace;
+    case ERROR_FILE_TOO_LARGE:
+      return EntryError::TooLarge;
+    default:
+      return EntryError::Other;
+  }
+}
 
 bool FileExists(const std::string& path) {
   const auto info = Target(path);
@@ -157,8 +170,7 @@ std::string ExpandFileName(const std::string& path) {
 }
 
 EntryError FolderWriteProblem(const std::string& folder) {
-  const std::string probe = UniqueTempName(
-      (folder.empty() || folder.back() == PathDelim ? folder : folder + PathDelim) + ".probe");
+  const std::string probe = UniqueTempName(JoinedPath(folder, ".probe"));
   // Made new and gone again with its handle: nothing stays behind, also when the program ends.
   const HANDLE file =
       CreateFileW(win::NativePath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -166,9 +178,7 @@ EntryError FolderWriteProblem(const std::string& folder) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD why = GetLastError();
     if (why == ERROR_PATH_NOT_FOUND || why == ERROR_FILE_NOT_FOUND) return EntryError::Missing;
-    if (why == ERROR_WRITE_PROTECT) return EntryError::ReadOnly;
-    if (why == ERROR_DISK_FULL || why == ERROR_HANDLE_DISK_FULL) return EntryError::NoSpace;
-    return ErrorOf(why);
+    return win::ProblemOf(why);
   }
   CloseHandle(file);
   return EntryError::None;
@@ -181,7 +191,7 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryErr
     return std::nullopt;
   };
   if (InjectedFault(FileOp::List, folder)) return fail(EntryError::Other);
-  if (!DirectoryExists(folder)) return fail(ErrorOf(GetLastError()));
+  if (!DirectoryExists(folder)) return fail(win::ProblemOf(GetLastError()));
   std::string pattern = ExpandFileName(folder);
   if (pattern.back() != PathDelim) pattern += PathDelim;
   pattern += '*';
@@ -189,7 +199,7 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryErr
   const HANDLE find =
       FindFirstFileExW(win::Wide(win::LongPathForm(pattern)).c_str(), FindExInfoBasic, &found,
                        FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return fail(ErrorOf(GetLastError()));
+  if (find == INVALID_HANDLE_VALUE) return fail(win::ProblemOf(GetLastError()));
   std::vector<DirEntry> entries;
   do {
     const std::string name = win::Utf8(std::wstring(found.cFileName));
@@ -206,7 +216,7 @@ std::optional<std::vector<DirEntry>> ListDir(const std::string& folder, EntryErr
   } while (FindNextFileW(find, &found));
   const DWORD ended = GetLastError();
   FindClose(find);
-  if (ended != ERROR_NO_MORE_FILES) return fail(ErrorOf(ended));
+  if (ended != ERROR_NO_MORE_FILES) return fail(win::ProblemOf(ended));
   // The folder's own order differs between file systems; a sorted listing repeats.
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });

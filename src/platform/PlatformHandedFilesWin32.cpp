@@ -38,7 +38,7 @@ HandedKind KindAt(const std::string& path) {
 std::string Below(const std::string& root, const std::string& relative) {
   std::string path = root;
   for (const std::string& part : PathParts(relative, '/', false))
-    path += (path.empty() || path.back() == PathDelim ? "" : std::string(1, PathDelim)) + part;
+    path = JoinedPath(path, part);
   return path;
 }
 

@@ -40,19 +40,7 @@ bool WriteAll(FileHandle file, const char* data, size_t size) {
 }
 
 EntryError LastWriteProblem() {
-  switch (GetLastError()) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return EntryError::NoSpace;
-    case ERROR_FILE_TOO_LARGE:
-      return EntryError::TooLarge;
-    case ERROR_WRITE_PROTECT:
-      return EntryError::ReadOnly;
-    case ERROR_ACCESS_DENIED:
-      return EntryError::AccessDenied;
-    default:
-      return EntryError::Other;
-  }
+  return win::ProblemOf(GetLastError());
 }
 
 void CloseFile(FileHandle file) {

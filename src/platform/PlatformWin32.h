@@ -39,6 +39,9 @@ inline FileHandle FromHandle(HANDLE handle) {
   return reinterpret_cast<FileHandle>(handle);
 }
 
+// Why a call failed, from the system's error code (as ErrnoProblem does for the C library's).
+EntryError ProblemOf(DWORD error);
+
 // A file time (UTC) in the local time of that moment.
 std::optional<LocalTime> LocalTimeOf(const FILETIME& utc);
 
