@@ -135,10 +135,14 @@ bool TMainFrm::AskCancelRun() {
   }
   // The run may have ended while the question was open; then there is nothing to stop.
   if (!FRunning) return false;
-  FCancelRun = true;
+  BeginCancel();
+  return true;
+}
+
+void TMainFrm::BeginCancel() {
+  if (FCancelRun.exchange(true)) return;
   LabelTotal->setText(Q(Translate("Die Verarbeitung wird abgebrochen...")));
   FBtnClose->setEnabled(false);
-  return true;
 }
 
 // What the idle-time evaluation of the actions decides; run after every change of state.

@@ -126,6 +126,8 @@ class TMainFrm : public QMainWindow {
   // The data folder checked again; when it still cannot be used, the reason is shown and false
   // returned. Once usable, the session log is opened in it.
   bool DataFolderUsable();
+  // The session log of this start, in the data folder (which is usable).
+  void OpenSessionLog();
   void LoadSettings();
   void SaveSettings();
   void ApplyLanguage();
@@ -136,6 +138,8 @@ class TMainFrm : public QMainWindow {
   void UpdateActions();
   void UpdateFooterButtons();
   void OnCloseButton();
+  // Stops the run at the next receipt and says so (once, however often asked).
+  void BeginCancel();
   // The system ends the program: a run is cancelled without the question and the window closes
   // once the run has saved its log; open dialogs are closed as with their cancel button.
   void EndForTheSystem();

@@ -200,10 +200,7 @@ void TMainFrm::EndForTheSystem() {
     if (dialog != nullptr && dialog->isVisible()) dialog->close();  // as its title bar's button
   }
   if (FRunning) {
-    if (!FCancelRun.exchange(true)) {
-      LabelTotal->setText(Q(Translate("Die Verarbeitung wird abgebrochen...")));
-      FBtnClose->setEnabled(false);
-    }
+    BeginCancel();
     return;  // RunConversion closes the window once the run has ended
   }
   close();

@@ -61,10 +61,7 @@ void TMainFrm::DeferredStart() {
 
     // The session log lives in the data folder; one that cannot be used is not made (nor a
     // missing home folder above it).
-    if (FDataFolderProblem.empty()) {
-      FSessionLog = std::make_unique<TSessionLog>(ProgramVersionText());
-      SessionLog = FSessionLog.get();
-    }
+    if (FDataFolderProblem.empty()) OpenSessionLog();
     if (ExtractMode) {
       LogMsg(Translate("Extraktionsmodus"));
       LogMsg("");
@@ -93,11 +90,13 @@ bool TMainFrm::DataFolderUsable() {
       return false;
     }
   }
-  if (!FSessionLog) {
-    FSessionLog = std::make_unique<TSessionLog>(ProgramVersionText());
-    SessionLog = FSessionLog.get();
-  }
+  if (!FSessionLog) OpenSessionLog();
   return true;
+}
+
+void TMainFrm::OpenSessionLog() {
+  FSessionLog = std::make_unique<TSessionLog>(ProgramVersionText());
+  SessionLog = FSessionLog.get();
 }
 
 void TMainFrm::LoadSettings() {
