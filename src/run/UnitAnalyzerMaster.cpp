@@ -405,8 +405,6 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       record.NumbersNotCounted = std::move(numbers.NotCounted);
       record.DaysMissing = analyzer->Completeness().MissingDayRanges();
       outcome.Ran = true;
-      outcome.DestFileName = analyzer->DestFileName();
-      outcome.ZipFileName = analyzer->ZipFileName();
       outcome.Cancelled = analyzer->Cancelled();
       if (outcome.Cancelled) {
         // Logged here, in the journal's own entries, so the log names what was discarded.
@@ -512,19 +510,18 @@ unsigned TAnalyzerMaster::JobCount() const {
   return static_cast<unsigned>(std::min(wanted, Params.SrcFiles.size()));
 }
 
-unsigned TAnalyzerMaster::ReceiptWorkerCount(unsigned jobs) const {
+unsigned TAnalyzerMaster::ReceiptWorkerCount() const {
   constexpr int kMaxWorkers = 256;
   int workers = static_cast<int>(Params.ReceiptWorkers);
   if (workers <= 0) workers = ReadIniInteger(SettingsFileName(), "CONVERT", "ReceiptWorkers", 0);
   // Off unless a number is given. Journals converted at once each get that many.
-  (void)jobs;
   return workers <= 0 ? 1u : static_cast<unsigned>(std::min(workers, kMaxWorkers));
 }
 
 void TAnalyzerMaster::ConvertSerially() {
   TSelectedParams params;
   params.Assign(Params);
-  params.ReceiptWorkers = ReceiptWorkerCount(1);
+  params.ReceiptWorkers = ReceiptWorkerCount();
   for (size_t i = 0; i < Params.SrcFiles.size(); ++i) {
     if (FCancelled || Params.CancelRequested()) {
       FCancelled = true;
@@ -565,7 +562,7 @@ void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
   TSelectedParams params;
   params.Assign(Params);
   params.DeflateThreads = std::max(1u, platform::CoreCount() / jobs);
-  params.ReceiptWorkers = ReceiptWorkerCount(jobs);
+  params.ReceiptWorkers = ReceiptWorkerCount();
   auto work = [&] {
     for (;;) {
       size_t i;
@@ -683,7 +680,8 @@ void TAnalyzerMaster::NameJournalSources() const {
   }
   const std::string destDir = WithTrailingBackslash(Params.DestPath);
   if (!WriteExportMarker(destDir, lines)) {
-    throw std::runtime_error(Format("Can't write file \"%s\"", destDir + ExportMarkerFileName));
+    throw std::runtime_error(
+        WriteFailureText(destDir + ExportMarkerFileName, platform::EntryError::Other));
   }
 }
 

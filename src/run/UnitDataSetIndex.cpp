@@ -17,7 +17,7 @@ namespace {
 // The earlier file stays until the new one is complete and flushed and replaces it.
 void WriteFileReplacing(const std::string& path, const std::string& bytes) {
   if (!platform::WriteWholeFile(path, bytes)) {
-    throw std::runtime_error(Format("Can't write file \"%s\"", path));
+    throw std::runtime_error(WriteFailureText(path, platform::EntryError::Other));
   }
 }
 
