@@ -425,12 +425,17 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
         NameTableSource(outcome.XMLList, record.RawDataPath);
       }
       if (outcome.Added && !ExtractMode) {
-        // Hashed for SHA256SUMS right after it was closed, while it is still in the cache.
-        record.TableSha256 = Sha256OfFile(outcome.ZipFileName).value_or("");
         // Read back and checked now, while the next journals convert; the end of the run takes
         // the result over when index.xml and the files still agree with it.
         if (tableCheck && !params.CancelRequested()) {
           outcome.Checked = tableCheck->Check(outcome.XMLList, ArchivePassword, params.CancelFlag);
+        }
+        // Hashed for SHA256SUMS right after it was closed, while it is still in the cache: by the
+        // check, which hashes the file before it reads it, or here when no check took a digest.
+        if (outcome.Checked && !outcome.Checked->FileSha256.empty()) {
+          record.TableSha256 = outcome.Checked->FileSha256;
+        } else {
+          record.TableSha256 = Sha256OfFile(outcome.ZipFileName).value_or("");
         }
       }
     } catch (const TSourceReadError& e) {
