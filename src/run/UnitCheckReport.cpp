@@ -331,12 +331,7 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
   Row(out, T("Kassenmodell"),
       j.ModelName.empty() ? T("nicht erkannt")
                           : H(RegisterToCp1252(RemoveTrailingChar(j.ModelName, '!'))));
-  TJournalFigures figures;
-  figures.Receipts = j.Receipts;
-  figures.SalesReceipts = j.SalesReceipts;
-  figures.Written = j.Written;
-  figures.SkippedCopies = j.SkippedCopies;
-  Row(out, T("Bons"), H(ReceiptFiguresText(figures, UILanguage)));
+  Row(out, T("Bons"), H(ReceiptFiguresText(FiguresOf(j), UILanguage)));
   if (!j.RecordAccount.empty()) Row(out, T("Datensätze"), H(j.RecordAccount));
   if (!j.DamagedSpans.empty()) {
     std::string spans;
@@ -432,6 +427,15 @@ void AppendJournal(std::string& out, const TJournalRecord& j, size_t number) {
 }
 
 }  // namespace
+
+TJournalFigures FiguresOf(const TJournalRecord& journal) {
+  TJournalFigures figures;
+  figures.Receipts = journal.Receipts;
+  figures.SalesReceipts = journal.SalesReceipts;
+  figures.Written = journal.Written;
+  figures.SkippedCopies = journal.SkippedCopies;
+  return figures;
+}
 
 std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges, size_t limit) {
   std::string text;

@@ -28,6 +28,9 @@ std::string CheckReportHtml(const TCheckReportRun& run, const TVerifyReport& ver
                             const std::vector<TJournalRecord>& journals,
                             const std::vector<std::string>& files);
 
+// The receipt counts the run took of a journal, as the figures of its table are stated.
+TJournalFigures FiguresOf(const TJournalRecord& journal);
+
 // Receipt numbers as "1-5, 8, 10-12" (at most `limit` ranges, then "... and N more").
 std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges, size_t limit);
 

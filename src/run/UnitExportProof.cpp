@@ -96,13 +96,8 @@ void CheckOwnFigures(const std::vector<TVerifiedTable>& tables,
         std::find_if(journals.begin(), journals.end(),
                      [&](const TJournalRecord& j) { return j.TableFile == table.File; });
     if (!table.Derived || journal == journals.end()) continue;
-    TJournalFigures counted;
-    counted.Receipts = journal->Receipts;
-    counted.SalesReceipts = journal->SalesReceipts;
-    counted.Written = journal->Written;
-    counted.SkippedCopies = journal->SkippedCopies;
     for (const auto& [own, derived] :
-         {std::pair{ReceiptFiguresText(counted, UILanguage),
+         {std::pair{ReceiptFiguresText(FiguresOf(*journal), UILanguage),
                     ReceiptFiguresText(*table.Derived, UILanguage)},
           std::pair{journal->RecordAccount,
                     RecordAccountText(table.Derived->Account, UILanguage)}}) {
