@@ -22,11 +22,6 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of("/\\:") == std::string::npos;
 }
 
-std::string ArchiveNameOf(const std::string& url) {
-  const size_t dot = url.rfind('.');
-  return (dot == std::string::npos ? url : url.substr(0, dot)) + ".dtu";
-}
-
 bool WriteTable(const std::string& from, const std::string& to, const TIndexTable& table,
                 const std::string& password, TExtractResult& result) {
   const std::string url = Utf8ToCp1252(table.Url);
@@ -121,7 +116,7 @@ TExtractResult ExtractExport(const std::string& exportDir, const std::string& to
   const std::string to = WithTrailingBackslash(platform::ExpandFileName(toDir));
   if (!CheckTarget(from, to, force, result)) return result;
 
-  result.Verification = VerifyExport(from, password);
+  result.Verification = VerifyExport(from, password, TVerifyOptions{});
   const bool sound = result.Verification.Findings.Clean();
   if (!sound && !force) {
     // clang-format off

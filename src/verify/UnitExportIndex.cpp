@@ -266,4 +266,9 @@ bool ParseIndexText(const std::string& xmlText, TExportIndex& index) {
   return true;
 }
 
+std::string ArchiveNameOf(const std::string& url) {
+  const size_t dot = url.rfind('.');
+  return (dot == std::string::npos ? url : url.substr(0, dot)) + ".dtu";
+}
+
 }  // namespace jornavo

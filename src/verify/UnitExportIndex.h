@@ -53,4 +53,7 @@ bool ReadExportIndex(const std::string& exportDir, TExportIndex& index,
 // program makes itself). False when it is not well-formed.
 bool ParseIndexText(const std::string& xmlText, TExportIndex& index);
 
+// The archive file of a table: its URL with ".dtu" for the extension (added when it has none).
+std::string ArchiveNameOf(const std::string& url);
+
 }  // namespace jornavo

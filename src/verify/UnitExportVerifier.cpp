@@ -44,11 +44,6 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of("/\\:") == std::string::npos;
 }
 
-std::string ArchiveNameOf(const std::string& url) {
-  const size_t dot = url.rfind('.');
-  return (dot == std::string::npos ? url : url.substr(0, dot)) + ".dtu";
-}
-
 std::vector<std::string> SplitHeader(const std::string& row) {
   std::vector<std::string> names;
   size_t pos = 0;
@@ -147,7 +142,6 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
       if (early && how.Derived == nullptr) continue;
       // The rows' findings wait until the archive was read: a damaged archive's own error comes
       // first, it is the cause of whatever the rows show.
-      TVerifyFindings tableFindings;
       TVerifyFindings rowFindings;
       TCsvTableCheck check(table, archive, rowFindings, headerNames);
       // The table converted again from its RawData copy, beside the reading.
@@ -172,13 +166,12 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
       if (how.Interrupted) return false;
       if (early && !rederive.Settled()) continue;
       if (read.Problem != TArchiveProblem::None) {
-        tableFindings.Add(archive, ArchiveProblemText(read));
+        findings.Add(archive, ArchiveProblemText(read));
       } else if (!read.Stopped) {
         check.Finish();
       }
-      tableFindings.Append(rowFindings);
-      rederive.Report(tableFindings);
-      findings.Append(tableFindings);
+      findings.Append(rowFindings);
+      rederive.Report(findings);
       TakeCounts(check, seen);
       seen.Source = rederive.Source();
       seen.Derived = rederive.Figures();
@@ -369,16 +362,6 @@ void CheckPlainJournals(const std::string& dir, const TVerifyOptions& options,
 }
 
 }  // namespace
-
-TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
-                           bool plainJournals, const std::set<std::string>& notOfThisExport,
-                           bool statedFigures) {
-  TVerifyOptions options;
-  options.PlainJournals = plainJournals;
-  options.NotOfThisExport = notOfThisExport;
-  options.StatedFigures = statedFigures;
-  return VerifyExport(exportDir, password, options);
-}
 
 TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
                            const TVerifyOptions& options) {

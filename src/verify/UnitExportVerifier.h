@@ -71,18 +71,8 @@ struct TVerifyOptions {
 // archive, opened with `password`, holding exactly one entry named as the table's URL, or the
 // plain CSV); every record and value against its declared columns; the Validity range against
 // the dates found; SHA256SUMS against every file. An export without index.xml (extraction mode)
-// has its CSV journals checked against the program's own column table.
-// `plainJournals` reads the folder as an extraction-mode export whatever else it holds (the
-// conversion in extraction mode checks its own CSVs, not an index.xml left by an earlier run).
-// `notOfThisExport`: relative paths the conversion knows it did not write; they are neither
-// checked as journals nor missed in SHA256SUMS (the conversion reports them itself).
-// `statedFigures`: what the check report and gobdlog.txt state of each journal is compared with
-// the re-derivation, and every RawData copy must belong to a journal (off for the conversion's
-// own check, which runs before it writes them).
-TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
-                           bool plainJournals = false,
-                           const std::set<std::string>& notOfThisExport = {},
-                           bool statedFigures = true);
+// has its CSV journals checked against the program's own column table; `options` as
+// TVerifyOptions describes them.
 TVerifyReport VerifyExport(const std::string& exportDir, const std::string& password,
                            const TVerifyOptions& options);
 

@@ -49,7 +49,7 @@ bool NamesTable(const std::string& cell, const TVerifiedTable& table) {
   if (cell == OnPage(table.File)) return true;
   const size_t dot = table.File.rfind('.');
   return dot != std::string::npos && LowerCase(table.File.substr(dot)) == ".csv" &&
-         cell == OnPage(table.File.substr(0, dot) + ".dtu");
+         cell == OnPage(ArchiveNameOf(table.File));
 }
 
 // A cell of the page back to engine text.
