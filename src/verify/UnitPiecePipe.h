@@ -102,8 +102,8 @@ class TPiecePipe {
   bool FClosed = false;
   bool FFailed = false;
   std::exception_ptr FError;
-  bool FAlone = false;  // no thread: Push consumes
-  std::thread FThread;  // last: starts once everything above is set up
+  bool FAlone = false;  // no thread: Push consumes (kept after Close, unlike FThread)
+  std::thread FThread;  // started in the constructor's body, once every member is set up
 };
 
 }  // namespace jornavo

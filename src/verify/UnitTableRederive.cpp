@@ -40,6 +40,7 @@ constexpr size_t kShownRow = 160;
 constexpr size_t kBatch = 1 << 16;
 
 int64_t CountLineEnds(std::string_view bytes) {
+  if (bytes.empty()) return 0;  // an empty view may hold no pointer memchr can take
   int64_t n = 0;
   for (const char* p = bytes.data();
        const void* hit =
@@ -338,7 +339,7 @@ class TTableRederive::TState {
       bytes.remove_prefix(end + 1);
     }
     std::unique_lock<std::mutex> lock(FLock);
-    FTableRows += static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    FTableRows += CountLineEnds(bytes);
     if (!FProblem.empty() || FSettled) return;
     FTableBuf.Append(bytes);
     Compare();
@@ -394,7 +395,7 @@ class TTableRederive::TState {
   void Push(std::string_view rows, int32_t receipt) {
     FBatch.append(rows);
     FBatchSpans.push_back({rows.size(), receipt});
-    FBatchRows += static_cast<int64_t>(std::count(rows.begin(), rows.end(), '\n'));
+    FBatchRows += CountLineEnds(rows);
     if (FBatch.size() >= kBatch) Hand();
   }
 
@@ -476,7 +477,7 @@ class TTableRederive::TState {
     FKind = kind;
     // The rows compared: all the table's rows read so far but those still waiting.
     const std::string_view waiting = FTableBuf.View();
-    FRow = FTableRows - std::count(waiting.begin(), waiting.end(), '\n') + 1;
+    FRow = FTableRows - CountLineEnds(waiting) + 1;
     FReceipt = ReceiptAt(FCompared);
     if (kind != TKind::TableShort) FTableRow = RowFrom(FRowHead, FTableBuf.View());
     if (kind != TKind::TableLong) FDerivedRow = RowFrom(FRowHead, FDerivedBuf.View());
