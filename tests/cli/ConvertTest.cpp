@@ -628,15 +628,22 @@ TEST_F(ConvertTest, ThreadsThatCannotStartMeanFewerWorkersAndTheSameExport) {
   const struct Case {
     const char* name;
     int threadsAllowed;  // -1: no limit
-  } cases[] = {{"every thread", -1}, {"two threads", 2}, {"no thread", 0}};
-  SeenRun runs[3];
+    const char* jobs;
+  } cases[] = {{"every thread", -1, "4"},
+               {"two threads", 2, "4"},
+               {"two threads, --jobs 1", 2, "1"},
+               {"no thread", 0, "4"},
+               {"no thread, --jobs 1", 0, "1"}};
+  SeenRun runs[std::size(cases)];
   for (size_t r = 0; r < std::size(cases); ++r) {
     fs::remove_all(Export);
     fs::remove_all(Dir.Path("data"));
     std::optional<ThreadLimit> limit;
     if (cases[r].threadsAllowed >= 0) limit.emplace(cases[r].threadsAllowed);
-    const int status = Cli({"convert", "--jobs", "4", "--output", Export, Dir.Path("multi")});
-    if (limit) {
+    const int status =
+        Cli({"convert", "--jobs", cases[r].jobs, "--output", Export, Dir.Path("multi")});
+    // One journal at a time may well ask for no thread the limit could refuse.
+    if (limit && std::string(cases[r].jobs) != "1") {
       EXPECT_GT(limit->Refused(), 0) << cases[r].name << ": no thread was refused";
     }
     limit.reset();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/UnitGlobals.h"
 #include "platform/PlatformFaults.h"
 #include "run/UnitBatchRun.h"
+#include "support/ArchiveContents.h"
 #include "support/JournalBuilder.h"
 #include "support/ScopedEnv.h"
 #include "support/ShellCommand.h"
@@ -196,6 +198,19 @@ TEST(BrokenPipe, TheRunEndsAsUsualWithItsLogAndExitStatusOne) {
   EXPECT_EQ(TreeDifference(outside, Snapshot(tmp.Path(), own)), "");
 }
 
+// The decrypted contents of every archive below `folder`, by name.
+std::map<std::string, std::string> ArchivedTables(const std::string& folder) {
+  std::map<std::string, std::string> tables;
+  for (const std::string& file : FilesBelow(folder)) {
+    if (!file.ends_with(".dtu")) continue;
+    const auto bytes = ArchiveEntryBytes(
+        folder + "/" + file, file.substr(0, file.size() - 4) + ".csv", DefaultArchivePassword);
+    EXPECT_TRUE(bytes.has_value()) << folder << "/" << file;
+    tables[file] = bytes.value_or("unreadable");
+  }
+  return tables;
+}
+
 // Many more journals at once than the file budget allows, asked for by --jobs and by the
 // setting CONVERT/Jobs: fewer workers convert every journal, none fails for want of a file.
 TEST(JobLimits, MoreJobsThanOpenFilesAllowMeanFewerWorkersNotFailedFiles) {
@@ -207,13 +222,17 @@ TEST(JobLimits, MoreJobsThanOpenFilesAllowMeanFewerWorkersNotFailedFiles) {
   }
   const TreeState card = Snapshot(tmp.Path("card"), {});
   tmp.WriteFile("data/jornavo.ini", "[CONVERT]\r\nJobs=5000\r\n");
-  std::vector<std::string> filesOf[2];
+  // Fewer jobs under the same limit, one and a few at a time, give the same export.
+  const char* const jobsAsked[] = {"12", nullptr, "1", "4"};  // nullptr: by the setting
+  std::vector<std::string> filesOf[std::size(jobsAsked)];
+  std::map<std::string, std::string> tablesOf[std::size(jobsAsked)];
   int n = 0;
-  for (const bool bySetting : {false, true}) {
-    const std::string what = bySetting ? "CONVERT/Jobs=5000" : "--jobs 12";
-    const std::string out = tmp.Path(bySetting ? "out-setting" : "out-option");
+  for (const char* jobs : jobsAsked) {
+    const bool bySetting = jobs == nullptr;
+    const std::string what = bySetting ? "CONVERT/Jobs=5000" : "--jobs " + std::string(jobs);
+    const std::string out = tmp.Path(bySetting ? "out-setting" : "out-option" + std::string(jobs));
     std::vector<std::string> args{"convert", "--data-dir", tmp.Path("data"), "--output", out};
-    if (!bySetting) args.insert(args.end(), {"--jobs", "12"});
+    if (!bySetting) args.insert(args.end(), {"--jobs", jobs});
     args.push_back(tmp.Path("card"));
     const ChildRun run = RunCli(args, {.timeoutSeconds = 120, .openFiles = 48});
     EXPECT_EQ(run.signal, 0) << what;
@@ -224,16 +243,21 @@ TEST(JobLimits, MoreJobsThanOpenFilesAllowMeanFewerWorkersNotFailedFiles) {
               12)
         << what;
     std::erase(files, "gobdlog.txt");
+    tablesOf[n] = ArchivedTables(out);
     filesOf[n++] = files;
   }
-  EXPECT_EQ(filesOf[0], filesOf[1]);
+  EXPECT_EQ(tablesOf[0].size(), size_t(12));
+  for (size_t r = 1; r < std::size(jobsAsked); ++r) {
+    EXPECT_EQ(filesOf[r], filesOf[0]) << r;
+    EXPECT_TRUE(tablesOf[r] == tablesOf[0]) << r;
+  }
   EXPECT_EQ(TreeDifference(card, Snapshot(tmp.Path("card"), {})), "");
 }
 
-// A real thread limit (`ulimit -u`) on a run of 12 journals with --jobs 8, down to no thread
-// beside the main one: every journal is converted and verified all the same, and the archives
-// hold what a run without the limit packs. The child runs as a user id of its own, as the limit
-// counts every process of its user on the machine.
+// A real thread limit (`ulimit -u`) on a run of 12 journals with --jobs 8 (and 1 and 4), down to no
+// thread beside the main one: every journal is converted and verified all the same, and the
+// archives hold what a run without the limit packs. The child runs as a user id of its own, as the
+// limit counts every process of its user on the machine.
 TEST(JobLimits, AThreadLimitMeansFewerThreadsNotAFailedRun) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the child as a user of its own";
   TempFolder tmp;
@@ -254,22 +278,19 @@ TEST(JobLimits, AThreadLimitMeansFewerThreadsNotAFailedRun) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   const ScopedEnv noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
 #endif
-  // The decrypted contents of every archive below `out`, one line each.
-  const auto contents = [&tmp](const std::string& out) {
-    const std::string list = tmp.Path(out + ".contents");
-    EXPECT_EQ(Shell("cd " + Quoted(tmp.Path(out)) + " && for f in *.dtu; do 7zz e -so '-p" +
-                    std::string(DefaultArchivePassword) +
-                    "' \"$f\" 2>/dev/null | sha256sum; done > " + Quoted(list)),
-              0);
-    return ReadBytes(list).value_or("");
-  };
-  std::string unlimited;
-  for (const int threads : {0, 3, 1}) {
-    const std::string what = threads == 0 ? "no limit" : "ulimit -u " + std::to_string(threads);
-    const std::string out = "out" + std::to_string(threads);
+  std::map<std::string, std::string> unlimited;
+  // Under each limit also one and a few journals at a time: the same archives again.
+  const struct {
+    int threads;  // 0: no limit
+    const char* jobs;
+  } runs[] = {{0, "8"}, {3, "8"}, {3, "1"}, {3, "4"}, {1, "8"}, {1, "1"}, {1, "4"}};
+  for (const auto& [threads, jobs] : runs) {
+    const std::string what =
+        (threads == 0 ? "no limit" : "ulimit -u " + std::to_string(threads)) + ", --jobs " + jobs;
+    const std::string out = "out" + std::to_string(threads) + "-" + jobs;
     ChildLimits limits{.uid = uid, .gid = uid, .program = program, .timeoutSeconds = 120};
     if (threads > 0) limits.threads = threads;
-    const ChildRun run = RunCli({"convert", "--jobs", "8", "--data-dir", tmp.Path("data" + out),
+    const ChildRun run = RunCli({"convert", "--jobs", jobs, "--data-dir", tmp.Path("data" + out),
                                  "--output", tmp.Path(out), tmp.Path("card")},
                                 limits);
     ASSERT_NE(run.exitCode, 126) << what << ": the child's user or limit could not be set";
@@ -287,12 +308,12 @@ TEST(JobLimits, AThreadLimitMeansFewerThreadsNotAFailedRun) {
                             [](const std::string& f) { return f.ends_with(".dtu"); }),
               12)
         << what;
-    const std::string packed = contents(out);
+    const std::map<std::string, std::string> packed = ArchivedTables(tmp.Path(out));
     if (threads == 0) {
       unlimited = packed;
-      EXPECT_EQ(std::count(unlimited.begin(), unlimited.end(), '\n'), 12);
+      EXPECT_EQ(unlimited.size(), size_t(12));
     } else {
-      EXPECT_EQ(packed, unlimited) << what;
+      EXPECT_TRUE(packed == unlimited) << what;
     }
   }
   EXPECT_EQ(TreeDifference(card, Snapshot(tmp.Path("card"), {})), "");
