@@ -45,13 +45,7 @@ void WriteInPieces(TArchiveStream& archive, const std::string& bytes) {
 // The entry "j.csv" of `zip` as 7-Zip unpacks it; where 7-Zip is missing, as the program's own
 // reader does. Nothing when the archive does not open.
 std::optional<std::string> Unpacked(const TempFolder& tmp, const std::string& zip) {
-  if (!kPosixTools) return ArchiveEntryBytes(zip, "j.csv", kPassword);
-  const std::string out = tmp.Path("out");
-  if (Shell("7zz x -so '-p" + std::string(kPassword) + "' '" + zip + "' > '" + out +
-            "' 2>/dev/null") != 0) {
-    return std::nullopt;
-  }
-  return tmp.ReadFile("out");
+  return UnpackedEntry(zip, "j.csv", kPassword, tmp.Path("out"));
 }
 
 std::vector<std::string> Names(const TempFolder& tmp) {

@@ -428,19 +428,10 @@ TEST_F(Output, CopyFailingWhileTheArchiveIsPackedCostsOnlyTheCopy) {
     EXPECT_EQ(writes, 2) << c.name;
     EXPECT_EQ(FilesIn(CopyFolder()), std::vector<std::string>{}) << c.name;
     EXPECT_EQ(FilesIn(Dest()), std::vector<std::string>{"EJ20210323_0000.dtu"}) << c.name;
-    if (!kPosixTools) {  // the program's own reader, where 7-Zip is missing
-      EXPECT_TRUE(ArchiveEntryBytes(Analyzer->ZipFileName(), "EJ20210323_0000.csv",
-                                    DefaultArchivePassword) == ExpectedRows(c.records))
-          << c.name;
-      continue;
-    }
-    const std::string unpacked = Root() + "unpacked.csv";
-    ASSERT_EQ(std::system(("7zz x -so '-p" + std::string(DefaultArchivePassword) + "' '" +
-                           Analyzer->ZipFileName() + "' > '" + unpacked + "' 2>/dev/null")
-                              .c_str()),
-              0)
-        << c.name;
-    EXPECT_TRUE(ReadFile(unpacked) == ExpectedRows(c.records)) << c.name;
+    const auto unpacked = UnpackedEntry(Analyzer->ZipFileName(), "EJ20210323_0000.csv",
+                                        DefaultArchivePassword, Root() + "unpacked.csv");
+    ASSERT_TRUE(unpacked.has_value()) << c.name;
+    EXPECT_TRUE(*unpacked == ExpectedRows(c.records)) << c.name;
   }
 }
 

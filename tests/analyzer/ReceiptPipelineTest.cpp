@@ -31,13 +31,18 @@ TEST(ReceiptPipeline, TakesBatchesBackInTheOrderTheyWerePut) {
   });
   ASSERT_TRUE(pipeline.Start(4));
   std::thread producer([&] {
-    for (int i = 0; i < kBatches; ++i)
-      ASSERT_TRUE(pipeline.Put(NumberedBatch(i, 3)));
+    // Closed on every way out, so that the taking side below never waits for ever.
+    for (int i = 0; i < kBatches; ++i) {
+      const bool put = pipeline.Put(NumberedBatch(i, 3));
+      EXPECT_TRUE(put) << i;
+      if (!put) break;
+    }
     pipeline.Close();
   });
   for (int i = 0; i < kBatches; ++i) {
     const std::unique_ptr<TReceiptBatch> batch = pipeline.Take();
-    ASSERT_NE(batch, nullptr) << i;
+    EXPECT_NE(batch, nullptr) << i;
+    if (batch == nullptr) break;  // closed early: the producer has ended
     EXPECT_EQ(batch->Owner.Name, std::to_string(i) + " analysed");
   }
   EXPECT_EQ(pipeline.Take(), nullptr);  // closed and empty

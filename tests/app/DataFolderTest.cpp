@@ -17,14 +17,13 @@ namespace {
 
 using EnvVar = test::ScopedEnv;
 
-// The variables that name the user's data root and home folder on each system.
+// The variable that names the user's data root on each system.
 #ifdef _WIN32
 const char* const kDataRootVar = "APPDATA";
-const char* const kHomeVar = "USERPROFILE";
 #else
 const char* const kDataRootVar = "XDG_DATA_HOME";
-const char* const kHomeVar = "HOME";
 #endif
+const char* const kHomeVar = test::kHomeVariable;
 
 class DataFolderTest : public ::testing::Test {
  protected:

@@ -39,18 +39,11 @@ inline std::map<std::string, std::string> ExportContents(const std::string& fold
     const std::string path = e.path().string();
     if (name == "gobdlog.txt") continue;  // compared entry by entry
     if (e.path().extension() == ".dtu") {
-      if (!kPosixTools) {  // the program's own reader, where 7-Zip is missing
-        const std::string entry = e.path().stem().string() + ".csv";
-        contents[name] =
-            "decrypted:" + ArchiveEntryBytes(path, entry, DefaultArchivePassword).value_or("");
-        continue;
-      }
-      const std::string out = scratch + "/" + e.path().filename().string() + ".out";
-      EXPECT_EQ(Shell("7zz e -so -p" + Quoted(DefaultArchivePassword) + " " + Quoted(path) + " > " +
-                      Quoted(out) + " 2>/dev/null"),
-                0)
-          << name;
-      contents[name] = "decrypted:" + ReadFile(out);
+      const auto bytes =
+          UnpackedEntry(path, e.path().stem().string() + ".csv", DefaultArchivePassword,
+                        scratch + "/" + e.path().filename().string() + ".out");
+      EXPECT_TRUE(bytes.has_value()) << name;
+      contents[name] = "decrypted:" + bytes.value_or("");
     } else if (name == "SHA256SUMS") {
       // An archive's bytes differ from run to run (a fresh AES salt each time): its line is
       // checked by sha256sum at the end of the test, the other lines are compared here.

@@ -14,38 +14,13 @@
 #include "FaultFixture.h"
 #include "JournalGenerator.h"
 #include "support/JournalBuilder.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace jornavo::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable (or removes it, for nullopt) for as long as the object lives.
-class EnvValue {
- public:
-  EnvValue(const char* name, std::optional<std::string> value) : FName(name) {
-    if (const char* old = std::getenv(name)) FOld = old;
-    if (value) {
-      ::setenv(name, value->c_str(), 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~EnvValue() {
-    if (FOld) {
-      ::setenv(FName, FOld->c_str(), 1);
-    } else {
-      ::unsetenv(FName);
-    }
-  }
-  EnvValue(const EnvValue&) = delete;
-  EnvValue& operator=(const EnvValue&) = delete;
-
- private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
 
 TEST(DataFolderMessages, AFolderTheRunCannotUseIsSaidAtOnceAndNothingIsConverted) {
   struct Case {
@@ -60,8 +35,8 @@ TEST(DataFolderMessages, AFolderTheRunCannotUseIsSaidAtOnceAndNothingIsConverted
     std::vector<std::string> args{"convert", "--output", tmp.Path("out"), tmp.Path("card")};
     ChildLimits limits;
     std::string expected;
-    const EnvValue home("HOME", tmp.Path("nohome"));
-    const EnvValue xdg("XDG_DATA_HOME", std::nullopt);
+    const ScopedEnv home("HOME", tmp.Path("nohome"));
+    const ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
     if (c.missingHome) {
       expected = "Der pers\xC3\xB6nliche Ordner \"" + tmp.Path("nohome") + "\" existiert nicht";
     } else {

@@ -12,6 +12,7 @@
 #include "FaultFixture.h"
 #include "JournalGenerator.h"
 #include "app/UnitGlobals.h"
+#include "support/ArchiveContents.h"
 #include "support/JournalBuilder.h"
 #include "support/ShellCommand.h"
 #include "support/TempFolder.h"
@@ -80,12 +81,11 @@ std::map<std::string, std::string> Seen(const fs::path& out, const fs::path& scr
     const fs::path path = out / file;
     std::string bytes = ReadBytes(path).value_or("(unreadable)");
     if (path.extension() == ".dtu") {
-      const fs::path csv = scratch / "unpacked.csv";
-      EXPECT_EQ(Shell("7zz e -so -p" + Quoted(DefaultArchivePassword) + " " +
-                      Quoted(path.string()) + " > " + Quoted(csv.string()) + " 2>/dev/null"),
-                0)
-          << file;
-      bytes = "decrypted:" + ReadBytes(csv).value_or("(unreadable)");
+      const auto unpacked =
+          UnpackedEntry(path.string(), path.stem().string() + ".csv", DefaultArchivePassword,
+                        (scratch / "unpacked.csv").string());
+      EXPECT_TRUE(unpacked.has_value()) << file;
+      bytes = "decrypted:" + unpacked.value_or("(unreadable)");
     } else if (file == "SHA256SUMS") {
       std::istringstream lines(bytes);
       bytes.clear();

@@ -21,6 +21,7 @@
 #include "analyzer/UnitArchive.h"
 #include "app/UnitGlobals.h"
 #include "platform/Platform.h"
+#include "support/ArchiveContents.h"
 #include "support/JournalBuilder.h"
 #include "support/TempFolder.h"
 #include "verify/UnitArchiveRead.h"
@@ -179,14 +180,10 @@ class HostileExport : public ::testing::Test {
   }
   // The table's rows as its archive holds them, and the archive packed anew with `rows`.
   static std::string Rows() {
-    std::string rows;
     const std::string name = Archive.substr(0, Archive.size() - 4);
-    ReadArchiveEntry(Copy(), Archive, name + ".csv", DefaultArchivePassword,
-                     [&rows](std::string_view bytes) {
-                       rows.append(bytes);
-                       return true;
-                     });
-    return rows;
+    const auto rows = ArchiveEntryBytes(Copy(Archive), name + ".csv", DefaultArchivePassword);
+    EXPECT_TRUE(rows.has_value()) << Archive;
+    return rows.value_or("");
   }
   static void RepackRows(const std::string& rows) {
     const std::string name = Archive.substr(0, Archive.size() - 4);

@@ -46,7 +46,8 @@ inline bool RemakeChecksumList(const std::string& folder, const std::vector<std:
     std::string command = "cd " + Quoted(folder) + " && sha256sum";
     for (const std::string& name : names)
       command += " " + Quoted(name);
-    return Shell(command + " > ../sums.new && mv ../sums.new SHA256SUMS") == 0;
+    // Made inside the folder: nothing beside it is the test's to touch.
+    return Shell(command + " > SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS") == 0;
   }
   std::string list;
   for (const std::string& name : names) {

@@ -7,6 +7,13 @@
 
 namespace jornavo::test {
 
+// Where "~" comes from on each system.
+#ifdef _WIN32
+inline const char* const kHomeVariable = "USERPROFILE";
+#else
+inline const char* const kHomeVariable = "HOME";
+#endif
+
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, std::optional<std::string> value) : FName(name) {

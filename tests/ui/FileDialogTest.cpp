@@ -11,19 +11,13 @@
 #include "app/UnitGlobals.h"
 #include "run/RunJournals.h"
 #include "support/JournalBuilder.h"
+#include "support/ScopedEnv.h"
 #include "ui/UnitFileDialogs.h"
 #include "ui/UnitQtText.h"
 
 namespace jornavo::test {
 
 namespace {
-
-// Where "~" comes from on each system.
-#ifdef _WIN32
-const char* const kHomeVariable = "USERPROFILE";
-#else
-const char* const kHomeVariable = "HOME";
-#endif
 
 // Opens the dialog `open` shows, notes the folder it starts in and either chooses `choose`
 // (a folder, or a file for a save dialog) or cancels when it is empty.

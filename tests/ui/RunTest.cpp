@@ -26,6 +26,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformFaults.h"
 #include "run/RunJournals.h"
+#include "support/ArchiveContents.h"
 #include "support/JournalBuilder.h"
 #include "support/ScopedEnv.h"
 #include "support/ThreadLimit.h"
@@ -36,13 +37,6 @@
 namespace jornavo::test {
 
 namespace {
-
-// Where "~" comes from on each system.
-#ifdef _WIN32
-const char* const kHomeVariable = "USERPROFILE";
-#else
-const char* const kHomeVariable = "HOME";
-#endif
 
 // A register's journal: its version receipt, then cash receipts numbered `numbers`.
 std::vector<std::string> CashJournal(const std::vector<uint32_t>& numbers) {
@@ -346,6 +340,10 @@ class TestRun : public QObject {
              "nicht anlegen."},
     };
     for (const Case& c : cases) {
+#ifdef _WIN32
+      // The per-user folder there is %APPDATA%, the real profile's; it is not put to the test.
+      if (c.dataDir.empty()) continue;
+#endif
       const ScopedEnv home("HOME", root + "/nohome");
       const ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
       auto atStart = ClickInNextMessageBox(QStringLiteral("OK"));
@@ -575,16 +573,11 @@ class TestRun : public QObject {
   void aRunWithoutAnyThreadStillConvertsTheCardAlike() {
     const auto archived = [](const QString& out) {
       std::map<QString, std::string> contents;
-      for (const QString& table : QDir(out).entryList({"*.dtu"})) {
-        std::string bytes;
-        const auto result = ReadArchiveEntry(
-            QToPath(out), QToPath(table), QToPath(table.chopped(4) + QStringLiteral(".csv")),
-            DefaultArchivePassword, [&bytes](std::string_view piece) {
-              bytes.append(piece);
-              return true;
-            });
-        contents[table] = result.Problem == TArchiveProblem::None ? bytes : "unreadable";
-      }
+      for (const QString& table : QDir(out).entryList({"*.dtu"}))
+        contents[table] = ArchiveEntryBytes(QToPath(out + QStringLiteral("/") + table),
+                                            QToPath(table.chopped(4) + QStringLiteral(".csv")),
+                                            DefaultArchivePassword)
+                              .value_or("unreadable");
       return contents;
     };
     std::map<QString, std::string> contents[2];
@@ -603,6 +596,8 @@ class TestRun : public QObject {
       contents[allowed < 0 ? 0 : 1] = archived(PathToQ(h.Window().OutputDirectory()));
     }
     QCOMPARE(contents[0].size(), size_t(2));
+    for (const auto& [table, bytes] : contents[0])
+      QVERIFY2(bytes != "unreadable", qPrintable(table));
     QVERIFY(contents[1] == contents[0]);
   }
 

@@ -23,14 +23,9 @@ namespace fs = std::filesystem;
 // The plain bytes of an archive's one entry, through an independent tool; where it is missing,
 // through the program's own reader.
 std::string Unpacked(const std::string& dtu, const std::string& out) {
-  if (!kPosixTools) {
-    const std::string name = ExtractFileName(dtu);
-    return ArchiveEntryBytes(dtu, name.substr(0, name.rfind('.')) + ".csv", DefaultArchivePassword)
-        .value_or(std::string());
-  }
-  Shell("7zz e -so -p" + Quoted(DefaultArchivePassword) + " " + Quoted(dtu) + " > " + Quoted(out) +
-        " 2>/dev/null");
-  return ReadFile(out);
+  const std::string name = ExtractFileName(dtu);
+  return UnpackedEntry(dtu, name.substr(0, name.rfind('.')) + ".csv", DefaultArchivePassword, out)
+      .value_or(std::string());
 }
 
 class ExportVerifyTest : public CliRunTest {
