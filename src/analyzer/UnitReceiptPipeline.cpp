@@ -31,7 +31,9 @@ TReceiptPipeline::~TReceiptPipeline() {
 void TReceiptPipeline::Stop() {
   std::lock_guard<std::mutex> guard(FLock);
   FStopped = true;
-  FChanged.notify_all();
+  FWorkReady.notify_all();
+  FFrontDone.notify_all();
+  FRoom.notify_all();
 }
 
 bool TReceiptPipeline::Put(std::unique_ptr<TReceiptBatch> batch) {
@@ -39,33 +41,38 @@ bool TReceiptPipeline::Put(std::unique_ptr<TReceiptBatch> batch) {
   slot->Records = batch->RecordCount();
   slot->Batch = std::move(batch);
   std::unique_lock<std::mutex> guard(FLock);
-  FChanged.wait(guard, [&] {
+  FPutterWaits = true;
+  FRoom.wait(guard, [&] {
     return FStopped || FInOrder.empty() || FRecords + slot->Records <= FRecordsInFlight;
   });
+  FPutterWaits = false;
   if (FStopped) return false;
   FRecords += slot->Records;
   FInOrder.push_back(slot);
   FToDo.push_back(std::move(slot));
-  FChanged.notify_all();
+  FWorkReady.notify_one();
   return true;
 }
 
 void TReceiptPipeline::Close() {
   std::lock_guard<std::mutex> guard(FLock);
   FClosed = true;
-  FChanged.notify_all();
+  FFrontDone.notify_all();
 }
 
 std::unique_ptr<TReceiptBatch> TReceiptPipeline::Take() {
   std::unique_lock<std::mutex> guard(FLock);
-  FChanged.wait(guard,
-                [&] { return FStopped || (FInOrder.empty() ? FClosed : FInOrder.front()->Done); });
+  FTakerWaits = true;
+  FFrontDone.wait(
+      guard, [&] { return FStopped || (FInOrder.empty() ? FClosed : FInOrder.front()->Done); });
+  FTakerWaits = false;
   if (FStopped || FInOrder.empty()) return nullptr;
   std::shared_ptr<TSlot> slot = std::move(FInOrder.front());
   FInOrder.pop_front();
   FRecords -= slot->Records;
-  FChanged.notify_all();
+  const bool wake = FPutterWaits;
   guard.unlock();
+  if (wake) FRoom.notify_one();
   if (slot->Error) std::rethrow_exception(slot->Error);
   return std::move(slot->Batch);
 }
@@ -75,7 +82,7 @@ void TReceiptPipeline::Work(unsigned worker) {
     std::shared_ptr<TSlot> slot;
     {
       std::unique_lock<std::mutex> guard(FLock);
-      FChanged.wait(guard, [&] { return FStopped || !FToDo.empty(); });
+      FWorkReady.wait(guard, [&] { return FStopped || !FToDo.empty(); });
       if (FStopped) return;
       slot = std::move(FToDo.front());
       FToDo.pop_front();
@@ -85,9 +92,12 @@ void TReceiptPipeline::Work(unsigned worker) {
     } catch (...) {
       slot->Error = std::current_exception();
     }
-    std::lock_guard<std::mutex> guard(FLock);
+    std::unique_lock<std::mutex> guard(FLock);
     slot->Done = true;
-    FChanged.notify_all();
+    // Only the batch taken next can let the taker go on.
+    const bool wake = FTakerWaits && !FInOrder.empty() && FInOrder.front() == slot;
+    guard.unlock();
+    if (wake) FFrontDone.notify_one();
   }
 }
 

@@ -53,7 +53,13 @@ class TReceiptPipeline {
   TAnalyse FAnalyse;
   size_t FRecordsInFlight;
   std::mutex FLock;
-  std::condition_variable FChanged;
+  // Each side is woken only for what it waits on: one wake-up for all would send every worker
+  // through the lock at every batch, and on many cores that costs more than the analysis.
+  std::condition_variable FWorkReady;           // a batch to analyse, or the end
+  std::condition_variable FFrontDone;           // the batch taken next is analysed, or the end
+  std::condition_variable FRoom;                // a batch was taken back, or stopped
+  bool FTakerWaits = false;                     // lock
+  bool FPutterWaits = false;                    // lock
   std::deque<std::shared_ptr<TSlot>> FInOrder;  // lock: put and not yet taken
   std::deque<std::shared_ptr<TSlot>> FToDo;     // lock: not yet taken by a worker
   size_t FRecords = 0;                          // lock: in FInOrder

@@ -515,18 +515,20 @@ unsigned TAnalyzerMaster::JobCount() const {
   return static_cast<unsigned>(std::min(wanted, Params.SrcFiles.size()));
 }
 
-unsigned TAnalyzerMaster::ReceiptWorkerCount() const {
+unsigned TAnalyzerMaster::ReceiptWorkerCount(unsigned jobs) const {
   constexpr int kMaxWorkers = 256;
   int workers = static_cast<int>(Params.ReceiptWorkers);
   if (workers <= 0) workers = ReadIniInteger(SettingsFileName(), "CONVERT", "ReceiptWorkers", 0);
-  // Off unless a number is given. Journals converted at once each get that many.
-  return workers <= 0 ? 1u : static_cast<unsigned>(std::min(workers, kMaxWorkers));
+  // A number given goes to every journal converted at once; without one, the cores are shared
+  // out among them, as the deflate threads are.
+  if (workers <= 0) return std::max(1u, platform::CoreCount() / std::max(1u, jobs));
+  return static_cast<unsigned>(std::min(workers, kMaxWorkers));
 }
 
 void TAnalyzerMaster::ConvertSerially() {
   TSelectedParams params;
   params.Assign(Params);
-  params.ReceiptWorkers = ReceiptWorkerCount();
+  params.ReceiptWorkers = ReceiptWorkerCount(1);
   for (size_t i = 0; i < Params.SrcFiles.size(); ++i) {
     if (FCancelled || Params.CancelRequested()) {
       FCancelled = true;
@@ -567,7 +569,7 @@ void TAnalyzerMaster::ConvertInParallel(unsigned jobs) {
   TSelectedParams params;
   params.Assign(Params);
   params.DeflateThreads = std::max(1u, platform::CoreCount() / jobs);
-  params.ReceiptWorkers = ReceiptWorkerCount();
+  params.ReceiptWorkers = ReceiptWorkerCount(jobs);
   auto work = [&] {
     for (;;) {
       size_t i;

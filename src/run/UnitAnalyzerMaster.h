@@ -114,7 +114,7 @@ class TAnalyzerMaster {
   void ConvertInParallel(unsigned jobs);
   unsigned JobCount() const;
   // Threads analysing the receipts of each journal, the same for every journal converted at once.
-  unsigned ReceiptWorkerCount() const;
+  unsigned ReceiptWorkerCount(unsigned jobs) const;
   // Removes what converting a file wrote (its table, CSV and RawData copy) and logs it.
   void RemoveOutputsOf(const TFileOutcome& outcome);
   // Removes the empty folders a failed RawData copy left below the output folder.
