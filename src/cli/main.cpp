@@ -18,6 +18,7 @@ std::atomic<bool> CancelRequested{false};
 }  // namespace
 
 int main(int argc, char** argv) {
+  jornavo::platform::ReturnLargeBlocksWhenFreed();
   const std::vector<std::string> args = jornavo::platform::CommandLineArguments(argc, argv);
   jornavo::platform::CatchStopRequests(&CancelRequested);
   jornavo::TBatchConsole console{std::cout, std::cerr, jornavo::platform::StandardErrorIsTerminal(),

@@ -55,6 +55,10 @@ unsigned OpenFileLimit();
 // Physical memory the system can give this process without swapping, in bytes (on Linux
 // MemAvailable, which counts the page cache it can drop); 0 when the system does not say.
 uint64_t AvailableMemory();
+// Large blocks (record windows, deflate and archive buffers) go back to the system when freed,
+// whichever thread freed them, instead of staying with the allocator: a run's peak memory then
+// follows what it holds, not what its threads once held. Called once, before any thread starts.
+void ReturnLargeBlocksWhenFreed();
 
 // Folders. Empty when unknown.
 std::string UserDataRoot();          // $XDG_DATA_HOME or ~/.local/share (Windows: %APPDATA%)

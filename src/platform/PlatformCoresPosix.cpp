@@ -13,6 +13,9 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace jornavo::platform {
 
@@ -55,6 +58,14 @@ uint64_t AvailableMemory() {
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize);
 #endif
   return 0;
+}
+
+void ReturnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+  // A fixed threshold: glibc otherwise raises it after the first large block is freed, and from
+  // then on keeps such blocks in each thread's arena (about 8 MB more at the peak of a run).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 }  // namespace jornavo::platform

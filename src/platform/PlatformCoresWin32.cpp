@@ -29,4 +29,8 @@ uint64_t AvailableMemory() {
   return status.ullAvailPhys;
 }
 
+void ReturnLargeBlocksWhenFreed() {
+  // The Windows heap hands blocks above its own threshold (about half a megabyte) straight back.
+}
+
 }  // namespace jornavo::platform

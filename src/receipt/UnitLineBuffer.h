@@ -46,6 +46,8 @@ class TLineBuffer {
   int32_t datacode() const { return FDataCode; }
   // StringToHex of the record, made on first use (most lines never need it).
   const std::string& HexLine() const;
+  // The hex form is only wanted while the line is analysed; a long receipt holds all its lines.
+  void ForgetHexLine() { std::string().swap(FHexLine); }
   TReceipt* Parent() const { return FParent; }
 
   bool Analyzed() const { return FAnalyzed; }

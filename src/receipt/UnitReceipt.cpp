@@ -56,6 +56,7 @@ void TReceipt::AddPrintImageLine(std::string_view aLine, bool FIsLineData) {
   TLineBuffer line(this, aLine);
   line.IsLineDataRecord = FIsLineData;
   if (!FIsLineData) line.Analyse();
+  line.ForgetHexLine();
   const std::string_view head = aLine.substr(0, 11);
   if (line.datacode() == 0x7071 || head == kTlogVoll || head == kTlogFull) FTlogfull = true;
   FLines.push_back(std::move(line));

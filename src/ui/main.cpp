@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/UnitGlobals.h"
+#include "platform/Platform.h"
 #include "ui/UnitAppIcon.h"
 #include "ui/UnitContainerFrm.h"
 #include "ui/UnitMainFrm.h"
@@ -26,6 +27,7 @@ void PrintUsage() {
 
 int main(int argc, char* argv[]) {
   using namespace jornavo;
+  platform::ReturnLargeBlocksWhenFreed();
   InitGlobals();
   ZBFEdition = false;
   AppTitle = "KORAX TR-GoBD";
