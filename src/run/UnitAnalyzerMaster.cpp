@@ -369,7 +369,9 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       // In archive mode the copy is converted a second time beside this conversion, for the
       // check of the table once it is written.
       std::optional<TWrittenTableCheck> tableCheck;
-      if (!ExtractMode && copied) tableCheck.emplace(Params.DestPath, record.RawDataPath, index);
+      if (!ExtractMode && copied) {
+        tableCheck.emplace(Params.DestPath, record.RawDataPath, index, params.ReceiptWorkers);
+      }
       analyzer->SetReceiptObserver([&record](const TReceiptSummary& receipt) {
         if (receipt.CCNo != 0) AddNumberToRuns(record.NumberRuns, receipt.CCNo);
         const int day = DateOf(receipt.Date);

@@ -72,6 +72,9 @@ class TAnalyzerMaster {
   // The tables of the run that were read back and checked as soon as they were written, in
   // file order (archive mode): the proof at the end takes them over where they still hold.
   const std::vector<TCheckedTable>& CheckedTables() const { return FChecked; }
+  // Threads analysing the receipts of a table converted again once the run is through: those of
+  // one journal converted alone.
+  unsigned ProofReceiptWorkers() const { return ReceiptWorkerCount(1); }
 
  private:
   // Makes the output folder when missing and takes the run's lock on it; false (with an error

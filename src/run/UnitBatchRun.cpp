@@ -222,6 +222,7 @@ int RunBatchConversion(const TCliOptions& options, const std::string& appVersion
       run.NotStarted = master.NotStarted();
       run.CancelFlag = console.CancelFlag;
       run.Checked = master.CheckedTables();
+      run.ReceiptWorkers = master.ProofReceiptWorkers();
       proof = ProveExport(outputDirectory, master.Journals, appVersion, run);
 
       SessionLog->WriteStats();

@@ -87,6 +87,7 @@ int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
     const std::string dir = platform::ExpandFileName(options.ExportDir);
     TVerifyOptions verifyOptions;
     verifyOptions.CancelFlag = console.CancelFlag;
+    verifyOptions.ReceiptWorkers = platform::CoreCount();
     TVerifyReport report = VerifyExport(dir, ArchivePassword, verifyOptions);
     if (!options.Fingerprint.empty()) {
       // The fingerprint came from the sender, apart from the data: an export that does not
@@ -111,9 +112,9 @@ int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
 int RunExtractCommand(const TCliOptions& options, TBatchConsole& console) {
   try {
     if (!PrepareSettings(options, console)) return 2;
-    const TExtractResult result =
-        ExtractExport(platform::ExpandFileName(options.ExportDir),
-                      platform::ExpandFileName(options.ExtractTo), ArchivePassword, options.Force);
+    const TExtractResult result = ExtractExport(
+        platform::ExpandFileName(options.ExportDir), platform::ExpandFileName(options.ExtractTo),
+        ArchivePassword, options.Force, platform::CoreCount());
     // The verification that came first, when it found something: why the export is refused.
     if (!result.Verification.Findings.Clean()) PrintReport(result.Verification, console.Out);
     for (const std::string& message : result.Messages)

@@ -181,6 +181,7 @@ TProofResult ProveExport(const std::string& outputDir, const std::vector<TJourna
     options.CancelFlag = run.Cancelled ? nullptr : run.CancelFlag;
     options.StatedFigures = false;
     options.Checked = run.Checked;
+    options.ReceiptWorkers = run.ReceiptWorkers;
     const TVerifyReport verified = VerifyExport(dir, ArchivePassword, options);
     report.Findings.Append(verified.Findings);
     CheckOwnFigures(verified.Tables, journals, report.Findings);

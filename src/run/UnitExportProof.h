@@ -24,6 +24,9 @@ struct TProofRun {
   const std::atomic<bool>* CancelFlag = nullptr;
   // The tables the run checked as it wrote them (TAnalyzerMaster::CheckedTables).
   std::vector<TCheckedTable> Checked;
+  // Threads analysing the receipts of each table converted again (TAnalyzerMaster::
+  // ProofReceiptWorkers).
+  unsigned ReceiptWorkers = 1;
 };
 
 struct TProofResult {

@@ -12,21 +12,23 @@
 namespace jornavo {
 
 TWrittenTableCheck::TWrittenTableCheck(const std::string& exportDir, const std::string& copy,
-                                       int index)
+                                       int index, unsigned receiptWorkers)
     : FExportDir(exportDir) {
   // The form the run's own rows get: the check of the table uses these rows only when the
   // table asks for the same.
   const bool hexItemCodes = UseHexItemCodes;
   const char timeSeparator = CsvTimeSeparator();
   try {
-    FThread = platform::StartThread([this, copy, index, hexItemCodes, timeSeparator] {
-      try {
-        FDerived = DeriveRows(FExportDir, copy, index, hexItemCodes, timeSeparator, &FStop,
-                              [] { return false; });
-      } catch (...) {
-        FDerived.reset();  // the check converts the copy itself
-      }
-    });
+    FThread =
+        platform::StartThread([this, copy, index, hexItemCodes, timeSeparator, receiptWorkers] {
+          try {
+            FDerived = DeriveRows(
+                FExportDir, copy, index, hexItemCodes, timeSeparator, &FStop, [] { return false; },
+                receiptWorkers);
+          } catch (...) {
+            FDerived.reset();  // the check converts the copy itself
+          }
+        });
   } catch (const std::system_error&) {
     // No thread: the check converts the copy itself, beside its reading of the table.
   }

@@ -24,7 +24,9 @@ class TWrittenTableCheck {
  public:
   // `copy`: the RawData path relative to `exportDir`; `index`: the journal's file index. When
   // no thread can be started, Check converts the copy itself.
-  TWrittenTableCheck(const std::string& exportDir, const std::string& copy, int index);
+  // `receiptWorkers`: threads analysing the copy's receipts, as in the run's own conversion.
+  TWrittenTableCheck(const std::string& exportDir, const std::string& copy, int index,
+                     unsigned receiptWorkers);
   ~TWrittenTableCheck();  // stops the second conversion at its next receipt
   TWrittenTableCheck(const TWrittenTableCheck&) = delete;
   TWrittenTableCheck& operator=(const TWrittenTableCheck&) = delete;

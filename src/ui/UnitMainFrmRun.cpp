@@ -118,6 +118,7 @@ void TMainFrm::RunConversion() {
       run.NotStarted = master->NotStarted();
       run.CancelFlag = &FCancelRun;
       run.Checked = master->CheckedTables();
+      run.ReceiptWorkers = master->ProofReceiptWorkers();
       proof = ProveExport(FOutputDirectory, master->Journals, JORNAVO_PRODUCT_VERSION, run);
     } catch (const std::exception& e) {
       LogError(e.what());

@@ -110,13 +110,15 @@ bool CheckTarget(const std::string& from, const std::string& to, bool force,
 }  // namespace
 
 TExtractResult ExtractExport(const std::string& exportDir, const std::string& toDir,
-                             const std::string& password, bool force) {
+                             const std::string& password, bool force, unsigned receiptWorkers) {
   TExtractResult result;
   const std::string from = WithTrailingBackslash(platform::ExpandFileName(exportDir));
   const std::string to = WithTrailingBackslash(platform::ExpandFileName(toDir));
   if (!CheckTarget(from, to, force, result)) return result;
 
-  result.Verification = VerifyExport(from, password, TVerifyOptions{});
+  TVerifyOptions options;
+  options.ReceiptWorkers = receiptWorkers;
+  result.Verification = VerifyExport(from, password, options);
   const bool sound = result.Verification.Findings.Clean();
   if (!sound && !force) {
     // clang-format off

@@ -23,8 +23,9 @@ struct TExtractResult {
 // is refused unless `force`, which extracts what can be read and writes no SHA256SUMS (that
 // would vouch for an export that is not sound) and still reports failure. Nothing in the
 // export is read through a link; each file takes its name only when complete, and a link in
-// `toDir` is replaced, never written through.
+// `toDir` is replaced, never written through. `receiptWorkers`: as TVerifyOptions' for the
+// verification.
 TExtractResult ExtractExport(const std::string& exportDir, const std::string& toDir,
-                             const std::string& password, bool force);
+                             const std::string& password, bool force, unsigned receiptWorkers = 1);
 
 }  // namespace jornavo

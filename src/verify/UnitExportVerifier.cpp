@@ -113,6 +113,7 @@ struct TTableCheck {
   const TDerivedRows* Derived = nullptr;  // rows made beside the conversion, when there are
   bool Interrupted = false;               // the cancel flag stopped the reading
   std::string CopySha256;                 // of the RawData copy the rows were compared with
+  unsigned ReceiptWorkers = 1;            // for the copy converted again
 };
 
 // False when the cancel flag stopped the check: nothing of the table is then reported.
@@ -145,7 +146,7 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
       TVerifyFindings rowFindings;
       TCsvTableCheck check(table, archive, rowFindings, headerNames);
       // The table converted again from its RawData copy, beside the reading.
-      TTableRederive rederive(dir, table, archive);
+      TTableRederive rederive(dir, table, archive, false, how.ReceiptWorkers);
       TArchiveReadResult read;
       const auto readTable = [&](const std::function<void(std::string_view)>& feed) {
         TPiecePipe rows([&check](std::string_view bytes) { check.Feed(bytes); });
@@ -192,7 +193,7 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
       });
     };
     // A plain journal of extraction mode has its source named by the export marker.
-    TTableRederive rederive(dir, table, url, !archives);
+    TTableRederive rederive(dir, table, url, !archives, how.ReceiptWorkers);
     const bool read = rederive.Run(readCsv);
     if (how.Interrupted) return false;
     if (!read) {
@@ -244,6 +245,11 @@ void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
   std::vector<char> judged(tables.size(), 0);
   std::vector<std::exception_ptr> errors(tables.size());
   std::atomic<size_t> next{0};
+  const size_t helpers = std::min<size_t>(std::max(1u, platform::CoreCount() / 2), tables.size()) -
+                         (tables.empty() ? 0 : 1);
+  // The tables checked at once share the receipt workers out.
+  const unsigned workers = std::max(
+      1u, options.ReceiptWorkers / static_cast<unsigned>(std::max<size_t>(1, helpers + 1)));
   auto work = [&] {
     for (size_t i = next++; i < tables.size(); i = next++) {
       if (Raised(options.CancelFlag)) return;  // at a table boundary
@@ -255,14 +261,13 @@ void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
           continue;
         }
         TTableCheck how{options.CancelFlag};
+        how.ReceiptWorkers = workers;
         judged[i] = CheckTable(dir, tables[i], password, headerNames, archives, parts[i], how);
       } catch (...) {
         errors[i] = std::current_exception();
       }
     }
   };
-  const size_t helpers = std::min<size_t>(std::max(1u, platform::CoreCount() / 2), tables.size()) -
-                         (tables.empty() ? 0 : 1);
   std::vector<std::thread> threads;
   for (size_t t = 0; t < helpers; ++t) {
     try {

@@ -64,6 +64,8 @@ struct TVerifyOptions {
   // read again now, still gives both files the digests that check read; any other table is
   // checked here in full.
   std::vector<TCheckedTable> Checked;
+  // Threads analysing the receipts of each table converted again (1: its walk's own thread).
+  unsigned ReceiptWorkers = 1;
 };
 
 // Reads `exportDir` as an auditor receives it, sharing nothing with the run that wrote it:

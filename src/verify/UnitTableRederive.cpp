@@ -134,7 +134,7 @@ struct TCopyConversion {
 TCopyConversion ConvertCopy(const std::string& path, int index, bool hexItemCodes,
                             char timeSeparator, const std::atomic<bool>* stop,
                             TFileAnalyzer::TRowSink sink, const std::function<void()>& finish,
-                            std::function<bool()> beforeLargeReceipt = {}) {
+                            std::function<bool()> beforeLargeReceipt, unsigned receiptWorkers) {
   TCopyConversion end;
   TLogBuffer nobody(false);
   TLogCapture quiet(nobody);
@@ -143,6 +143,7 @@ TCopyConversion ConvertCopy(const std::string& path, int index, bool hexItemCode
     params.WritesFiles = false;
     params.CancelFlag = stop;
     params.BeforeLargeReceipt = std::move(beforeLargeReceipt);
+    params.ReceiptWorkers = receiptWorkers;
     TFileAnalyzer analyzer(path, index, params);
     analyzer.SetRowSink(std::move(sink), hexItemCodes, timeSeparator);
     TJournalFigures figures;
@@ -174,7 +175,7 @@ TCopyConversion ConvertCopy(const std::string& path, int index, bool hexItemCode
 
 TDerivedRows DeriveRows(const std::string& exportDir, const std::string& source, int index,
                         bool hexItemCodes, char timeSeparator, const std::atomic<bool>* stop,
-                        std::function<bool()> beforeLargeReceipt) {
+                        std::function<bool()> beforeLargeReceipt, unsigned receiptWorkers) {
   TDerivedRows derived{source, index, hexItemCodes, timeSeparator};
   TSha256 rows;
   const TCopyConversion end = ConvertCopy(
@@ -183,7 +184,7 @@ TDerivedRows DeriveRows(const std::string& exportDir, const std::string& source,
         rows.Update(bytes);
         derived.Rows += CountLineEnds(bytes);
       },
-      [] {}, std::move(beforeLargeReceipt));
+      [] {}, std::move(beforeLargeReceipt), receiptWorkers);
   derived.Done = !end.Stopped;
   derived.Result = end.Result;
   derived.Error = end.Error;
@@ -219,8 +220,9 @@ int TableIndexOf(const std::string& name) {
 class TTableRederive::TState {
  public:
   TState(const std::string& exportDir, const TIndexTable& table, std::string subject,
-         bool plainJournal)
-      : FDir(exportDir),
+         bool plainJournal, unsigned receiptWorkers)
+      : FReceiptWorkers(receiptWorkers),
+        FDir(exportDir),
         FTable(table),
         FSubject(std::move(subject)),
         FPlain(plainJournal),
@@ -378,8 +380,8 @@ class TTableRederive::TState {
   void Derive(char timeSeparator) {
     TCopyConversion end = ConvertCopy(
         ExportFilePath(FDir, FSource), FIndex, FHexItemCodes, timeSeparator, &FStop,
-        [this](std::string_view rows, int32_t receipt) { Push(rows, receipt); },
-        [this] { Hand(); });
+        [this](std::string_view rows, int32_t receipt) { Push(rows, receipt); }, [this] { Hand(); },
+        {}, FReceiptWorkers);
     FResult = end.Result;
     FError = std::move(end.Error);
     FXmlList = std::move(end.XmlList);
@@ -555,6 +557,7 @@ class TTableRederive::TState {
   }
 
  private:
+  const unsigned FReceiptWorkers;
   const std::string FDir;
   const TIndexTable FTable;
   const std::string FSubject;
@@ -604,8 +607,9 @@ class TTableRederive::TState {
 };
 
 TTableRederive::TTableRederive(const std::string& exportDir, const TIndexTable& table,
-                               std::string subject, bool plainJournal)
-    : FState(std::make_unique<TState>(exportDir, table, std::move(subject), plainJournal)) {}
+                               std::string subject, bool plainJournal, unsigned receiptWorkers)
+    : FState(std::make_unique<TState>(exportDir, table, std::move(subject), plainJournal,
+                                      receiptWorkers)) {}
 
 TTableRederive::~TTableRederive() = default;
 

@@ -50,9 +50,10 @@ struct TDerivedRows {
 // digest and count of its rows; stops at a receipt once `stop` is raised (may be null).
 // `beforeLargeReceipt` (may be empty) is asked before a receipt of many records is analysed; false
 // stops the conversion there.
+// `receiptWorkers`: threads analysing its receipts, as in a conversion.
 TDerivedRows DeriveRows(const std::string& exportDir, const std::string& source, int index,
                         bool hexItemCodes, char timeSeparator, const std::atomic<bool>* stop,
-                        std::function<bool()> beforeLargeReceipt = {});
+                        std::function<bool()> beforeLargeReceipt = {}, unsigned receiptWorkers = 1);
 
 // One table's re-derivation. The table's Description names the RawData copy it was converted
 // from; that copy goes through the same analyser as in a conversion, with its rows handed back
@@ -74,8 +75,9 @@ class TTableRederive {
   // `plainJournal`: a CSV journal of an extraction-mode export, whose source the export marker
   // names: its first line is the header row, which a conversion hands over no rows for, rows
   // are told by their line in the file, and it carries no Validity to compare.
+  // `receiptWorkers`: threads analysing the copy's receipts, as in a conversion.
   TTableRederive(const std::string& exportDir, const TIndexTable& table, std::string subject,
-                 bool plainJournal = false);
+                 bool plainJournal = false, unsigned receiptWorkers = 1);
   ~TTableRederive();
   TTableRederive(const TTableRederive&) = delete;
   TTableRederive& operator=(const TTableRederive&) = delete;
