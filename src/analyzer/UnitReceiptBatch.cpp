@@ -1,6 +1,7 @@
 // UnitReceiptBatch -- receipts cut from a journal, on their way through the analysis to the output.
 #include "analyzer/UnitReceiptBatch.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace jornavo {
@@ -20,6 +21,9 @@ TCutCollector::TCutCollector(size_t batchRecords, TReceiptOwner& analyser, bool 
 TReceiptBatch& TCutCollector::Batch() {
   if (!FBatch) {
     FBatch = std::make_unique<TReceiptBatch>();
+    // A receipt has a dozen records or more: room for a batch's receipts at once, so they are
+    // not moved as the list grows.
+    FBatch->Receipts.reserve(std::max<size_t>(2, FBatchRecords / 8));
     FBatch->Owner.Model = FAnalyser.OwnerModelType();
     FBatch->Owner.Name = FAnalyser.OwnerModelName();
     if (FForward) FBatch->Owner.Forward = &FAnalyser;
@@ -33,7 +37,8 @@ TCutReceipt& TCutCollector::Current() {
 
 TCutReceipt& TCutCollector::NewItem() {
   TCutReceipt& item = Batch().Receipts.emplace_back();
-  TakeLog(FPending, FNotes.emplace_back());
+  // Most receipts follow one another with nothing logged between them.
+  if (!FPending.Empty()) TakeLog(FPending, FNotes.emplace_back());
   item.Before = std::move(FNotes);
   FNotes.clear();
   return item;
