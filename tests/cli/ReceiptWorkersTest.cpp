@@ -2,18 +2,24 @@
 // thread gives: every file of the export, the check report and the log, damaged journals too.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "JournalGenerator.h"
+#include "analyzer/UnitArchive.h"
 #include "cli/ExportSnapshot.h"
 #include "run/RunFixture.h"
 #include "support/JournalBuilder.h"
 #include "support/TempFolder.h"
 #include "support/ThreadLimit.h"
+#include "util/UnitFormat.h"
 
 namespace jornavo::test {
 namespace {
@@ -81,12 +87,16 @@ class ReceiptWorkersTest : public CliRunTest {
                                      workers,   "--output", Export};
     if (extract) args.push_back("--extract-mode");
     args.push_back(card);
+    if (MakeHook) platform::SetFileFaultHook(MakeHook());
     const int status = Cli(args);
+    platform::SetFileFaultHook(nullptr);
     return Seen(status, Export, Dir.Path("data"), Dir.Path(""));
   }
 
   // Every combination gives what one journal after the other on one thread gives.
-  std::vector<std::string> CompareRuns(const std::string& card) {
+  // Gives the log of the extraction-mode run, and that of the archive-mode run in `archiveLog`.
+  std::vector<std::string> CompareRuns(const std::string& card,
+                                       std::vector<std::string>* archiveLog = nullptr) {
     std::vector<std::string> log;
     for (const bool extract : {false, true}) {
       SCOPED_TRACE(extract ? "extraction mode" : "archive mode");
@@ -107,6 +117,7 @@ class ReceiptWorkersTest : public CliRunTest {
         }
         EXPECT_EQ(other.log, one.log);
       }
+      if (!extract && archiveLog != nullptr) *archiveLog = one.log;
       log = one.log;
     }
     return log;
@@ -119,6 +130,8 @@ class ReceiptWorkersTest : public CliRunTest {
   }
 
   const std::string Export = Dir.Path("export");
+  // Each run's file hook, made fresh for it (none when empty).
+  std::function<platform::FileFaultHook()> MakeHook;
 };
 
 TEST_F(ReceiptWorkersTest, CardOfSeveralJournalsGivesTheSameExport) {
@@ -148,6 +161,73 @@ TEST_F(ReceiptWorkersTest, LargeJournalWithDamagedSpansGivesTheSameExport) {
   EXPECT_TRUE(Has(log, "Uhrzeit"));
   EXPECT_TRUE(Has(log, "Zeilendaten unvollst\xE4ndig"));
   EXPECT_TRUE(Has(log, "ohne Zeilenende"));
+}
+
+// A table changed just before the run first reads it back (a row's clerk name in the middle,
+// the row still valid): the proof converts the table's copy again and names that row and its
+// receipt, on one thread as on several, with one journal at a time as with four at once.
+TEST_F(ReceiptWorkersTest, ATableChangedBeforeItsProofIsNamedAlike) {
+  // A whole installation: nothing but the change fails the proof.
+  fs::copy_file(JORNAVO_DTD_FILE, Dir.Path("program/gdpdu-01-09-2004.dtd"));
+  const std::string card = Dir.Path("multi/KORAX/EJ/ECRXXX");
+  WriteJournal(card + "/1/EJFILE.SDA", Generated(mtKMC190, 1500, 6));
+  WriteJournal(card + "/2/EJFILE.SDA", Generated(mtTR4200, 2000, 5));
+  WriteJournal(card + "/3/EJFILE.SDA", Generated(mtTR4200, 1500, 8));
+  const std::string table = "EJ20210323_0001";
+  // What the finding must begin with, from the rows before the change.
+  auto expected = std::make_shared<std::map<std::string, std::string>>();
+  MakeHook = [this, table, expected] {
+    // Every reader of the table waits until the change is made: all of them read it changed
+    // (the change reads the archive itself, on the same thread).
+    auto lock = std::make_shared<std::recursive_mutex>();
+    auto done = std::make_shared<bool>(false);
+    return [this, table, expected, lock, done](platform::FileOp op, const std::string& path) {
+      const bool archive = path == table + ".dtu";
+      if (op != platform::FileOp::Read || !(archive || path == table + ".csv")) return false;
+      std::lock_guard<std::recursive_mutex> guard(*lock);
+      if (*done) return false;
+      *done = true;
+      const std::string file = Export + "/" + path;
+      std::string csv = archive ? ArchiveEntryBytes(file, table + ".csv", DefaultArchivePassword)
+                                      .value_or(std::string())
+                                : ReadFile(file);
+      std::vector<std::string> rows = CrLfLines(csv);
+      const size_t k = rows.size() / 2;
+      size_t at = 0;  // the clerk's name, the tenth field
+      for (int field = 0; field < 9; ++field)
+        at = rows[k].find(';', at) + 1;
+      size_t number = 0;  // the receipt's number, the sixth field
+      for (int field = 0; field < 5; ++field)
+        number = rows[k].find(';', number) + 1;
+      // A plain journal's header row is its first line: the rows count from 1 in either mode.
+      (*expected)[path] = Format("%s: Zeile %d (Bon %s) stimmt nicht mit den Quelldaten", path,
+                                 static_cast<int>(k) + 1,
+                                 rows[k].substr(number, rows[k].find(';', number) - number));
+      rows[k][at + 1] = rows[k][at + 1] == 'X' ? 'Y' : 'X';
+      csv.clear();
+      for (const std::string& row : rows)
+        csv += row + "\r\n";
+      if (archive) {
+        TArchiveStream stream(file, table + ".csv", DefaultArchivePassword);
+        stream.Write(csv);
+        stream.Finish();
+      } else {
+        EXPECT_TRUE(platform::WriteWholeFile(file, csv));
+      }
+      return false;
+    };
+  };
+  std::vector<std::string> archiveLog;
+  std::vector<std::string> extractLog = CompareRuns(Dir.Path("multi"), &archiveLog);
+  MakeHook = nullptr;
+  for (const auto& [log, file] :
+       {std::pair{&archiveLog, table + ".dtu"}, std::pair{&extractLog, table + ".csv"}}) {
+    ASSERT_TRUE(expected->count(file)) << file << " was not read back";
+    EXPECT_TRUE(Has(*log, expected->at(file))) << expected->at(file);
+    EXPECT_FALSE(Has(*log,
+                     "Pr\xFC"
+                     "fung bestanden"));
+  }
 }
 
 // Receipt workers that cannot start mean fewer of them, down to the walk on one thread; the export
