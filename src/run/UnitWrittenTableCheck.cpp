@@ -13,7 +13,7 @@ namespace jornavo {
 
 TWrittenTableCheck::TWrittenTableCheck(const std::string& exportDir, const std::string& copy,
                                        int index, unsigned receiptWorkers)
-    : FExportDir(exportDir) {
+    : FExportDir(exportDir), FReceiptWorkers(receiptWorkers) {
   // The form the run's own rows get: the check of the table uses these rows only when the
   // table asks for the same.
   const bool hexItemCodes = UseHexItemCodes;
@@ -50,7 +50,7 @@ std::optional<TCheckedTable> TWrittenTableCheck::Check(const std::vector<std::st
   TIndexTable table;
   if (!DescribedTable(xmlList, table)) return std::nullopt;
   const TDerivedRows* derived = FDerived && FDerived->Done ? &*FDerived : nullptr;
-  return CheckWrittenTable(FExportDir, table, password, derived, cancelFlag);
+  return CheckWrittenTable(FExportDir, table, password, derived, cancelFlag, FReceiptWorkers);
 }
 
 }  // namespace jornavo

@@ -41,6 +41,7 @@ class TWrittenTableCheck {
   void Stop();
 
   std::string FExportDir;
+  unsigned FReceiptWorkers;  // also for the copy converted again by Check
   std::atomic<bool> FStop{false};
   std::optional<TDerivedRows> FDerived;  // set by the thread, read once it is joined
   std::thread FThread;

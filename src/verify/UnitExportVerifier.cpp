@@ -436,11 +436,9 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
   return report;
 }
 
-std::optional<TCheckedTable> CheckWrittenTable(const std::string& exportDir,
-                                               const TIndexTable& table,
-                                               const std::string& password,
-                                               const TDerivedRows* derived,
-                                               const std::atomic<bool>* cancelFlag) {
+std::optional<TCheckedTable> CheckWrittenTable(
+    const std::string& exportDir, const TIndexTable& table, const std::string& password,
+    const TDerivedRows* derived, const std::atomic<bool>* cancelFlag, unsigned receiptWorkers) {
   TCheckedTable checked{table};
   // Hashed before it is read: a file changed after this hashes otherwise at the end, and the
   // table is then checked there once more.
@@ -448,6 +446,7 @@ std::optional<TCheckedTable> CheckWrittenTable(const std::string& exportDir,
     checked.FileSha256 = ExportFileSha256(exportDir, ArchiveNameOf(table.Url)).value_or("");
   }
   TTableCheck how{cancelFlag, derived};
+  how.ReceiptWorkers = receiptWorkers;
   if (!CheckTable(exportDir, table, password, {}, true, checked.Part, how)) return std::nullopt;
   checked.CopySha256 = how.CopySha256;
   return checked;

@@ -81,11 +81,10 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
 // Checks one table of `exportDir` as VerifyExport will, described by `table` (the conversion's
 // own description, before index.xml is written): its archive and rows, and its rows against
 // `derived` (made beside the conversion; may be null: the copy is then converted again here).
-// nullopt when the cancel flag stopped it.
-std::optional<TCheckedTable> CheckWrittenTable(const std::string& exportDir,
-                                               const TIndexTable& table,
-                                               const std::string& password,
-                                               const TDerivedRows* derived,
-                                               const std::atomic<bool>* cancelFlag);
+// nullopt when the cancel flag stopped it. `receiptWorkers`: threads analysing the copy's receipts
+// when it is converted again here.
+std::optional<TCheckedTable> CheckWrittenTable(
+    const std::string& exportDir, const TIndexTable& table, const std::string& password,
+    const TDerivedRows* derived, const std::atomic<bool>* cancelFlag, unsigned receiptWorkers = 1);
 
 }  // namespace jornavo
