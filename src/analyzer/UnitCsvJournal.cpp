@@ -163,38 +163,38 @@ char TimeSeparator() {
 
 }  // namespace
 
-std::string CsvHeaderRow() {
+std::string CsvHeaderRowIn(int language) {
   const std::string names[] = {
-      Translate("Folgenummer"),
-      Translate("Kasse"),
-      Translate("Maschine"),
-      Translate("Datum"),
-      Translate("Uhrzeit"),
-      Translate("Bonnummer"),
-      Translate("Modus"),
-      Translate("Modusbezeichnung"),
-      Translate("Bedienercode"),
-      Translate("Bedienername"),
-      Translate("GLU-Code"),
-      Translate("Zeile"),
-      Translate("Transaktion"),
-      Translate("Transaktionsbezeichnung"),
-      Translate("Code"),
-      Translate("Codename"),
-      Translate("Warengruppe"),
-      Translate("Menge"),
-      Translate("Einzelbetrag"),
-      Translate("Betrag"),
-      Translate("Steuerkennzeichen"),
-      Translate("Postenstorno"),
-      Translate("Retoure"),
-      Translate("Rückgabe"),
-      Translate("Flaschenrückgabe"),
-      Translate("Training"),
-      Translate("VIP-Verkauf"),
-      Translate("Bonkopie"),
-      Translate("Recall"),
-      Translate("Rechnung"),
+      TranslateIn(language, "Folgenummer"),
+      TranslateIn(language, "Kasse"),
+      TranslateIn(language, "Maschine"),
+      TranslateIn(language, "Datum"),
+      TranslateIn(language, "Uhrzeit"),
+      TranslateIn(language, "Bonnummer"),
+      TranslateIn(language, "Modus"),
+      TranslateIn(language, "Modusbezeichnung"),
+      TranslateIn(language, "Bedienercode"),
+      TranslateIn(language, "Bedienername"),
+      TranslateIn(language, "GLU-Code"),
+      TranslateIn(language, "Zeile"),
+      TranslateIn(language, "Transaktion"),
+      TranslateIn(language, "Transaktionsbezeichnung"),
+      TranslateIn(language, "Code"),
+      TranslateIn(language, "Codename"),
+      TranslateIn(language, "Warengruppe"),
+      TranslateIn(language, "Menge"),
+      TranslateIn(language, "Einzelbetrag"),
+      TranslateIn(language, "Betrag"),
+      TranslateIn(language, "Steuerkennzeichen"),
+      TranslateIn(language, "Postenstorno"),
+      TranslateIn(language, "Retoure"),
+      TranslateIn(language, "Rückgabe"),
+      TranslateIn(language, "Flaschenrückgabe"),
+      TranslateIn(language, "Training"),
+      TranslateIn(language, "VIP-Verkauf"),
+      TranslateIn(language, "Bonkopie"),
+      TranslateIn(language, "Recall"),
+      TranslateIn(language, "Rechnung"),
   };
   std::string row;
   for (const std::string& name : names) {
@@ -203,6 +203,10 @@ std::string CsvHeaderRow() {
     row += "\";";
   }
   return row;
+}
+
+std::string CsvHeaderRow() {
+  return CsvHeaderRowIn(UILanguage);
 }
 
 char CsvTimeSeparator() {

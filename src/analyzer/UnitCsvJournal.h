@@ -48,6 +48,8 @@ class TCsvJournalWriter {
 
 // The header row without its line end, as AppendHeaderRow writes it.
 std::string CsvHeaderRow();
+// The same in `language` (UILanguage's values), whatever the active one is.
+std::string CsvHeaderRowIn(int language);
 // The time separator the rows of this system's locale get (the first one its time format shows).
 char CsvTimeSeparator();
 

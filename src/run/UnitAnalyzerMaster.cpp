@@ -366,10 +366,10 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
       outcome.CsvWasThere = platform::FileExists(outcome.DestFileName);
       outcome.ZipWasThere = platform::FileExists(outcome.ZipFileName);
       record.Sha256 = analyzer->SourceSha256();
-      // In archive mode the copy is converted a second time beside this conversion, for the
-      // check of the table once it is written.
+      // The copy is converted a second time beside this conversion, for the check of the table
+      // (the archive, or in extraction mode the CSV) once it is written.
       std::optional<TWrittenTableCheck> tableCheck;
-      if (!ExtractMode && copied) {
+      if (copied) {
         tableCheck.emplace(Params.DestPath, record.RawDataPath, index, params.ReceiptWorkers);
       }
       analyzer->SetReceiptObserver([&record](const TReceiptSummary& receipt) {
@@ -426,7 +426,13 @@ TAnalyzerMaster::TFileOutcome TAnalyzerMaster::ConvertFile(const TSelectedParams
         outcome.XMLList = analyzer->XMLList;
         NameTableSource(outcome.XMLList, record.RawDataPath);
       }
-      if (outcome.Added && !ExtractMode) {
+      if (outcome.Added && ExtractMode) {
+        // Closed under its name by now: read back and checked while the next journals convert,
+        // as an archive is. SHA256SUMS keeps the digest of the bytes as they were written.
+        if (tableCheck && !params.CancelRequested()) {
+          outcome.Checked = tableCheck->CheckJournal(record.TableFile, params.CancelFlag);
+        }
+      } else if (outcome.Added) {
         // Read back and checked now, while the next journals convert; the end of the run takes
         // the result over when index.xml and the files still agree with it.
         if (tableCheck && !params.CancelRequested()) {

@@ -13,10 +13,13 @@ namespace jornavo {
 
 TWrittenTableCheck::TWrittenTableCheck(const std::string& exportDir, const std::string& copy,
                                        int index, unsigned receiptWorkers)
-    : FExportDir(exportDir), FReceiptWorkers(receiptWorkers) {
+    : FExportDir(exportDir),
+      FReceiptWorkers(receiptWorkers),
+      FCopy(copy),
+      FHexItemCodes(UseHexItemCodes) {
   // The form the run's own rows get: the check of the table uses these rows only when the
   // table asks for the same.
-  const bool hexItemCodes = UseHexItemCodes;
+  const bool hexItemCodes = FHexItemCodes;
   const char timeSeparator = CsvTimeSeparator();
   try {
     FThread =
@@ -46,11 +49,20 @@ void TWrittenTableCheck::Stop() {
 std::optional<TCheckedTable> TWrittenTableCheck::Check(const std::vector<std::string>& xmlList,
                                                        const std::string& password,
                                                        const std::atomic<bool>* cancelFlag) {
-  if (FThread.joinable()) FThread.join();
   TIndexTable table;
   if (!DescribedTable(xmlList, table)) return std::nullopt;
-  const TDerivedRows* derived = FDerived && FDerived->Done ? &*FDerived : nullptr;
-  return CheckWrittenTable(FExportDir, table, password, derived, cancelFlag, FReceiptWorkers);
+  return CheckWrittenTable(FExportDir, table, password, Derived(), cancelFlag, FReceiptWorkers);
+}
+
+std::optional<TCheckedTable> TWrittenTableCheck::CheckJournal(const std::string& csvName,
+                                                              const std::atomic<bool>* cancelFlag) {
+  return CheckWrittenJournal(FExportDir, csvName, FCopy, FHexItemCodes, Derived(), cancelFlag,
+                             FReceiptWorkers);
+}
+
+const TDerivedRows* TWrittenTableCheck::Derived() {
+  if (FThread.joinable()) FThread.join();
+  return FDerived && FDerived->Done ? &*FDerived : nullptr;
 }
 
 }  // namespace jornavo

@@ -58,13 +58,9 @@ std::vector<std::string> SplitHeader(const std::string& row) {
 
 // The header row of an extraction-mode journal, in either language it may have been made in.
 std::vector<std::vector<std::string>> JournalHeaderNames() {
-  const int language = UILanguage;
   std::vector<std::vector<std::string>> names;
-  for (const int l : {1, 2}) {
-    UILanguage = l;
-    names.push_back(SplitHeader(CsvHeaderRow()));
-  }
-  UILanguage = language;
+  for (const int language : {1, 2})
+    names.push_back(SplitHeader(CsvHeaderRowIn(language)));
   return names;
 }
 
@@ -181,31 +177,39 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
     }
   } else if (platform::EntryExists(folder + table.Url)) {
     seen.File = url;
-    TCsvTableCheck check(table, url, findings, headerNames);
-    const auto readCsv = [&](const std::function<void(std::string_view)>& feed) {
-      platform::HandedKind kind;
-      const auto file = platform::HandedFile::Open(dir, table.Url, kind);
-      return file && file->ReadChunks([&](std::string_view bytes) {
-        if (stopping()) return false;
-        check.Feed(bytes);
-        feed(bytes);
-        return !check.GaveUp();
-      });
-    };
-    // A plain journal of extraction mode has its source named by the export marker.
-    TTableRederive rederive(dir, table, url, !archives, how.ReceiptWorkers);
-    const bool read = rederive.Run(readCsv);
-    if (how.Interrupted) return false;
-    if (!read) {
-      findings.Add(url,
-                   Translate("Die Datei lässt sich nicht lesen oder ist keine gewöhnliche Datei"));
-    } else {
-      check.Finish();
+    // As an archive's rows: against rows made beside the conversion first, else converted again.
+    for (const bool early : {true, false}) {
+      if (early && how.Derived == nullptr) continue;
+      TVerifyFindings rowFindings;
+      TCsvTableCheck check(table, url, rowFindings, headerNames);
+      const auto readCsv = [&](const std::function<void(std::string_view)>& feed) {
+        platform::HandedKind kind;
+        const auto file = platform::HandedFile::Open(dir, table.Url, kind);
+        return file && file->ReadChunks([&](std::string_view bytes) {
+          if (stopping()) return false;
+          check.Feed(bytes);
+          feed(bytes);
+          return !check.GaveUp();
+        });
+      };
+      // A plain journal of extraction mode has its source named by the export marker.
+      TTableRederive rederive(dir, table, url, !archives, how.ReceiptWorkers);
+      const bool read = early ? rederive.RunAgainst(*how.Derived, readCsv) : rederive.Run(readCsv);
+      if (how.Interrupted) return false;
+      if (early && !rederive.Settled()) continue;
+      if (read) check.Finish();
+      findings.Append(rowFindings);
+      if (!read) {
+        findings.Add(
+            url, Translate("Die Datei lässt sich nicht lesen oder ist keine gewöhnliche Datei"));
+      }
+      rederive.Report(findings);
+      TakeCounts(check, seen);
+      seen.Source = rederive.Source();
+      seen.Derived = rederive.Figures();
+      how.CopySha256 = rederive.CopySha256();
+      break;
     }
-    rederive.Report(findings);
-    TakeCounts(check, seen);
-    seen.Source = rederive.Source();
-    seen.Derived = rederive.Figures();
   } else {
     findings.Add(archive, Format(Translate("Die Datei der Tabelle %s fehlt (weder %s noch %s)"),
                                  seen.Name, archive, url));
@@ -214,11 +218,13 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
   return true;
 }
 
-// The check a conversion made of `table` while writing it, when it still holds: index.xml
-// describes the table as that check assumed, and the table's file and its RawData copy hash now
-// (`digests`, read again from disk) as they did then.
+// The check a conversion made of `table` while writing it, when it still holds: index.xml (or
+// for a plain journal the export marker) describes the table as that check assumed, and the
+// table's file (the archive, or the CSV itself) and its RawData copy hash now (`digests`, read
+// again from disk) as they did then.
 const TCheckedTable* StandingCheck(const TIndexTable& table, const TVerifyOptions& options,
-                                   const std::map<std::string, std::string>& digests) {
+                                   const std::map<std::string, std::string>& digests,
+                                   bool archives) {
   const auto digestOf = [&digests](const std::string& path) {
     const auto found = digests.find(path);
     return found == digests.end() ? std::string() : found->second;
@@ -226,7 +232,8 @@ const TCheckedTable* StandingCheck(const TIndexTable& table, const TVerifyOption
   for (const TCheckedTable& checked : options.Checked) {
     if (!(checked.Table == table)) continue;
     const std::string copy = TableRawDataPath(table);
-    if (!checked.FileSha256.empty() && digestOf(ArchiveNameOf(table.Url)) == checked.FileSha256 &&
+    const std::string file = archives ? ArchiveNameOf(table.Url) : table.Url;
+    if (!checked.FileSha256.empty() && digestOf(file) == checked.FileSha256 &&
         (copy.empty() ? checked.CopySha256.empty() : digestOf(copy) == checked.CopySha256)) {
       return &checked;
     }
@@ -254,8 +261,7 @@ void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
     for (size_t i = next++; i < tables.size(); i = next++) {
       if (Raised(options.CancelFlag)) return;  // at a table boundary
       try {
-        if (const TCheckedTable* standing =
-                archives ? StandingCheck(tables[i], options, digests) : nullptr) {
+        if (const TCheckedTable* standing = StandingCheck(tables[i], options, digests, archives)) {
           parts[i] = standing->Part;
           judged[i] = 1;
           continue;
@@ -336,7 +342,7 @@ std::string MarkerText(const std::string& dir) {
 // `plainJournals`: the folder is known to be one (the conversion in extraction mode), so it
 // never needs an index.xml.
 void CheckPlainJournals(const std::string& dir, const TVerifyOptions& options,
-                        TVerifyReport& report) {
+                        const std::map<std::string, std::string>& digests, TVerifyReport& report) {
   std::vector<std::string> journals = FilesNamed(dir, "EJ", ".csv");
   std::erase_if(journals,
                 [&](const std::string& name) { return options.NotOfThisExport.count(name); });
@@ -363,7 +369,7 @@ void CheckPlainJournals(const std::string& dir, const TVerifyOptions& options,
     TIndexTable table;
     if (JournalTableFor(name, sources, table)) tables.push_back(std::move(table));
   }
-  CheckTables(dir, tables, "", headerNames, false, options, {}, report);
+  CheckTables(dir, tables, "", headerNames, false, options, digests, report);
 }
 
 }  // namespace
@@ -416,7 +422,7 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
     if (indexed) {
       CheckIndexedTables(exportDir, password, options, digests, report);
     } else {
-      CheckPlainJournals(exportDir, options, report);
+      CheckPlainJournals(exportDir, options, digests, report);
     }
   } catch (...) {
     if (checksums.joinable()) checksums.join();
@@ -448,6 +454,31 @@ std::optional<TCheckedTable> CheckWrittenTable(
   TTableCheck how{cancelFlag, derived};
   how.ReceiptWorkers = receiptWorkers;
   if (!CheckTable(exportDir, table, password, {}, true, checked.Part, how)) return std::nullopt;
+  checked.CopySha256 = how.CopySha256;
+  return checked;
+}
+
+std::optional<TCheckedTable> CheckWrittenJournal(const std::string& exportDir,
+                                                 const std::string& csvName,
+                                                 const std::string& rawDataPath, bool hexItemCodes,
+                                                 const TDerivedRows* derived,
+                                                 const std::atomic<bool>* cancelFlag,
+                                                 unsigned receiptWorkers) {
+  // The table the end of the run builds from the marker's line for this journal, read back the
+  // same way, so that a check made for another line than the marker holds then does not stand.
+  TIndexTable table;
+  const std::vector<TMarkedSource> sources =
+      MarkedSources(MarkerSourceLine(csvName, hexItemCodes, rawDataPath) + "\r\n");
+  if (!JournalTableFor(csvName, sources, table)) return std::nullopt;
+  TCheckedTable checked{table};
+  if (IsPlainFileName(table.Url)) {
+    checked.FileSha256 = ExportFileSha256(exportDir, table.Url).value_or("");
+  }
+  TTableCheck how{cancelFlag, derived};
+  how.ReceiptWorkers = receiptWorkers;
+  if (!CheckTable(exportDir, table, "", JournalHeaderNames(), false, checked.Part, how)) {
+    return std::nullopt;
+  }
   checked.CopySha256 = how.CopySha256;
   return checked;
 }

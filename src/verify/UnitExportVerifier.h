@@ -60,9 +60,9 @@ struct TVerifyOptions {
   // check, which runs before it writes them).
   bool StatedFigures = true;
   // Tables the conversion checked as it wrote them. Such a check stands for a table of
-  // index.xml only when index.xml describes it exactly as the check assumed and SHA256SUMS,
-  // read again now, still gives both files the digests that check read; any other table is
-  // checked here in full.
+  // index.xml (or a CSV journal of the export marker) only when index.xml (the marker)
+  // describes it exactly as the check assumed and SHA256SUMS, read again now, still gives both
+  // files the digests that check read; any other table is checked here in full.
   std::vector<TCheckedTable> Checked;
   // Threads analysing the receipts of each table converted again (1: its walk's own thread).
   unsigned ReceiptWorkers = 1;
@@ -86,5 +86,17 @@ TVerifyReport VerifyExport(const std::string& exportDir, const std::string& pass
 std::optional<TCheckedTable> CheckWrittenTable(
     const std::string& exportDir, const TIndexTable& table, const std::string& password,
     const TDerivedRows* derived, const std::atomic<bool>* cancelFlag, unsigned receiptWorkers = 1);
+
+// The same for a CSV journal `csvName` of an extraction-mode export, before the export marker
+// names its source: described as the marker's line for it (`rawDataPath`, `hexItemCodes`) will
+// describe it, its header row and every row checked, its rows compared with `derived` (may be
+// null) or with the copy converted again (on `receiptWorkers`). nullopt when the cancel flag
+// stopped it.
+std::optional<TCheckedTable> CheckWrittenJournal(const std::string& exportDir,
+                                                 const std::string& csvName,
+                                                 const std::string& rawDataPath, bool hexItemCodes,
+                                                 const TDerivedRows* derived,
+                                                 const std::atomic<bool>* cancelFlag,
+                                                 unsigned receiptWorkers = 1);
 
 }  // namespace jornavo

@@ -286,10 +286,17 @@ class TTableRederive::TState {
   bool RunAgainst(const TDerivedRows& derived, const TTableRederive::TTableReader& readTable) {
     TSha256 digest;
     int64_t rows = 0;
-    std::string firstRow;  // up to its line end: what tells the time separator
+    std::string firstRow;    // up to its line end: what tells the time separator
+    bool inHeader = FPlain;  // a plain journal's header row is no converted row
     {
       // Hashed on a thread of its own, beside the reading and the reader's own row check.
       TPiecePipe hashing([&](std::string_view bytes) {
+        if (inHeader) {
+          const size_t end = bytes.find('\n');
+          if (end == std::string_view::npos) return;
+          inHeader = false;
+          bytes.remove_prefix(end + 1);
+        }
         digest.Update(bytes);
         rows += CountLineEnds(bytes);
         if (firstRow.find('\n') == std::string::npos && firstRow.size() < kAheadLimit) {
@@ -306,8 +313,8 @@ class TTableRederive::TState {
       FDigestSettled = true;
       return FComplete;
     }
-    const bool sameForm = !FPlain && derived.Done && derived.Source == FSource &&
-                          derived.Index == FIndex && derived.HexItemCodes == FHexItemCodes &&
+    const bool sameForm = derived.Done && derived.Source == FSource && derived.Index == FIndex &&
+                          derived.HexItemCodes == FHexItemCodes &&
                           firstRow.find('\n') != std::string::npos &&
                           derived.TimeSeparator == TimeSeparatorOf(firstRow);
     if (!sameForm) return FComplete;

@@ -89,7 +89,7 @@ class TTableRederive {
   // without converting the copy. Settled() then tells whether that decided the table: it does
   // not when `derived` was made for another source, item-code form, time separator or index,
   // or when the rows differ; the rows are then compared by a Run of a new instance, which names
-  // the first row that differs.
+  // the first row that differs. A plain journal's header row is not among the rows compared.
   bool RunAgainst(const TDerivedRows& derived, const TTableReader& readTable);
   bool Settled() const;
   // The findings, once Run returned.

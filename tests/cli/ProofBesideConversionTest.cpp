@@ -1,6 +1,7 @@
 // ProofBesideConversionTest -- a run checks each table as soon as it has written it; what changes
-// on disk after that check (an archive, a RawData copy, index.xml) is still found at the end, as
-// a later verify finds it, and a cancel during the verification gives the cancelled verdict.
+// on disk after that check (an archive or CSV journal, a RawData copy, index.xml or the export
+// marker) is still found at the end, as a later verify finds it, and a cancel during the
+// verification gives the cancelled verdict.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,6 +26,11 @@ std::string ArchiveOf(int journal) {
   return "EJ20210323_000" + std::to_string(journal) + ".dtu";
 }
 
+// The CSV journal N of an extraction-mode run.
+std::string CsvOf(int journal) {
+  return "EJ20210323_000" + std::to_string(journal) + ".csv";
+}
+
 void FlipByteInTheMiddle(const std::string& path) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   file.seekg(0, std::ios::end);
@@ -44,6 +50,38 @@ void WidenTheFirstValidity(const std::string& indexPath) {
   std::ofstream(indexPath, std::ios::binary | std::ios::trunc) << xml;
 }
 
+// The first digit from the middle of the file on becomes another one: the CSV stays well-formed,
+// only its rows no longer follow from the journal.
+void ChangeADigitInTheMiddle(const std::string& path) {
+  std::string text = ReadFile(path);
+  size_t at = text.size() / 2;
+  while (at < text.size() && (text[at] < '0' || text[at] > '9'))
+    ++at;
+  ASSERT_LT(at, text.size());
+  text[at] = static_cast<char>('0' + (text[at] - '0' + 1) % 10);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The export marker names journal 3's RawData copy as the source of journal 1's CSV.
+void NameAnotherSourceInTheMarker(const std::string& markerPath) {
+  std::string text = ReadFile(markerPath);
+  const std::string copyOf1 = "RawData/ECRXXX/1/EJFILE.SDA";
+  const size_t at = text.find(copyOf1);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, copyOf1.size(), "RawData/ECRXXX/3/EJFILE.SDA");
+  std::ofstream(markerPath, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The export marker gives hexadecimal item codes as the form of journal 1's CSV.
+void NameHexItemCodesInTheMarker(const std::string& markerPath) {
+  std::string text = ReadFile(markerPath);
+  const std::string line = "source " + CsvOf(0) + " dec ";
+  const size_t at = text.find(line);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, line.size(), "source " + CsvOf(0) + " hex ");
+  std::ofstream(markerPath, std::ios::binary | std::ios::trunc) << text;
+}
+
 // The lines of `text` that start with `prefix`, without it.
 std::vector<std::string> LinesAfter(const std::string& text, const std::string& prefix) {
   std::vector<std::string> lines;
@@ -58,6 +96,12 @@ std::vector<std::string> LinesAfter(const std::string& text, const std::string& 
 // export is proven.
 bool AfterTheIndex(const std::string& path) {
   return path.ends_with("readme.txt");
+}
+
+// In extraction mode the run lists the files in SHA256SUMS once every CSV is checked and the
+// export marker names their sources.
+bool AtTheChecksums(const std::string& path) {
+  return path.ends_with("SHA256SUMS");
 }
 
 class ProofBesideConversion : public CliRunTest {
@@ -77,12 +121,15 @@ class ProofBesideConversion : public CliRunTest {
   }
 
   // A conversion of the card in this process with `cancel` as its stop flag.
-  int Convert(const std::string& jobs, const std::atomic<bool>* cancel = nullptr) {
+  int Convert(const std::string& jobs, const std::atomic<bool>* cancel = nullptr,
+              bool extractMode = false) {
     std::ostringstream out, err;
     TBatchConsole console{out, err, false, cancel};
-    const int status = RunCommandLine({"convert", "--data-dir", Dir.Path("data"), "--jobs", jobs,
-                                       "--output", Export, Dir.Path("card")},
-                                      "9.9.9", console);
+    std::vector<std::string> args = {"convert",  "--data-dir", Dir.Path("data"), "--jobs", jobs,
+                                     "--output", Export};
+    if (extractMode) args.push_back("--extract-mode");
+    args.push_back(Dir.Path("card"));
+    const int status = RunCommandLine(args, "9.9.9", console);
     Out = out.str();
     Err = err.str();
     return status;
@@ -95,30 +142,52 @@ class ProofBesideConversion : public CliRunTest {
 };
 
 // Whatever is changed on disk between a table's check beside the conversion and the end of the
-// run -- before the table is first read back, after it was checked, in index.xml or in a RawData
-// copy -- the run finds it, with the findings a verify of the export gives afterwards, and one
-// journal at a time finds what four at once find.
+// run -- before the table is first read back, after it was checked, in index.xml, the export
+// marker or a RawData copy -- the run finds it, with the findings a verify of the export gives
+// afterwards, and one journal at a time finds what four at once find; in archive mode and in
+// extraction mode alike.
 TEST_F(ProofBesideConversion, ADamageAfterWritingIsFoundAsALaterVerifyFindsIt) {
+  // The marker is written first when the run begins, and again, naming the CSVs' sources, once
+  // every CSV is checked.
+  const auto atTheNamedSources = [this](const std::string& path) {
+    return path.ends_with("jornavo-export.txt") && fs::exists(Export + "/" + CsvOf(1));
+  };
   struct Case {
     const char* name;
+    bool extractMode;
     platform::FileOp op;  // the file operation the damage comes with
     std::function<bool(const std::string& path)> when;
     std::function<void(const std::string& exportDir)> damage;
     const char* finding;  // a text among the findings
   } cases[] = {
-      {"the archive, before it is first read back", platform::FileOp::Read,
+      {"the archive, before it is first read back", false, platform::FileOp::Read,
        [](const std::string& path) { return path == ArchiveOf(1); },
        [](const std::string& dir) { FlipByteInTheMiddle(dir + "/" + ArchiveOf(1)); },
        "Das Archiv ist beschädigt"},
-      {"the archive, after it was checked", platform::FileOp::Write, AfterTheIndex,
+      {"the archive, after it was checked", false, platform::FileOp::Write, AfterTheIndex,
        [](const std::string& dir) { FlipByteInTheMiddle(dir + "/" + ArchiveOf(2)); },
        "Das Archiv ist beschädigt"},
-      {"a RawData copy, after its table was checked", platform::FileOp::Write, AfterTheIndex,
+      {"a RawData copy, after its table was checked", false, platform::FileOp::Write, AfterTheIndex,
        [](const std::string& dir) { FlipByteInTheMiddle(dir + "/RawData/ECRXXX/3/EJFILE.SDA"); },
        "Die Kopie weicht von den gelesenen Quelldaten ab (SHA-256)"},
-      {"the Validity in index.xml, before SHA256SUMS covers it", platform::FileOp::Write,
+      {"the Validity in index.xml, before SHA256SUMS covers it", false, platform::FileOp::Write,
        AfterTheIndex, [](const std::string& dir) { WidenTheFirstValidity(dir + "/index.xml"); },
        "Gültigkeitszeitraum in index.xml 20000101 bis"},
+      {"a CSV journal, after it was checked", true, platform::FileOp::Write, atTheNamedSources,
+       [](const std::string& dir) { ChangeADigitInTheMiddle(dir + "/" + CsvOf(1)); },
+       ") stimmt nicht mit den Quelldaten RawData/ECRXXX/2/EJFILE.SDA überein"},
+      {"a RawData copy, after its CSV was checked", true, platform::FileOp::Write,
+       atTheNamedSources,
+       [](const std::string& dir) { FlipByteInTheMiddle(dir + "/RawData/ECRXXX/3/EJFILE.SDA"); },
+       "Die Kopie weicht von den gelesenen Quelldaten ab (SHA-256)"},
+      {"a source in the export marker, before SHA256SUMS covers it", true, platform::FileOp::Write,
+       AtTheChecksums,
+       [](const std::string& dir) { NameAnotherSourceInTheMarker(dir + "/jornavo-export.txt"); },
+       "(Bon 601), die die Quelldaten RawData/ECRXXX/3/EJFILE.SDA noch ergeben"},
+      {"the item-code form in the export marker, before SHA256SUMS covers it", true,
+       platform::FileOp::Write, AtTheChecksums,
+       [](const std::string& dir) { NameHexItemCodesInTheMarker(dir + "/jornavo-export.txt"); },
+       "Zeile 2 (Bon 1) stimmt nicht mit den Quelldaten RawData/ECRXXX/1/EJFILE.SDA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,7 +208,7 @@ TEST_F(ProofBesideConversion, ADamageAfterWritingIsFoundAsALaterVerifyFindsIt) {
         }
         return false;
       });
-      const int status = Convert(jobs[r]);
+      const int status = Convert(jobs[r], nullptr, c.extractMode);
       platform::SetFileFaultHook(nullptr);
       ASSERT_TRUE(done);
       EXPECT_EQ(status, 1) << Out << Err;
@@ -153,10 +222,12 @@ TEST_F(ProofBesideConversion, ADamageAfterWritingIsFoundAsALaterVerifyFindsIt) {
       EXPECT_NE(Out.find(c.finding), std::string::npos) << Out;
       for (const std::string& finding : found) {
         // Left aside: the line that counts the findings not spelled out, which the run's log
-        // leaves out, and what the check report and gobdlog.txt state, which the run compares
-        // before it writes them (in words of its own).
+        // leaves out, and what the check report and gobdlog.txt state and the RawData copies
+        // they name, which the run compares before it writes them (in words of its own).
         if (finding.find("weitere Befunde nicht einzeln") != std::string::npos ||
-            finding.find(" gibt an \"") != std::string::npos) {
+            finding.find(" gibt an \"") != std::string::npos ||
+            finding.find("Das Prüfprotokoll nennt als Kopie") != std::string::npos ||
+            finding.find("die zu keiner Tabelle dieses Exports gehört") != std::string::npos) {
           continue;
         }
         EXPECT_NE(log.find("   " + finding + "\r\n"), std::string::npos) << finding << "\n" << log;

@@ -106,7 +106,8 @@ TEST(BigReceipt, IsCutAtTheLimitWithAWarningAndTheWalkGoesOnWithTheNextHeader) {
 }
 
 // One receipt reaching over a million records: the peak memory of the whole conversion stays
-// below 64 MB (it grew by about 650 bytes a record: 1 million records, 650 MB).
+// below 64 MB (it grew by about 650 bytes a record: 1 million records, 650 MB), in archive mode
+// and in extraction mode, each with its table checked beside the conversion.
 TEST(BigReceipt, AMillionRecordReceiptConvertsInBoundedMemory) {
   TempFolder tmp;
   const std::string journal = tmp.Path("card/KORAX/EJ/ECR001/EJFILE.SDA");
@@ -116,26 +117,38 @@ TEST(BigReceipt, AMillionRecordReceiptConvertsInBoundedMemory) {
   WriteJournalWithDamagedCount(tmp.Path("ref/EJFILE.SDA"), 1000000, 0);
   const auto others = FilesWithBytes(tmp.Path(), {"out", "data", "card", "ref"});
   const fs::path out = tmp.Path("out");
-  const ChildRun run =
-      RunCli({"convert", "--data-dir", tmp.Path("data"), "--output", out.string(), journal});
-  EXPECT_EQ(run.signal, 0) << run.output;
-  // The records skipped after the cut leave the file unclean; what is intact is exported.
-  EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_NE(run.output.find("Bon #2 "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("abgeschnitten"), std::string::npos) << run.output;
-  const std::vector<std::string> files = FilesBelow(out);
-  EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                          [](const std::string& f) { return f.ends_with("_0000.dtu"); }),
-            1);
-  EXPECT_EQ(FilesWithBytes(tmp.Path(), {"out", "data", "card", "ref"}), others);
-  EXPECT_TRUE(ReadBytes(journal) == ReadBytes(tmp.Path("ref/EJFILE.SDA"))) << "the source changed";
-  EXPECT_EQ(FilesBelow(tmp.Path("card")), std::vector<std::string>{"KORAX/EJ/ECR001/EJFILE.SDA"});
-  std::cout << "peak RSS of the conversion: " << run.peakRssKb / 1024 << " MB\n";
+  for (const bool extractMode : {false, true}) {
+    SCOPED_TRACE(extractMode ? "extraction mode" : "archive mode");
+    fs::remove_all(out);
+    fs::remove_all(tmp.Path("data"));
+    std::vector<std::string> args = {"convert", "--data-dir", tmp.Path("data"), "--output",
+                                     out.string()};
+    if (extractMode) args.push_back("--extract-mode");
+    args.push_back(journal);
+    const ChildRun run = RunCli(args);
+    EXPECT_EQ(run.signal, 0) << run.output;
+    // The records skipped after the cut leave the file unclean; what is intact is exported.
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Bon #2 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("abgeschnitten"), std::string::npos) << run.output;
+    const std::vector<std::string> files = FilesBelow(out);
+    const std::string table = extractMode ? "_0000.csv" : "_0000.dtu";
+    EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                            [&table](const std::string& f) { return f.ends_with(table); }),
+              1);
+    EXPECT_EQ(FilesWithBytes(tmp.Path(), {"out", "data", "card", "ref"}), others);
+    EXPECT_TRUE(ReadBytes(journal) == ReadBytes(tmp.Path("ref/EJFILE.SDA")))
+        << "the source changed";
+    EXPECT_EQ(FilesBelow(tmp.Path("card")), std::vector<std::string>{"KORAX/EJ/ECR001/EJFILE.SDA"});
+    std::cout << "peak RSS of the conversion ("
+              << (extractMode ? "extraction mode" : "archive mode") << "): " << run.peakRssKb / 1024
+              << " MB\n";
 #if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer's own shadow memory and quarantine make the figure meaningless here.
+    // The sanitizer's own shadow memory and quarantine make the figure meaningless here.
 #else
-  EXPECT_LT(run.peakRssKb, 64 * 1024) << "KB";
+    EXPECT_LT(run.peakRssKb, 64 * 1024) << "KB";
 #endif
+  }
 }
 
 }  // namespace
