@@ -20,6 +20,7 @@
 #include "platform/PlatformFaults.h"
 #include "util/QuarnTools.h"
 #include "util/UnitFormat.h"
+#include "util/UnitSha256.h"
 #include "util/UnitUTF8.h"
 #include "verify/UnitArchiveRead.h"
 #include "verify/UnitChecksumList.h"
@@ -110,6 +111,8 @@ struct TTableCheck {
   bool Interrupted = false;               // the cancel flag stopped the reading
   std::string CopySha256;                 // of the RawData copy the rows were compared with
   unsigned ReceiptWorkers = 1;            // for the copy converted again
+  bool HashFile = false;                  // a plain CSV: its bytes hashed as they are read
+  std::string FileSha256;                 // of those bytes, when the whole file was read
 };
 
 // False when the cancel flag stopped the check: nothing of the table is then reported.
@@ -182,15 +185,27 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
       if (early && how.Derived == nullptr) continue;
       TVerifyFindings rowFindings;
       TCsvTableCheck check(table, url, rowFindings, headerNames);
+      TSha256 whole;
       const auto readCsv = [&](const std::function<void(std::string_view)>& feed) {
         platform::HandedKind kind;
         const auto file = platform::HandedFile::Open(dir, table.Url, kind);
-        return file && file->ReadChunks([&](std::string_view bytes) {
-          if (stopping()) return false;
-          check.Feed(bytes);
+        if (!file) return false;
+        // The rows are checked, and the file hashed, on threads of their own beside the reading.
+        TPiecePipe rows([&check](std::string_view bytes) { check.Feed(bytes); });
+        std::optional<TPiecePipe> hashing;
+        if (how.HashFile)
+          hashing.emplace([&whole](std::string_view bytes) { whole.Update(bytes); });
+        const bool wholeRead = file->ReadChunks([&](std::string_view bytes) {
+          if (check.GaveUp() || stopping()) return false;
+          rows.Push(bytes);
+          if (hashing) hashing->Push(bytes);
           feed(bytes);
-          return !check.GaveUp();
+          return true;
         });
+        rows.Close();
+        if (hashing) hashing->Close();
+        if (wholeRead && hashing) how.FileSha256 = whole.HexDigest();
+        return wholeRead && !check.GaveUp();
       };
       // A plain journal of extraction mode has its source named by the export marker.
       TTableRederive rederive(dir, table, url, !archives, how.ReceiptWorkers);
@@ -471,14 +486,14 @@ std::optional<TCheckedTable> CheckWrittenJournal(const std::string& exportDir,
       MarkedSources(MarkerSourceLine(csvName, hexItemCodes, rawDataPath) + "\r\n");
   if (!JournalTableFor(csvName, sources, table)) return std::nullopt;
   TCheckedTable checked{table};
-  if (IsPlainFileName(table.Url)) {
-    checked.FileSha256 = ExportFileSha256(exportDir, table.Url).value_or("");
-  }
+  // Hashed as it is read and checked: the digest is of the very bytes checked.
   TTableCheck how{cancelFlag, derived};
+  how.HashFile = true;
   how.ReceiptWorkers = receiptWorkers;
   if (!CheckTable(exportDir, table, "", JournalHeaderNames(), false, checked.Part, how)) {
     return std::nullopt;
   }
+  checked.FileSha256 = how.FileSha256;
   checked.CopySha256 = how.CopySha256;
   return checked;
 }
