@@ -2,8 +2,16 @@
 // belongs to the export, and whether SHA256SUMS holds for it.
 #include "verify/UnitExportEntries.h"
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include "app/UnitExportFiles.h"
 #include "app/UnitTranslate.h"
+#include "platform/PlatformFaults.h"
 #include "util/UnitFormat.h"
 #include "util/UnitSha256.h"
 #include "verify/UnitChecksumList.h"
@@ -14,6 +22,8 @@ namespace {
 
 // The largest SHA256SUMS read: a line per file, a few hundred bytes each.
 constexpr uint64_t kMaxChecksumListBytes = 4u << 20;
+// Files hashed at once: a few, beside the tables being checked.
+constexpr unsigned kHashingThreads = 4;
 
 // The files every export may hold beside its tables: the description, its DTD, the readme, the
 // extraction program, the check report, the session log, the checksums and the export marker;
@@ -108,23 +118,62 @@ void CheckChecksums(const std::string& dir, const std::vector<platform::HandedEn
   for (const int line : badLines) {
     findings.Add(ChecksumFileName, Format(Translate("Zeile %d ist keine Prüfsummenzeile"), line));
   }
+  // The files listed, in the list's order; each is hashed once, several at a time (the tables
+  // and the copies are the larger part of the export), and judged in that order.
+  struct THashed {
+    const TChecksumEntry* Entry = nullptr;
+    std::string Path;  // normalised; empty when it leaves the folder
+    bool Skipped = false;
+    bool Done = false;
+    std::optional<std::string> Digest;
+    platform::HandedKind Kind = platform::HandedKind::File;
+  };
+  std::vector<THashed> files;
   std::set<std::string> listed;
   for (const TChecksumEntry& entry : lines) {
-    const std::string path = NormalChecksumPath(entry.Path);
-    if (path.empty()) {
+    THashed file{&entry, NormalChecksumPath(entry.Path)};
+    if (!file.Path.empty()) {
+      listed.insert(file.Path);
+      file.Skipped = notOfThisExport.count(file.Path) != 0;
+    }
+    files.push_back(std::move(file));
+  }
+  std::atomic<size_t> next{0};
+  const auto hash = [&] {
+    for (size_t i = next++; i < files.size(); i = next++) {
+      THashed& file = files[i];
+      if (file.Path.empty() || file.Skipped) continue;
+      if (cancelFlag != nullptr && cancelFlag->load()) return;
+      file.Digest = DigestOf(dir, file.Path, file.Kind);
+      file.Done = true;
+    }
+  };
+  std::vector<std::thread> helpers;
+  const unsigned wanted = std::min(kHashingThreads, std::max(1u, platform::CoreCount())) - 1;
+  for (unsigned t = 0; t < wanted && t + 1 < files.size(); ++t) {
+    try {
+      helpers.push_back(platform::StartThread(hash));
+    } catch (const std::system_error&) {
+      break;  // fewer threads still hash every file
+    }
+  }
+  hash();
+  for (std::thread& t : helpers)
+    t.join();
+  for (const THashed& file : files) {
+    if (file.Path.empty()) {
       findings.Add(
           ChecksumFileName,
-          Format(Translate("Der Pfad \"%s\" liegt außerhalb des Exportordners"), entry.Path));
+          Format(Translate("Der Pfad \"%s\" liegt außerhalb des Exportordners"), file.Entry->Path));
       continue;
     }
-    listed.insert(path);
-    if (notOfThisExport.count(path) != 0) continue;
-    if (cancelFlag != nullptr && cancelFlag->load()) return;
-    const auto digest = DigestOf(dir, path, kind);
-    if (digest && digestsRead != nullptr) (*digestsRead)[path] = *digest;
-    if (!digest) {
-      findings.Add(path, KindText(kind));
-    } else if (*digest != entry.Digest) {
+    if (file.Skipped) continue;
+    if (!file.Done) return;  // the cancel flag stopped the hashing here
+    const std::string& path = file.Path;
+    if (file.Digest && digestsRead != nullptr) (*digestsRead)[path] = *file.Digest;
+    if (!file.Digest) {
+      findings.Add(path, KindText(file.Kind));
+    } else if (*file.Digest != file.Entry->Digest) {
       findings.Add(path,
                    path.rfind("RawData/", 0) == 0
                        ? Translate("Die Kopie weicht von den gelesenen Quelldaten ab (SHA-256)")
