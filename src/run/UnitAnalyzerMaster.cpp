@@ -523,13 +523,19 @@ unsigned TAnalyzerMaster::JobCount() const {
   return static_cast<unsigned>(std::min(wanted, Params.SrcFiles.size()));
 }
 
+unsigned ReceiptWorkersFor(unsigned cores) {
+  // On two cores or fewer the cut, the hand-over and the compressor take turns on the same
+  // cores, and a run measured slower with the workers than without.
+  return cores > 2 ? cores : 1u;
+}
+
 unsigned TAnalyzerMaster::ReceiptWorkerCount(unsigned jobs) const {
   constexpr int kMaxWorkers = 256;
   int workers = static_cast<int>(Params.ReceiptWorkers);
   if (workers <= 0) workers = ReadIniInteger(SettingsFileName(), "CONVERT", "ReceiptWorkers", 0);
   // A number given goes to every journal converted at once; without one, the cores are shared
   // out among them, as the deflate threads are.
-  if (workers <= 0) return std::max(1u, platform::CoreCount() / std::max(1u, jobs));
+  if (workers <= 0) return ReceiptWorkersFor(platform::CoreCount() / std::max(1u, jobs));
   return static_cast<unsigned>(std::min(workers, kMaxWorkers));
 }
 

@@ -21,6 +21,10 @@ namespace platform {
 class FolderLock;
 }
 
+// Threads analysing the receipts of one journal when `cores` are its share and no number is
+// set: the share itself, or none (the walk's own thread) on two cores or fewer.
+unsigned ReceiptWorkersFor(unsigned cores);
+
 // One driver per run: fill Params, Execute once, read OutPutDirectory, destroy. Destroying it
 // removes the copies of the CSV files that went into archives (the front end may call
 // DeleteArchivedCsvFiles first) and ends the run's hold on its output folder: from Execute to

@@ -5,6 +5,7 @@
 #include "app/UnitGlobals.h"
 #include "app/UnitTranslate.h"
 #include "platform/Platform.h"
+#include "run/UnitAnalyzerMaster.h"
 #include "run/UnitBatchRun.h"
 #include "util/UnitFormat.h"
 #include "util/UnitUTF8.h"
@@ -87,7 +88,7 @@ int RunVerifyCommand(const TCliOptions& options, TBatchConsole& console) {
     const std::string dir = platform::ExpandFileName(options.ExportDir);
     TVerifyOptions verifyOptions;
     verifyOptions.CancelFlag = console.CancelFlag;
-    verifyOptions.ReceiptWorkers = platform::CoreCount();
+    verifyOptions.ReceiptWorkers = ReceiptWorkersFor(platform::CoreCount());
     TVerifyReport report = VerifyExport(dir, ArchivePassword, verifyOptions);
     if (!options.Fingerprint.empty()) {
       // The fingerprint came from the sender, apart from the data: an export that does not
@@ -114,7 +115,7 @@ int RunExtractCommand(const TCliOptions& options, TBatchConsole& console) {
     if (!PrepareSettings(options, console)) return 2;
     const TExtractResult result = ExtractExport(
         platform::ExpandFileName(options.ExportDir), platform::ExpandFileName(options.ExtractTo),
-        ArchivePassword, options.Force, platform::CoreCount());
+        ArchivePassword, options.Force, ReceiptWorkersFor(platform::CoreCount()));
     // The verification that came first, when it found something: why the export is refused.
     if (!result.Verification.Findings.Clean()) PrintReport(result.Verification, console.Out);
     for (const std::string& message : result.Messages)
