@@ -115,6 +115,16 @@ struct TTableCheck {
   std::string FileSha256;                 // of those bytes, when the whole file was read
 };
 
+// What the re-derivation that decided a table found and counted, once its rows' findings are in.
+void TakeRederived(const TTableRederive& rederive, const TCsvTableCheck& check,
+                   TVerifyFindings& findings, TVerifiedTable& seen, TTableCheck& how) {
+  rederive.Report(findings);
+  TakeCounts(check, seen);
+  seen.Source = rederive.Source();
+  seen.Derived = rederive.Figures();
+  how.CopySha256 = rederive.CopySha256();
+}
+
 // False when the cancel flag stopped the check: nothing of the table is then reported.
 bool CheckTable(const std::string& dir, const TIndexTable& table, const std::string& password,
                 const std::vector<std::vector<std::string>>& headerNames, bool archives,
@@ -171,11 +181,7 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
         check.Finish();
       }
       findings.Append(rowFindings);
-      rederive.Report(findings);
-      TakeCounts(check, seen);
-      seen.Source = rederive.Source();
-      seen.Derived = rederive.Figures();
-      how.CopySha256 = rederive.CopySha256();
+      TakeRederived(rederive, check, findings, seen, how);
       break;
     }
   } else if (platform::EntryExists(folder + table.Url)) {
@@ -218,11 +224,7 @@ bool CheckTable(const std::string& dir, const TIndexTable& table, const std::str
         findings.Add(
             url, Translate("Die Datei lässt sich nicht lesen oder ist keine gewöhnliche Datei"));
       }
-      rederive.Report(findings);
-      TakeCounts(check, seen);
-      seen.Source = rederive.Source();
-      seen.Derived = rederive.Figures();
-      how.CopySha256 = rederive.CopySha256();
+      TakeRederived(rederive, check, findings, seen, how);
       break;
     }
   } else {
