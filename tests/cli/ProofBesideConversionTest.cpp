@@ -1,13 +1,14 @@
-// ProofBesideConversionTest -- a run checks each table as soon as it has written it; what changes
-// on disk after that check (an archive or CSV journal, a RawData copy, index.xml or the export
-// marker) is still found at the end, as a later verify finds it, and a cancel during the
-// verification gives the cancelled verdict.
+// ProofBesideConversionTest -- a run checks each table as soon as it has written it and does not
+// convert an unchanged one again at the end; what changes on disk after that check (an archive or
+// CSV journal, a RawData copy, index.xml or the export marker) is still found at the end, as a
+// later verify finds it, and a cancel during the verification gives the cancelled verdict.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -235,6 +236,44 @@ TEST_F(ProofBesideConversion, ADamageAfterWritingIsFoundAsALaterVerifyFindsIt) {
       runFindings[r] = found;
     }
     EXPECT_EQ(runFindings[0], runFindings[1]);
+  }
+}
+
+// An export left as the run wrote it has every table's check beside the conversion taken over at
+// the end: each RawData copy is converted by the run and once more beside it, and read by the
+// checksums at the end, but not converted again there; in either mode.
+TEST_F(ProofBesideConversion, AnUnchangedTableIsNotConvertedAgainAtTheEnd) {
+  for (const bool extractMode : {false, true}) {
+    SCOPED_TRACE(extractMode ? "extraction mode" : "archive mode");
+    for (const char* jobs : {"1", "4"}) {
+      SCOPED_TRACE(std::string("--jobs ") + jobs);
+      fs::remove_all(Export);
+      fs::remove_all(Dir.Path("data"));
+      std::mutex lock;
+      bool atTheEnd = false;  // every table is checked and described
+      std::map<std::string, int> reads, readsAtTheEnd;
+      platform::SetFileFaultHook([&](platform::FileOp op, const std::string& path) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (op == platform::FileOp::Write &&
+            (AfterTheIndex(path) ||
+             (path.ends_with("jornavo-export.txt") && fs::exists(Export + "/" + CsvOf(0))))) {
+          atTheEnd = true;
+        }
+        if (op == platform::FileOp::Read) ++(atTheEnd ? readsAtTheEnd : reads)[path];
+        return false;
+      });
+      const int status = Convert(jobs, nullptr, extractMode);
+      platform::SetFileFaultHook(nullptr);
+      EXPECT_EQ(status, 0) << Out << Err;
+      ASSERT_TRUE(atTheEnd);
+      for (int j = 1; j <= 3; ++j) {
+        // A conversion opens the copy by its full path, the checksums relative to the export.
+        const std::string copy = "RawData/ECRXXX/" + std::to_string(j) + "/EJFILE.SDA";
+        EXPECT_EQ(reads[Export + "/" + copy], 2) << copy;
+        EXPECT_EQ(readsAtTheEnd[Export + "/" + copy], 0) << copy;
+        EXPECT_EQ(readsAtTheEnd[copy], 1) << copy;
+      }
+    }
   }
 }
 
