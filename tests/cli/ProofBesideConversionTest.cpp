@@ -4,6 +4,7 @@
 // later verify finds it, and a cancel during the verification gives the cancelled verdict.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,12 @@ std::vector<std::string> LinesAfter(const std::string& text, const std::string& 
     if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
   }
   return lines;
+}
+
+// A path with one separator: Windows paths mix both.
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
 
 // The run writes readme.txt once every table is checked and index.xml is written, before the
@@ -259,7 +266,7 @@ TEST_F(ProofBesideConversion, AnUnchangedTableIsNotConvertedAgainAtTheEnd) {
              (path.ends_with("jornavo-export.txt") && fs::exists(Export + "/" + CsvOf(0))))) {
           atTheEnd = true;
         }
-        if (op == platform::FileOp::Read) ++(atTheEnd ? readsAtTheEnd : reads)[path];
+        if (op == platform::FileOp::Read) ++(atTheEnd ? readsAtTheEnd : reads)[Slashed(path)];
         return false;
       });
       const int status = Convert(jobs, nullptr, extractMode);
@@ -269,8 +276,8 @@ TEST_F(ProofBesideConversion, AnUnchangedTableIsNotConvertedAgainAtTheEnd) {
       for (int j = 1; j <= 3; ++j) {
         // A conversion opens the copy by its full path, the checksums relative to the export.
         const std::string copy = "RawData/ECRXXX/" + std::to_string(j) + "/EJFILE.SDA";
-        EXPECT_EQ(reads[Export + "/" + copy], 2) << copy;
-        EXPECT_EQ(readsAtTheEnd[Export + "/" + copy], 0) << copy;
+        EXPECT_EQ(reads[Slashed(Export) + "/" + copy], 2) << copy;
+        EXPECT_EQ(readsAtTheEnd[Slashed(Export) + "/" + copy], 0) << copy;
         EXPECT_EQ(readsAtTheEnd[copy], 1) << copy;
       }
     }
