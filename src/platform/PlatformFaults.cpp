@@ -1,6 +1,8 @@
 // PlatformFaults -- the hooks through which tests make file operations and thread starts fail.
 #include "platform/PlatformFaults.h"
 
+#include <vector>
+
 namespace jornavo::platform {
 
 namespace {
@@ -31,6 +33,20 @@ void SetThreadFaultHook(ThreadFaultHook hook) {
 
 bool InjectedThreadFault() {
   return ThreadHook() && ThreadHook()();
+}
+
+void RunWithHelpers(size_t helpers, const std::function<void()>& work) {
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.push_back(StartThread(work));
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& t : threads)
+    t.join();
 }
 
 }  // namespace jornavo::platform

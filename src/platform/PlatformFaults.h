@@ -37,4 +37,9 @@ std::thread StartThread(Fn&& fn) {
   return std::thread(std::forward<Fn>(fn));
 }
 
+// Runs `work` on the calling thread and on up to `helpers` threads started for it, and returns
+// once every one is through; a thread that cannot start means fewer, never a failure. `work`
+// takes its items from a shared counter, so any number of threads does all of them.
+void RunWithHelpers(size_t helpers, const std::function<void()>& work);
+
 }  // namespace jornavo::platform

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "app/UnitExportFiles.h"
@@ -148,18 +146,8 @@ void CheckChecksums(const std::string& dir, const std::vector<platform::HandedEn
       file.Done = true;
     }
   };
-  std::vector<std::thread> helpers;
   const unsigned wanted = std::min(kHashingThreads, std::max(1u, platform::CoreCount())) - 1;
-  for (unsigned t = 0; t < wanted && t + 1 < files.size(); ++t) {
-    try {
-      helpers.push_back(platform::StartThread(hash));
-    } catch (const std::system_error&) {
-      break;  // fewer threads still hash every file
-    }
-  }
-  hash();
-  for (std::thread& t : helpers)
-    t.join();
+  platform::RunWithHelpers(std::min<size_t>(wanted, files.empty() ? 0 : files.size() - 1), hash);
   for (const THashed& file : files) {
     if (file.Path.empty()) {
       findings.Add(

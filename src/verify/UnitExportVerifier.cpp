@@ -291,17 +291,7 @@ void CheckTables(const std::string& dir, const std::vector<TIndexTable>& tables,
       }
     }
   };
-  std::vector<std::thread> threads;
-  for (size_t t = 0; t < helpers; ++t) {
-    try {
-      threads.push_back(platform::StartThread(work));
-    } catch (const std::system_error&) {
-      break;  // fewer threads still check every table
-    }
-  }
-  work();
-  for (std::thread& t : threads)
-    t.join();
+  platform::RunWithHelpers(helpers, work);
   for (size_t i = 0; i < tables.size(); ++i) {
     if (errors[i]) std::rethrow_exception(errors[i]);
     if (IsPlainFileName(tables[i].Url)) {
